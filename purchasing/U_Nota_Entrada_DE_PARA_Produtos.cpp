@@ -75,7 +75,10 @@ const PerfilImportacao kPerfilV1 = {.Caption = "Importação de XML",
                                     .ParasPorColuna = true,
                                     .GrupoPelaPrimeiraLinha = true,
                                     .ImpostosComoLidos = true,
-                                    .ItemInicial = true};
+                                    .ItemInicial = true,
+                                    .UnidadeComoLida = true,
+                                    .MaterialSemValidacao = true,
+                                    .AlmoxarifadosAntigos = true};
 
 }
 

@@ -62,7 +62,10 @@ const PerfilImportacao kPerfilV2 = {.Caption = "Importação de XML CTe 2.00 e N
                                     .OrdensDoMemoNoMaterial = true,
                                     .F3SoEmNFe = false,
                                     .AliquotasPelaSituacao = true,
-                                    .AbreNotaPelaLista = true};
+                                    .AbreNotaPelaLista = true,
+                                    .UnidadeComoLida = true,
+                                    .MaterialSemValidacao = true,
+                                    .AlmoxarifadosAntigos = true};
 
 }
 

@@ -202,6 +202,16 @@ struct PerfilImportacao {
     // The referenced documents found give the note its TIPO_DOCUMENTOS_RELACIONADOS, the last one's kind; else the
     // note's column is left as it is.
     bool ResumoDocumentosRelacionados = false;
+    // The document's unit matched as written by the material's completion and the conversion factor; else in
+    // capitals.
+    bool UnidadeComoLida = false;
+    // The PARA material's validation leaves the row as it is; else it gives the row the material's direct
+    // application and shows or hides the distribution.
+    bool MaterialSemValidacao = false;
+    // The older forms' stock-room statements: a row's direct-order one reads V_ALMOXARIFADO, the pass's direct-order
+    // one is that statement over ALMOXARIFADO (no order company, no company column) and its no-order one reads
+    // ALMOXARIFADO; the pass loads a direct row's distribution only when the note's orders are recorded.
+    bool AlmoxarifadosAntigos = false;
 };
 // The CT-e 2.00 binding, which the current layouts' CT-e are read through too.
 void VinculaCTe200(const platform::xml::IXMLDocument& Documento);

@@ -465,7 +465,7 @@ std::string TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::SQLCFOP(const char* SQLFor
              .IsNull();
     if (!excecao)
         sql += " AND Tipo_Natureza = Decode((SELECT UF FROM TALVO_MAT.Fornecedor WHERE CODIGO_FORNECEDOR = " +
-               Codigo(fornecedor.IsNull() ? -1.0 : fornecedor.AsFloat()) +
+               Codigo(fornecedor.IsNull() ? 0.0 : fornecedor.AsFloat()) +
                "), (SELECT UF FROM TALVO_FIS.Empresa WHERE CODIGO_EMPRESA = " + Codigo(CodigoEmpresa) +
                "), 'DE', 'FE')";
     return sql;
@@ -536,12 +536,16 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::RxMemoryDataCofinsParaValidate(Fi
     if (!Confere || Sender.AsString().empty())
         return;
     Query q(nullptr, "Q_CofinsPara", "Data_Base");
+    // The older forms only check that the code exists.
     q.SQL().SetText(
-        "Select nvl(nvl(s.aliq_pis_nao_cumulativo, s.aliq_pis_cumulativo), decode(s.codigo_tipo_tributacao,1,null,0)) "
-        "aliq_pis, nvl(nvl(s.aliq_cofins_nao_cumulativo, s.aliq_cofins_cumulativo), "
-        "decode(s.codigo_tipo_tributacao,1,null,0)) aliq_cofins, s.codigo_tipo_tributacao, "
-        "s.codigo_situacao_pis_cofins From talvo_fis.situacao_tributaria_pis_cofins s Where Operacao = 'E' And "
-        "codigo_situacao_pis_cofins = :codigo_situacao_pis_cofins");
+        !Perfil.AliquotasDaSituacaoPisCofins
+            ? "Select 1 From talvo_fis.situacao_tributaria_pis_cofins Where Operacao = 'E'And "
+              "codigo_situacao_pis_cofins = :codigo_situacao_pis_cofins"
+            : "Select nvl(nvl(s.aliq_pis_nao_cumulativo, s.aliq_pis_cumulativo), "
+              "decode(s.codigo_tipo_tributacao,1,null,0)) aliq_pis, nvl(nvl(s.aliq_cofins_nao_cumulativo, "
+              "s.aliq_cofins_cumulativo), decode(s.codigo_tipo_tributacao,1,null,0)) aliq_cofins, "
+              "s.codigo_tipo_tributacao, s.codigo_situacao_pis_cofins From talvo_fis.situacao_tributaria_pis_cofins s "
+              "Where Operacao = 'E' And codigo_situacao_pis_cofins = :codigo_situacao_pis_cofins");
     q.ParamByName("codigo_situacao_pis_cofins").SetAsString(Sender.AsString());
     q.Open();
     if (q.IsEmpty())
@@ -754,7 +758,7 @@ std::vector<platform::db::Bookmark> TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::Di
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::RxMemoryDataProdutoParaValidate(Field& Sender)
 {
-    if (Sender.AsString().empty())
+    if (Perfil.MaterialSemValidacao || Sender.AsString().empty())
         return;
     RxMemoryData.FieldByName("AplicacaoDireta").SetAsVariant(
         Primeiro("SELECT APLICACAO_DIRETA FROM TALVO_MAT.MATERIAL WHERE CODIGO_MATERIAL = :M",
@@ -790,9 +794,15 @@ bool TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::AlmoxarifadoPorOrdem(bool Passe)
     auto& d = RxMemoryData;
     const std::string ordens = OrdensDoMemo();
     Q_Almoxarifado.Close();
+    // The older forms: a row's change reads the stock rooms through the view; their pass reads them as the current
+    // form's change does, with no order company, and without orders from the table.
+    const bool antigos = Perfil.AlmoxarifadosAntigos;
+    const bool passeCompleto = Passe && !antigos;
+    const std::string almoxarifados = antigos && !Passe ? "TALVO_MAT.V_ALMOXARIFADO" : "TALVO_MAT.ALMOXARIFADO";
+    const std::string almoxarifadosSemOrdem = antigos && Passe ? "TALVO_MAT.ALMOXARIFADO" : "TALVO_MAT.V_ALMOXARIFADO";
     std::string sql;
     if (!ordens.empty() && ordemCompraDireta == 1)
-        sql = Passe ? "SELECT NVL(CASE WHEN I.TIPO_APLICACAO = 'A' THEN 1 WHEN I.TIPO_APLICACAO = 'E' THEN 0 END, "
+        sql = passeCompleto ? "SELECT NVL(CASE WHEN I.TIPO_APLICACAO = 'A' THEN 1 WHEN I.TIPO_APLICACAO = 'E' THEN 0 END, "
                       "M.APLICACAO_DIRETA) APLICACAO_DIRETA, M.CODIGO_ALMOXARIFADO, A.CODIGO_EMPRESA FROM "
                       "TALVO_MAT.MATERIAL M LEFT JOIN (SELECT I.* FROM TALVO_MAT.ITEM_COMPRA I, TALVO_MAT.ORDEM_COMPRA O "
                       "WHERE O.ANO_ORDEM_COMPRA = I.ANO_ORDEM_COMPRA AND O.NUMERO_ORDEM_COMPRA = I.NUMERO_ORDEM_COMPRA "
@@ -801,8 +811,8 @@ bool TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::AlmoxarifadoPorOrdem(bool Passe)
                                    "ON A.CODIGO_ALMOXARIFADO = M.CODIGO_ALMOXARIFADO WHERE M.CODIGO_MATERIAL = "
                                    ":codigo_material ORDER BY I.ID_ITEM_COMPRA"
                     : "SELECT NVL(CASE WHEN I.TIPO_APLICACAO = 'A' THEN 1 WHEN I.TIPO_APLICACAO = 'E' THEN 0 END, "
-                      "M.APLICACAO_DIRETA) APLICACAO_DIRETA, M.CODIGO_ALMOXARIFADO FROM TALVO_MAT.MATERIAL M JOIN "
-                      "TALVO_MAT.ALMOXARIFADO A ON A.CODIGO_ALMOXARIFADO = M.CODIGO_ALMOXARIFADO AND A.CODIGO_EMPRESA = "
+                      "M.APLICACAO_DIRETA) APLICACAO_DIRETA, M.CODIGO_ALMOXARIFADO FROM TALVO_MAT.MATERIAL M JOIN " +
+                          almoxarifados + " A ON A.CODIGO_ALMOXARIFADO = M.CODIGO_ALMOXARIFADO AND A.CODIGO_EMPRESA = "
                       ":codigo_empresa LEFT JOIN (SELECT * FROM TALVO_MAT.ITEM_COMPRA WHERE ANO_ORDEM_COMPRA||'/'||"
                       "NUMERO_ORDEM_COMPRA IN " + ordens + ") I ON I.CODIGO_MATERIAL = M.CODIGO_MATERIAL WHERE "
                                                            "M.CODIGO_MATERIAL = :codigo_material ORDER BY I.ID_ITEM_COMPRA";
@@ -815,8 +825,8 @@ bool TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::AlmoxarifadoPorOrdem(bool Passe)
               ") A ON A.CODIGO_MATERIAL = M.CODIGO_MATERIAL WHERE M.CODIGO_MATERIAL = :codigo_material "
               "ORDER BY A.ID_ITEM_COMPRA";
     else
-        sql = "SELECT M.APLICACAO_DIRETA, NVL(M.CODIGO_ALMOXARIFADO, -1) CODIGO_ALMOXARIFADO FROM TALVO_MAT.MATERIAL M, "
-              "TALVO_MAT.V_ALMOXARIFADO A WHERE A.CODIGO_ALMOXARIFADO = M.CODIGO_ALMOXARIFADO "
+        sql = "SELECT M.APLICACAO_DIRETA, NVL(M.CODIGO_ALMOXARIFADO, -1) CODIGO_ALMOXARIFADO FROM TALVO_MAT.MATERIAL M, " +
+              almoxarifadosSemOrdem + " A WHERE A.CODIGO_ALMOXARIFADO = M.CODIGO_ALMOXARIFADO "
               "AND A.CODIGO_EMPRESA = :codigo_empresa AND M.CODIGO_MATERIAL = :codigo_material";
     Q_Almoxarifado.SQL().SetText(sql);
     if (Q_Almoxarifado.Params().FindParam("codigo_empresa"))
@@ -855,7 +865,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::AtribuiMaterial(bool Passe)
     const std::string material = d.FieldByName("ProdutoPara").AsString();
     const std::string unidade = d.FieldByName("UnidadeMedida").AsString();
     q.ParamByName("CODIGO_MATERIAL").SetAsFloat(platform::text::StrToFloatDef(material, -1));
-    q.ParamByName("UNIDADE_MEDIDA_XML").SetAsString(Passe ? unidade : platform::text::UpperCase(unidade));
+    q.ParamByName("UNIDADE_MEDIDA_XML")
+        .SetAsString(Passe || Perfil.UnidadeComoLida ? unidade : platform::text::UpperCase(unidade));
     q.Open();
     if (q.IsEmpty()) {
         // The older layouts' forms show the box on any material; the current one raises out of a row's change.
@@ -914,7 +925,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::atribuiProdutos()
     for (const auto linha : linhas) {
         d.GotoBookmark(linha);
         AtribuiMaterial(true);
-        if (!d.FieldByName("ProdutoPara").AsString().empty() && d.FieldByName("AplicacaoDireta").AsInteger() == 1)
+        if (!d.FieldByName("ProdutoPara").AsString().empty() && d.FieldByName("AplicacaoDireta").AsInteger() == 1 &&
+            !(Perfil.AlmoxarifadosAntigos && RxMemoryOrdemCompra.IsEmpty()))
             carregaDistribuicaoOrdemCompra(d.FieldByName("ProdutoPara").AsString());
     }
     d.GotoBookmark(atual);

@@ -508,7 +508,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::AtualizaFatorConversao(const std:
         {"SELECT FATOR_CONVERSAO FROM TALVO_MAT.V_CONVERSAO_UNIDADE WHERE CODIGO_MATERIAL = :CODIGO_MATERIAL",
          "AND UNIDADE_MEDIDA_CONVERSAO = :CODIGO_UNIDADE_MEDIDA"},
         {{"CODIGO_MATERIAL", Variant(platform::text::StrToFloatDef(Material, -1))},
-         {"CODIGO_UNIDADE_MEDIDA", Variant(platform::text::UpperCase(Unidade))}});
+         {"CODIGO_UNIDADE_MEDIDA", Variant(Perfil.UnidadeComoLida ? Unidade : platform::text::UpperCase(Unidade))}});
     if (fator.IsNull())
         return;
     auto& d = RxMemoryData;

@@ -296,19 +296,80 @@ TEST_F(ImportacaoV2Test, AnItemsBaseReductionIsNotRead)
 // importer: the form raises nothing.
 TEST_F(ImportacaoV2Test, ABlockedMaterialIsRefusedInABoxWithoutAnError)
 {
+    db.Session().Execute("UPDATE TALVO_MAT.MATERIAL SET APLICACAO_DIRETA = 1 WHERE CODIGO_MATERIAL = 97802");
     for (const bool automatica : {false, true}) {
         SCOPED_TRACE(automatica);
         Carrega("nfe310_compra.xml", "NFE", "10");
         U_ImportacaoXML::ImportacaoAutomatica = automatica;
         auto& d = form->RxMemoryData;
         d.First();
+        EditaCampo(d, "AplicacaoDireta").SetAsInteger(0);
+        GravaLinha(d);
         driver.ExpectMessage(MsgDlgType::Information, " - Material não existe ou está bloqueado!");
         EXPECT_NO_THROW(EditaCampo(d, "ProdutoPara").SetAsString("97802"));
         driver.Verify();
         EXPECT_EQ(d.FieldByName("ProdutoPara").AsString(), "");
         EXPECT_EQ(d.FieldByName("DescricaoProdutoPara").AsString(), "");
+        // Its validation does nothing: the blocked material's direct application never reaches the row.
+        EXPECT_EQ(d.FieldByName("AplicacaoDireta").AsInteger(), 0);
+        EXPECT_FALSE(form->GBDistribuicao->Visible);
     }
     U_ImportacaoXML::ImportacaoAutomatica = false;
+}
+
+// The older layout matches the document's unit as written: a lower-case unit the material converts gives the
+// stock unit and leaves the factor; the current layout puts it in capitals and takes the conversion.
+TEST_F(ImportacaoV2Test, TheDocumentsUnitIsMatchedAsWritten)
+{
+    db.Insert("TALVO_MAT.UNIDADE_MEDIDA", {{"CODIGO_UNIDADE_MEDIDA", "CX"}, {"DESCRICAO", "CAIXA"}});
+    db.Insert("TALVO_MAT.CONVERSAO_UNIDADE",
+              {{"CODIGO_MATERIAL", 97800}, {"UNIDADE_MEDIDA_CONVERSAO", "CX"}, {"FATOR_CONVERSAO", 12}});
+    for (const auto& [arquivo, v2, unidade, fator] :
+         {std::tuple{"nfe310_compra.xml", true, "KG", ""}, std::tuple{"nfe400_compra.xml", false, "CX", "12"}}) {
+        SCOPED_TRACE(arquivo);
+        if (v2)
+            form = Importacao<TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo>(arquivo, "NFE");
+        else
+            form = Importacao(arquivo, "NFE");
+        form->CarregaDadosNotaFiscal();
+        InformaCategoria(*form, "15/12/2026", "10");
+        auto& d = form->RxMemoryData;
+        d.First();
+        EditaCampo(d, "FatorConversao").Clear();
+        EditaCampo(d, "UnidadeMedida").SetAsString("cx");
+        GravaLinha(d);
+        EditaCampo(d, "ProdutoPara").SetAsString("97800");
+        GravaLinha(d);
+        EXPECT_EQ(d.FieldByName("UnidadeMaterial").AsString(), unidade);
+        EXPECT_EQ(d.FieldByName("FatorConversao").AsString(), fator);
+    }
+}
+
+// The older layout's pass over the rows loads a direct row's distribution from the orders only once the note's
+// orders are recorded: the memo's lines alone load none.
+TEST_F(ImportacaoV2Test, ThePassDistributesADirectRowOnlyWithRecordedOrders)
+{
+    Abre("nfe310_compra.xml", "NFE", "10", "2101");
+    db.Insert("TALVO_MAT.ITEM_COMPRA", {{"ID_ITEM_COMPRA", 97820}, {"ANO_ORDEM_COMPRA", 2026},
+                                        {"NUMERO_ORDEM_COMPRA", 5}, {"CODIGO_MATERIAL", 97800},
+                                        {"VALOR_TOTAL", 500}, {"QUANTIDADE", 50}, {"QUANTIDADE_RECEBIDA", 0}});
+    db.Insert("TALVO_MAT.SOLICITACAO_COMPRA",
+              {{"ID_SOLICITACAO_COMPRA", 1}, {"ID_ITEM_COMPRA", 97820}, {"CODIGO_EMPENHO", 97881}, {"TIPO", 2}});
+    form->RxMemoryOrdemCompra.Close();
+    form->RxMemoryOrdemCompra.Open();
+    form->Memo_OrdemCompra->SetLines({"2026/5"});
+    auto& d = form->RxMemoryData;
+    ASSERT_TRUE(d.Locate("ProdutoPara", Variant("97800")));
+    form->atribuiProdutos();
+    ASSERT_TRUE(d.Locate("ProdutoPara", Variant("97800")));
+    EXPECT_EQ(d.FieldByName("AplicacaoDireta").AsInteger(), 1);
+    EXPECT_TRUE(form->RxMDistribuicaoCusto.IsEmpty());
+    form->RxMemoryOrdemCompra.Append();
+    form->RxMemoryOrdemCompra.FieldByName("NUMERO_ORDEM_COMPRA").SetAsString("2026/5");
+    form->RxMemoryOrdemCompra.Post();
+    form->atribuiProdutos();
+    EXPECT_EQ(Linhas(form->RxMDistribuicaoCusto, {"ProdutoPara", "CodigoContaContabil"}),
+              std::vector<std::string>{"97800|97881"});
 }
 
 // The older layout shows every rate with two decimals.
