@@ -1005,10 +1005,12 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::BuscaFornecedor()
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::Transporte()
 {
-    PesoBruto = EspVol = PesoLiquido = "0";
+    // A CT-e carries no volumes; an NF-e without any leaves them empty.
+    const bool nfe = U_ImportacaoXML::TipoDocumentoXML == "NFe";
+    PesoBruto = EspVol = PesoLiquido = nfe ? "" : "0";
     PlacaTransporte.clear();
     UFTransportadora.clear();
-    if (U_ImportacaoXML::TipoDocumentoXML != "NFe")
+    if (!nfe)
         return;
     const IXMLNode transp = U_ImportacaoXML::NoDoCaminho(InfDocumento(), "transp");
     for (const IXMLNode& vol : U_ImportacaoXML::IrmaosDesde(transp, "vol")) {

@@ -73,6 +73,20 @@ TEST_F(ImportacaoXmlTest, AnNFeLoadsItsHeaderSupplierTransportAndInstalments)
     EXPECT_EQ(titulos.FieldByName("Sequencial").AsInteger(), 2);
 }
 
+// An NF-e without volumes has no weights and no kind of volume: nothing stands for them, not even "0".
+TEST_F(ImportacaoXmlTest, AnNFeWithoutVolumesLeavesItsWeightsAndKindEmpty)
+{
+    auto form = ImportacaoAlterada("nfe400_compra.xml", "NFE",
+                                   "<vol><qVol>1</qVol><esp>PALETE</esp><pesoL>90.000</pesoL><pesoB>95.000</pesoB></vol>\n"
+                                   "        <vol><qVol>2</qVol><esp>CAIXA</esp><pesoL>15.000</pesoL><pesoB>16.500</pesoB></vol>",
+                                   "");
+    form->CarregaDadosNotaFiscal();
+    EXPECT_EQ(form->PesoBruto, "");
+    EXPECT_EQ(form->PesoLiquido, "");
+    EXPECT_EQ(form->EspVol, "");
+    EXPECT_EQ(form->PlacaTransporte, "TLV9780");
+}
+
 TEST_F(ImportacaoXmlTest, TheCategoryFillsTheGridFromTheLearnedLinksWithTheRulesOff)
 {
     auto form = Importacao("nfe400_compra.xml", "NFE");
