@@ -509,7 +509,7 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(Component* 
     DBEdit14->OnExit = [this](Component*) { DBEdit14Exit(); };
     // A unit chosen in the list recomputes the stock quantity at once, as leaving the list does.
     for (NotifyEvent* evento : {&DBLookupComboBox1->OnExit, &DBLookupComboBox1->OnSelect})
-        *evento = [this](Component* s) { ValoresExit(s); };
+        *evento = [this](Component* s) { DBEdit13Exit(s); };
     DBEdit20->OnEnter = [this](Component* s) { DBEdit20Enter(s); };
     DBEdit20->OnExit = [this](Component* s) { DBEdit20Exit(s); };
     DBEdit38->OnEnter = [this](Component* s) { DBEdit38Enter(s); };
@@ -1024,6 +1024,9 @@ std::optional<Variant> TF_Nota_Entrada_Detalhe_Item_Novo::UnidadeCompra() const
         return std::nullopt;
     }
 }
+
+// Published for the unit list; no event of the window runs it.
+void TF_Nota_Entrada_Detalhe_Item_Novo::DBLookupComboBox1Click(platform::ui::Component*) { AbreUnidades(); }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::AbreUnidades()
 {

@@ -496,6 +496,7 @@ public:
     void DBEdit3Exit(platform::ui::Component* Sender);
     void DBEdit12Exit(platform::ui::Component* Sender);
     void DBEdit13Exit(platform::ui::Component* Sender);
+    void DBLookupComboBox1Click(platform::ui::Component* Sender);
     void DBEdit17Exit(platform::ui::Component* Sender);
     // The tax inputs: the value at entering, and on leaving the change propagated (ImpostoExit or
     // BaseAliquotaExit).
@@ -824,6 +825,7 @@ private:
     // The binds of the remittance-note search and exit: the invoice's supplier and the item's material.
     std::vector<std::pair<std::string, platform::text::Variant>> ParametrosNotaRemessa() const;
     void AplicaRegrasST(bool Substituicao, bool Editando);
+    double Percentual(const char* Base, const char* Aliquota);
     void PadroesSituacaoPisCofins(const std::string& Situacao, bool Mudou);
     void CriaCreditos();
     void DefaultsCreditoCFOP(const std::function<void(const std::string&)>& Recusa);

@@ -8,6 +8,7 @@
 #include "purchasing/invoice_tax.h"
 #include "core/C_PesquisaGlobal2.h"
 #include "platform/text/NumberFormat.h"
+#include "platform/text/Money.h"
 #include "platform/text/Strings.h"
 #include "platform/ui/Dialogs.h"
 
@@ -159,7 +160,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::verifica_situacao(const std::string& sit
         if (Atualiza.atualiza_base_ipi)
             Campo("BASE_CALCULO_IPI").SetAsFloat(mercadoria + E + frete - menosD);
         if (Atualiza.atualiza_valor_ipi)
-            Campo("VALOR_IPI_NFE").SetAsFloat(Campo("IPI").AsFloat() * Campo("BASE_CALCULO_IPI").AsFloat() / 100);
+            Campo("VALOR_IPI_NFE").SetAsFloat(Percentual("BASE_CALCULO_IPI", "IPI"));
     } else {
         Campo("IPI").SetAsFloat(0);
         if (Atualiza.atualiza_base_ipi)
@@ -176,12 +177,12 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::verifica_situacao(const std::string& sit
     if (V_TipoPisCofins == 1 || V_TipoPisCofins == 3) {
         if (Atualiza.atualiza_valor_pis)
             Campo("VALOR_PIS_NFE")
-                .SetAsFloat(Campo("ALIQUOTA_PERCENTUAL_PIS").AsFloat() * Campo("BASE_CALCULO_PIS").AsFloat() / 100);
+                .SetAsFloat(Percentual("BASE_CALCULO_PIS", "ALIQUOTA_PERCENTUAL_PIS"));
         if (Atualiza.atualiza_valor_cofins) {
             if (Campo("VALOR_ICMS_DESTACADO_NFE").AsFloat() == 0)
                 Campo("BASE_CALCULO_COFINS").SetAsFloat(Campo("BASE_CALCULO_PIS").AsFloat());
             Campo("VALOR_COFINS_NFE")
-                .SetAsFloat(Campo("ALIQUOTA_PERCENTUAL_COFINS").AsFloat() * Campo("BASE_CALCULO_COFINS").AsFloat() / 100);
+                .SetAsFloat(Percentual("BASE_CALCULO_COFINS", "ALIQUOTA_PERCENTUAL_COFINS"));
         }
     } else {
         for (const char* zero : {"ALIQUOTA_PERCENTUAL_PIS", "VALOR_PIS_NFE", "ALIQUOTA_PERCENTUAL_COFINS", "VALOR_COFINS_NFE"})
@@ -191,7 +192,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::verifica_situacao(const std::string& sit
     if (Atualiza.atualiza_base_iss)
         Campo("BASE_CALCULO_ISS").SetAsFloat(mercadoria + E - menosD);
     if (Atualiza.atualiza_valor_iss)
-        Campo("VALOR_ISS").SetAsFloat(Campo("ALIQUOTA_ISS").AsFloat() * Campo("BASE_CALCULO_ISS").AsFloat() / 100);
+        Campo("VALOR_ISS").SetAsFloat(Percentual("BASE_CALCULO_ISS", "ALIQUOTA_ISS"));
 
     if (situacao_icms != sit_trib_Old || situacao_pis_cofins != sit_trib_pis_cofins_old || situacao_ipi != sitTribIPIOld) {
         sit_trib_New = situacao_icms;
@@ -217,6 +218,12 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::verifica_situacao(const std::string& sit
             Campo("VALOR_DESONERACAO").SetAsFloat(0);
         }
     }
+}
+
+// The rate field's percent of the base field, as the exact decimal product.
+double TF_Nota_Entrada_Detalhe_Item_Novo::Percentual(const char* Base, const char* Aliquota)
+{
+    return platform::text::PercentOf(Campo(Base).AsFloat(), Campo(Aliquota).AsFloat());
 }
 
 // Tax substitution opens the ST with credit and clears the retained one; without it the retained format decides

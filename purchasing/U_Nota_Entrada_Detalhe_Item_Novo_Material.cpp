@@ -383,7 +383,7 @@ bool TF_Nota_Entrada_Detalhe_Item_Novo::NotaComBoletim() const
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::verificaBoletimNotaEntrada()
 {
-    if (!BoletimOcorrencia())
+    if (Cabecalho_.FsolicitarBoletimOcorrencia != 1)
         return;
     const bool vinculado = NotaComBoletim();
     if (vinculado)

@@ -3204,6 +3204,8 @@ TEST_F(ImpostosItemTest, OccurrenceReportsOfTheInvoiceLockTheQuantityAndPrice)
 {
     db.Session().Execute("UPDATE TALVO_MAT.CATEGORIA_NOTA_ENTRADA SET SOLICITAR_BOLETIM_OCORRENCIA = 1");
     Modifica(900, [&] {
+        // The header's flag of the category, as its opening sets it.
+        Cabecalho().FsolicitarBoletimOcorrencia = 1;
         EXPECT_TRUE(Item().ckbBaseICMSPauta->Visible) << "the price-list bases are offered on such invoices";
         EXPECT_TRUE(Item().ckbBaseICMSSTPauta->Visible);
         Item().DBEdit13->OnEnter(Item().DBEdit13);
