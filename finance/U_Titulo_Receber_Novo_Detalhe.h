@@ -297,6 +297,8 @@ public:
     // The title is a destination of a substitute or complementary slip's conversion.
     platform::db::Query& Q_VerficaConversao = Own<platform::db::Query>("Q_VerficaConversao", "Data_Base");
     platform::db::Query& Q_RetiradaBanco = Own<platform::db::Query>("Q_RetiradaBanco", "Data_Base");
+    // The registration service's identifier of the current instruction's title.
+    platform::db::Query& Q_SolicitaPlugBoleto = Own<platform::db::Query>("Q_SolicitaPlugBoleto", "Data_Base");
     // The document the title was billed from.
     platform::db::Query& Q_Documento = Own<platform::db::Query>("Q_Documento", "Data_Base");
     platform::db::DataSource& DS_Documento = Own<platform::db::DataSource>("DS_Documento", &Q_Documento);
@@ -457,6 +459,7 @@ public:
     void Q_HistCancelamentoBaixaAfterOpen(platform::db::Dataset& DataSet);
     void Q_ResumoAfterOpen(platform::db::Dataset& DataSet);
     void Q_InstrucaoBeforeOpen(platform::db::Dataset& DataSet);
+    void Q_SolicitaPlugBoletoBeforeOpen(platform::db::Dataset& DataSet);
     void Q_InstrucaoAfterOpen(platform::db::Dataset& DataSet);
     void Q_OrigemAfterOpen(platform::db::Dataset& DataSet);
     void Q_DestinoAfterOpen(platform::db::Dataset& DataSet);

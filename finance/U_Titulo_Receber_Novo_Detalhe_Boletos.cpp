@@ -75,6 +75,9 @@ void TF_Titulo_Receber_Novo_Detalhe::CriaAbaBoleto()
                                          " WHERE SEQUENCIAL_TITULO_DESTINO = :TITULO AND ORIGEM = 'B'"});
     Q_RetiradaBanco.SQL().AddStrings(
         {"SELECT TALVO_FIN.PKG_TITULO_RECEBER.POSSUI_RETIRADA_BANCO(:TITULO) POSSUI_RETIRADA_BANCO FROM DUAL"});
+    Q_SolicitaPlugBoleto.SQL().AddStrings({"SELECT /*PRG #4050*/ ID_INTEGRACAO_PLUGBOLETO FROM TALVO_FIN.TITULO_RECEBER",
+                                           " WHERE SEQUENCIAL_TITULO_RECEBER = :TITULO"});
+    Q_SolicitaPlugBoleto.BeforeOpen = [this](Dataset& d) { Q_SolicitaPlugBoletoBeforeOpen(d); };
 
     Panel_Boleto = new Panel(this, "Panel_Boleto", TS_Boleto);
     Panel_Boleto->Align = AlignMode::Top;

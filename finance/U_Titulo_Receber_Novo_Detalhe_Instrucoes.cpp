@@ -291,6 +291,12 @@ void TF_Titulo_Receber_Novo_Detalhe::Q_InstrucaoBeforeOpen(Dataset& d)
     static_cast<Query&>(d).ParamByName("SEQUENCIAL").SetValue(Titulo().FieldByName("CHAVE").AsVariant());
 }
 
+void TF_Titulo_Receber_Novo_Detalhe::Q_SolicitaPlugBoletoBeforeOpen(Dataset& d)
+{
+    static_cast<Query&>(d).ParamByName("TITULO").SetAsInteger(
+        Q_Instrucao.FieldByName("SEQUENCIAL_TITULO_RECEBER").AsInteger());
+}
+
 void TF_Titulo_Receber_Novo_Detalhe::Q_InstrucaoAfterOpen(Dataset& d)
 {
     d.FieldByName("DATA").DisplayFormat = "dd/mm/yyyy hh:nn";

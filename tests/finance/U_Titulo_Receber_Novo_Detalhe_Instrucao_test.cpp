@@ -408,6 +408,18 @@ TEST_F(AbaInstrucoesTest, ADiscountInstructionLocksTheDiscount)
     EXPECT_FALSE(d().DBE_Data_Desconto->Enabled);
 }
 
+// The registration service's identifier is read for the title of the instruction on show.
+TEST_F(AbaInstrucoesTest, TheSlipRegistrationIdIsTheCurrentInstructionsTitles)
+{
+    db->Execute("UPDATE TALVO_FIN.TITULO_RECEBER SET ID_INTEGRACAO_PLUGBOLETO = 'PB-70'");
+    Instrucao(1, 12, hoje);
+    Abre();
+    ASSERT_FALSE(d().Q_Instrucao.IsEmpty());
+    d().Q_SolicitaPlugBoleto.Close();
+    d().Q_SolicitaPlugBoleto.Open();
+    EXPECT_EQ(d().Q_SolicitaPlugBoleto.FieldByName("ID_INTEGRACAO_PLUGBOLETO").AsString(), "PB-70");
+}
+
 TEST_F(AbaInstrucoesTest, AnAbatementThatLeavesNothingToReceiveMakesTheListSearchAgain)
 {
     // The host's rule that stands here for the abatement: the title ends with nothing to receive.
