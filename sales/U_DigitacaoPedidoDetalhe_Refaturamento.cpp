@@ -13,6 +13,7 @@
 #include "sales/U_DigitacaoPedidoControles.h"
 #include "sales/U_DigitacaoPedidoSQL.h"
 
+#include <cmath>
 #include <exception>
 #include <stdexcept>
 
@@ -277,9 +278,9 @@ void TF_DigitacaoPedidoDetalhe::IncluiProdutoBoletim(const Variant& Pedido)
     const Variant produto = campo("SEQUENCIAL_PRODUTO");
     const Variant carregaDia =
         U_TALVO::RetornaCampo("TALVO_VEN.PRODUTO", "PERMITE_CARREGAR_PRODUCAO_DIA", "SEQUENCIAL_PRODUTO", "", produto);
-    if (!U_TALVO::PrimeiroValor({"SELECT SEQUENCIAL_PRODUTO FROM TALVO_VEN.ITEM_PEDIDO ",
-                                 " WHERE SEQUENCIAL_PRODUTO = :PRODUTO AND SEQUENCIAL_PEDIDO = :PEDIDO"},
-                                {{"PRODUTO", produto}, {"PEDIDO", Pedido}})
+    // A product the order already has is not added again.
+    if (!U_TALVO::RetornaCampo("TALVO_VEN.ITEM_PEDIDO", "SEQUENCIAL_PRODUTO", "SEQUENCIAL_PRODUTO",
+                               "SEQUENCIAL_PEDIDO = " + std::to_string(std::llround(Pedido.AsFloat())), produto)
              .IsNull())
         return;
     const Refaturar r = QuantidadeRefaturamento(spQuantidadeRefaturar, campo("ID_BOLETIM_OCORRENCIA_DEV"), produto,
