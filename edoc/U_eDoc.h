@@ -8,6 +8,7 @@
 #include "platform/report/Report.h"
 #include "platform/net/Http.h"
 #include "platform/report/Report.h"
+#include "platform/ui/DBCtrls.h"
 #include "platform/ui/DBGrids.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/StdCtrls.h"
@@ -339,6 +340,9 @@ public:
     platform::ui::ComboBox* ComboBoxMotivoContingencia;
     platform::ui::PopupMenu* ppChaveAcesso;
     platform::ui::MenuItem* CopiarChaveAcesso1;
+    // The access keys of the NF-e and of the received document, each with the key-copy pop-up.
+    platform::ui::DBText* DBText4;
+    platform::ui::DBText* DBText18;
     platform::ui::CheckBox* CheckUtilizaImpressaoEdoc;
     platform::ui::ComboBox* ComboBoxImpressoras;
     platform::ui::Panel* pnlStatusComunicacaoManager;

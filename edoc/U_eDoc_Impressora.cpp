@@ -3,6 +3,7 @@
 #include "core/U_TALVO.h"
 #include "platform/text/Strings.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/DBCtrls.h"
 #include "platform/ui/Menus.h"
 
 using namespace platform::ui;
@@ -44,7 +45,21 @@ void TF_eDoc::CriaControlesImpressora()
     CopiarChaveAcesso1->Caption = "Copiar Chave Acesso";
     CopiarChaveAcesso1->OnClick = [this](Component* s) { CopiarChaveAcesso1Click(s); };
     ppChaveAcesso->Add(CopiarChaveAcesso1);
-    GridNFe->Popup = ppChaveAcesso;
+    const std::pair<DBText**, std::tuple<const char*, TabSheet*, platform::db::DataSource*, const char*>> chaves[] = {
+        {&DBText4, {"DBText4", TabSheetNFe, &DS_NFe, "CHAVE_ACESSO"}},
+        {&DBText18, {"DBText18", TabSheetDFe, &DS_NotasDestinadas, "CHAVE_ACESSO_NFE"}},
+    };
+    for (const auto& [rotulo, dados] : chaves) {
+        const auto& [nome, pagina, fonte, campo] = dados;
+        *rotulo = new DBText(this, nome, pagina);
+        (*rotulo)->Left = 2;
+        (*rotulo)->Top = 186;
+        (*rotulo)->Width = 400;
+        (*rotulo)->Height = 17;
+        (*rotulo)->SetDataSource(fonte);
+        (*rotulo)->SetDataField(campo);
+        (*rotulo)->Popup = ppChaveAcesso;
+    }
 }
 
 void TF_eDoc::Q_UsuarioPreferenciasAfterInsert(platform::db::Dataset& DataSet)

@@ -76,7 +76,8 @@ TEST_F(EDocImpressoraTest, TheAccessKeyOfTheListedNoteIsCopied)
     App().Clipboard.AsText.clear();
     const platform::ui::Owned<TF_eDoc> f(platform::ui::Create<TF_eDoc>(nullptr));
     driver.OnModal("F_eDoc", [&](Form&) {
-        ASSERT_EQ(f->GridNFe->Popup, f->ppChaveAcesso);
+        ASSERT_EQ(f->DBText4->Popup, f->ppChaveAcesso);
+        ASSERT_EQ(f->DBText18->Popup, f->ppChaveAcesso);
         f->CopiarChaveAcesso1->click();
         f->Close();
     });
