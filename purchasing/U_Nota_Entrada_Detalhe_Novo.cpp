@@ -305,9 +305,6 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(Component* AOwner, TF
     DBEdit9->OnExit = [this](Component* s) { DBEdit9Exit(s); };
     DBEdit10->OnEnter = [this](Component* s) { DBEdit10Enter(s); };
 
-    qryOrdCompAnimais.SQL().AddStrings(
-        {"SELECT N.ID_ORDEM_COMPRA_ANIMAL FROM TALVO_MAT.NOTA_ENTRADA N",
-         " WHERE N.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA AND N.ID_ORDEM_COMPRA_ANIMAL IS NOT NULL"});
     Q_VerificaNotasReferenciadas.SQL().AddStrings(
         {"SELECT talvo_mat.pkg_nota_entrada.verificanotareferenciada(:sequencial_nota_entrada) referenciada FROM DUAL"});
     Q_NumeroNFe.SQL().AddStrings({"SELECT TALVO_MAT.GERAR_NUMERO_NFE(:CODIGO_EMPRESA, :TIPO) NUMERO FROM DUAL"});
@@ -479,7 +476,7 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow(Component* Sender)
         MainTable->FieldByName("NOTA_ENTRADA").EditMask = "";
     }
     // An expense-contract invoice the XML import has just written takes the instalment chosen there.
-    if (ModoImportacaoXML && contrato_despesa == 1) {
+    if (NotaAbertaPelaImportacao && contrato_despesa == 1) {
         if (!EmEdicao())
             MainTable->Edit();
         MainTable->FieldByName("NUMERO_TITULO").SetAsString(Lista_.v_numero_titulo);
@@ -931,6 +928,9 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit28Exit(Component* Sender)
          "       NVL(C.CREDITO_ICMS_ATIVO_PERMANENTE, 0) CREDITO_ICMS_ATIVO_PERMANENTE,",
          "       NVL(C.NFE_PRODUTOR_RURAL, 0) NFE_PRODUTOR_RURAL,",
          "       NVL(C.IMPORTACAO, 0) IMPORTACAO, NVL(C.PORTARIA_CAT108_2013, 0) PORTARIA_CAT108_2013,",
+         "       NVL(C.ESTOQUE, 0) ESTOQUE, NVL(C.UTILIZA_QUANTIDADE_CAIXA, 0) UTILIZA_QUANTIDADE_CAIXA,",
+         "       NVL(C.INFORMAR_QTDE_AUX_MOV_ESTOQUE, 0) INFORMAR_QTDE_AUX_MOV_ESTOQUE,",
+         "       NVL(C.REALIZAR_APONTAMENTO_RET_REM, 0) REALIZAR_APONTAMENTO_RET_REM,",
          "       M.ID_MODELO_DOCUMENTO_EFD, M.CODIGO, M.DESCRICAO, M.SERIE_PADRAO, M.FORMATO_SERIE",
          "  FROM TALVO_MAT.CATEGORIA_NOTA_ENTRADA C",
          "  LEFT JOIN TALVO_FIS.MODELO_DOCUMENTO_EFD M ON M.ID_MODELO_DOCUMENTO_EFD = C.ID_MODELO_DOCUMENTO_EFD",
@@ -941,6 +941,11 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit28Exit(Component* Sender)
         const auto flag = [&](const char* campo) { return cat.FieldByName(campo).AsInteger(); };
         const int imprime = flag("IMPRIME_NOTA_DEVOLUCAO");
         vNFE_Produtor_Rural = flag("NFE_PRODUTOR_RURAL");
+        Estoque = flag("ESTOQUE");
+        utilizaQuantidadeCaixa = flag("UTILIZA_QUANTIDADE_CAIXA");
+        vInformarQtdeAuxMovEstoque =
+            Lista_.vCalculoFaturamento == "METODO_M" ? flag("INFORMAR_QTDE_AUX_MOV_ESTOQUE") : 0;
+        vRealizaApontamentoRetornoNotaRemessa = flag("REALIZAR_APONTAMENTO_RET_REM");
         v_nf_importacao_cat108 = flag("IMPORTACAO") == 1 && flag("PORTARIA_CAT108_2013") == 1;
         if (insercao) {
             Q.FieldByName("EH_FRETE").SetAsInteger(flag("FRETE"));

@@ -130,6 +130,8 @@ double ValorTotal(double Produtos, double Descontos, double Frete, double Despes
 
 // Set by the supplier-XML import once it has written an invoice and hands it to the header.
 extern bool ModoImportacaoXML;
+// The purchase-invoice forms' name of the same flag.
+inline bool& NotaAbertaPelaImportacao = ModoImportacaoXML;
 // True while invoices are created unattended by an import: an item refusal raises kMultiCTeInconsistente.
 extern bool ImportacaoMultiCTe;
 inline constexpr const char* kMultiCTeInconsistente = "Multi CTe importado com inconsistências.";
@@ -141,7 +143,6 @@ public:
     ~TF_Nota_Entrada_Detalhe_Novo() override;
 
     platform::db::Query& Q_ContaContabil = Own<platform::db::Query>("Q_ContaContabil", "Data_Base");
-    platform::db::Query& qryOrdCompAnimais = Own<platform::db::Query>("qryOrdCompAnimais", "Data_Base");
     platform::db::Query& Q_NumeroNFe = Own<platform::db::Query>("Q_NumeroNFe", "Data_Base");
     platform::db::Query& Q_ModalidadeFrete = Own<platform::db::Query>("Q_ModalidadeFrete", "Data_Base");
     // The sales and finance parameters of the invoice's company: one row, empty where the company has none.
@@ -321,7 +322,14 @@ public:
     int solicita_boletim_ocorrencia = 0;
     // The category's own bulletin flag, kept even when a livestock order hides the bulletin group.
     double FsolicitarBoletimOcorrencia = 0;
+    double solicitarBoletimOcorrencia() const { return FsolicitarBoletimOcorrencia; }
+    void solicitarBoletimOcorrencia(double Valor) { FsolicitarBoletimOcorrencia = Valor; }
     int exige_ordem_abastecimento = 0;
+    // The category's stock, box-quantity, auxiliary-quantity and remittance-return flags, read by the item rules.
+    int Estoque = 0;
+    int utilizaQuantidadeCaixa = 0;
+    int vInformarQtdeAuxMovEstoque = 0;
+    int vRealizaApontamentoRetornoNotaRemessa = 0;
     int obriga_ordem_compra = 0;
     int utiliza_workflow = 0;
     // The configuration's GERAR_ITEM_ENTRADA, read when the form is shown.

@@ -134,7 +134,7 @@ void TF_Nota_Entrada_Detalhe_Novo::AplicaGruposOrdem(const Variant& Categoria)
     if (flags) {
         const auto flag = [&](const char* nome) { return flags->ParamByName(nome).AsInteger() == 1; };
         solicita_boletim_ocorrencia = flag("BOLETIM") ? 1 : 0;
-        FsolicitarBoletimOcorrencia = flags->ParamByName("BOLETIM").AsFloat();
+        solicitarBoletimOcorrencia(flags->ParamByName("BOLETIM").AsFloat());
         exige_ordem_abastecimento = !flag("BOLETIM") && flag("ABASTECIMENTO") ? 1 : 0;
         if (!flag("BOLETIM") && !flag("ABASTECIMENTO")) {
             contrato_despesa = flag("CONTRATO") ? 1 : 0;

@@ -484,7 +484,7 @@ void DistribuicaoFinanceira::b_ModificaCustoClick(Component*)
         Recusa(kDistribuicaoDoItem, MsgDlgType::Information);
     if (!b_ModificaCusto->Enabled)
         return;
-    ModoImportacaoXML = false;
+    NotaAbertaPelaImportacao = false;
     if (Numero(PermissaoFuncionario("PERMITE_EXCLUIR_DISTRIB_FIN")) == 0)
         Recusa(kSemPermissaoAlterar, MsgDlgType::Information);
     if (Numero(U_TALVO::LeConfiguracao("APROVACAO_PAGAMENTO")) == 1) {

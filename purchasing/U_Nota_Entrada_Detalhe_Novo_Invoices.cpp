@@ -163,6 +163,10 @@ AbaInvoices::AbaInvoices(TF_Nota_Entrada_Detalhe_Novo& Cabecalho, TF_Nota_Entrad
          "  LEFT JOIN TALVO_VEN.ORDEM_VENDA OV ON OV.ID_ORDEM_VENDA = I.ID_ORDEM_VENDA",
          " WHERE NI.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA",
          " ORDER BY NI.ID_NOTA_ENTRADA_INVOICE"});
+    Q_Invoice.SQL().AddStrings({"SELECT I.NUMERO_INVOICE, OV.ID_ORDEM_VENDA, OV.DESCRICAO, OV.CODIGO_EMPRESA",
+                                "  FROM TALVO_VEN.INVOICE I",
+                                "  LEFT JOIN TALVO_VEN.ORDEM_VENDA OV ON OV.ID_ORDEM_VENDA = I.ID_ORDEM_VENDA",
+                                " WHERE I.ID_INVOICE = :ID_INVOICE"});
     Q_NotaEntradaInvoice.SetCachedUpdates(true);
     UPD_NotaEntradaInvoice.InsertSQL.AddStrings(
         {"INSERT INTO TALVO_MAT.NOTA_ENTRADA_INVOICE (ID_NOTA_ENTRADA_INVOICE, SEQUENCIAL_NOTA_ENTRADA, ID_INVOICE, VALOR)",
@@ -248,15 +252,12 @@ void AbaInvoices::cxGrid1DBTableView1NUMERO_INVOICEPropertiesButtonClick(Compone
             Q_NotaEntradaInvoice.Edit();
     }
     Q_NotaEntradaInvoice.FieldByName("ID_INVOICE").SetValue(escolhida);
-    Query invoice(nullptr, "Q_Invoice", "Data_Base");
-    invoice.SQL().AddStrings({"SELECT I.NUMERO_INVOICE, OV.ID_ORDEM_VENDA, OV.DESCRICAO, OV.CODIGO_EMPRESA",
-                              "  FROM TALVO_VEN.INVOICE I",
-                              "  LEFT JOIN TALVO_VEN.ORDEM_VENDA OV ON OV.ID_ORDEM_VENDA = I.ID_ORDEM_VENDA",
-                              " WHERE I.ID_INVOICE = :ID_INVOICE"});
-    invoice.ParamByName("ID_INVOICE").SetValue(escolhida);
-    invoice.Open();
+    Q_Invoice.Close();
+    Q_Invoice.ParamByName("ID_INVOICE").SetValue(escolhida);
+    Q_Invoice.Open();
     for (const char* campo : {"NUMERO_INVOICE", "ID_ORDEM_VENDA", "DESCRICAO", "CODIGO_EMPRESA"})
-        Q_NotaEntradaInvoice.FieldByName(campo).SetValue(invoice.FieldByName(campo).AsVariant());
+        Q_NotaEntradaInvoice.FieldByName(campo).SetValue(Q_Invoice.FieldByName(campo).AsVariant());
+    Q_Invoice.Close();
 }
 
 void AbaInvoices::Q_NotaEntradaInvoiceAfterInsert(Dataset& Q)

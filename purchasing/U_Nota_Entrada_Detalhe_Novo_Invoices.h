@@ -33,6 +33,8 @@ public:
 
     platform::db::Query& Q_NotaEntradaInvoice = Own<platform::db::Query>("Q_NotaEntradaInvoice", "Data_Base");
     platform::db::UpdateSQL& UPD_NotaEntradaInvoice = Own<platform::db::UpdateSQL>("UPD_NotaEntradaInvoice");
+    // The chosen invoice's number and sales order.
+    platform::db::Query& Q_Invoice = Own<platform::db::Query>("Q_Invoice", "Data_Base");
     platform::db::DataSource& DS_NotaEntradaInvoice =
         Own<platform::db::DataSource>("DS_NotaEntradaInvoice", &Q_NotaEntradaInvoice);
 

@@ -264,7 +264,7 @@ void TF_Nota_Entrada_Detalhe_Novo::b_modifica_itemClick(Component*)
 {
     if (!b_modifica_item->Enabled || Q_Item_Entrada.IsEmpty())
         return;
-    ModoImportacaoXML = false;
+    NotaAbertaPelaImportacao = false;
     Q_Item_Entrada.FieldByName("CODIGO_MATERIAL").ReadOnly = true;
     try {
         F_Nota_Entrada_Detalhe_Item_Novo->AlteraRegistro(Q_Item_Entrada);

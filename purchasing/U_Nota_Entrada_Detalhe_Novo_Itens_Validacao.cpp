@@ -79,22 +79,17 @@ constexpr const char* kRetidoValor =
     "ST!";
 constexpr const char* kFormatoMoeda = "##,###,###,##0.00";
 
-// The entry category's flags the item rules read.
+// The entry category's columns the item rules read of their own; the window fields hold the rest.
 struct CategoriaItem {
-    int Estoque = 0, ObrigaOrdemCompra = 0, ContratoDespesa = 0, SolicitaBoletim = 0, QuantidadeCaixa = 0,
-        QtdeAuxMovEstoque = 0, ApontamentoRemessa = 0, Complemento = 0, TransferenciaICMS = 0, ObjetoCustoItem = 0,
-        ControlePatrimonial = 0;
+    int Complemento = 0, TransferenciaICMS = 0, ObjetoCustoItem = 0, ControlePatrimonial = 0;
     std::string OperacaoPatrimonial;
 };
 
-CategoriaItem LeCategoria(const Variant& Categoria, bool MetodoM)
+CategoriaItem LeCategoria(const Variant& Categoria)
 {
     Query q(nullptr, "Q_CategoriaItem", "Data_Base");
     q.SQL().AddStrings(
-        {"SELECT NVL(ESTOQUE, 0) ESTOQUE, NVL(OBRIGATORIO_ORDEM_COMPRA, 1) OBRIGA, NVL(CONTRATO_DESPESA, 0) CONTRATO,",
-         "       NVL(SOLICITAR_BOLETIM_OCORRENCIA, 0) BOLETIM, NVL(UTILIZA_QUANTIDADE_CAIXA, 0) CAIXA,",
-         "       NVL(INFORMAR_QTDE_AUX_MOV_ESTOQUE, 0) AUXILIAR, NVL(REALIZAR_APONTAMENTO_RET_REM, 0) REMESSA,",
-         "       NVL(NOTA_COMPLEMENTO, 0) COMPLEMENTO, NVL(NOTA_TRANSFERENCIA_ICMS, 0) TRANSFERENCIA,",
+        {"SELECT NVL(NOTA_COMPLEMENTO, 0) COMPLEMENTO, NVL(NOTA_TRANSFERENCIA_ICMS, 0) TRANSFERENCIA,",
          "       NVL(OBJETO_CUSTO_ITEM_NOTA_ENTRADA, 0) OBJETO, NVL(CONTROLE_PATRIMONIAL, 0) PATRIMONIAL,",
          "       SUBSTR(OPERACAO_CONTROLE_PATRIMONIAL, 1, 1) OPERACAO",
          "  FROM TALVO_MAT.CATEGORIA_NOTA_ENTRADA WHERE SEQUENCIAL_CATEGORIA_ENTRADA = :CATEGORIA"});
@@ -104,13 +99,6 @@ CategoriaItem LeCategoria(const Variant& Categoria, bool MetodoM)
     if (q.IsEmpty())
         return c;
     const auto n = [&](const char* coluna) { return q.FieldByName(coluna).AsInteger(); };
-    c.Estoque = n("ESTOQUE");
-    c.ObrigaOrdemCompra = n("OBRIGA");
-    c.ContratoDespesa = n("CONTRATO");
-    c.SolicitaBoletim = n("BOLETIM");
-    c.QuantidadeCaixa = n("CAIXA");
-    c.QtdeAuxMovEstoque = MetodoM ? n("AUXILIAR") : 0;
-    c.ApontamentoRemessa = n("REMESSA");
     c.Complemento = n("COMPLEMENTO");
     c.TransferenciaICMS = n("TRANSFERENCIA");
     c.ObjetoCustoItem = n("OBJETO");
@@ -163,7 +151,7 @@ public:
     void QuantidadeEstoque()
     {
         if (Campo("QUANTIDADE_UND").AsFloat() > 0 ||
-            (categoria_.Estoque == 0 && categoria_.ObrigaOrdemCompra == 0 && categoria_.ContratoDespesa == 0) ||
+            (nota_.Estoque == 0 && nota_.obriga_ordem_compra == 0 && nota_.contrato_despesa == 0) ||
             categoria_.Complemento != 0 || categoria_.TransferenciaICMS != 0)
             return;
         Recusa(kQuantidadeEstoque, MsgDlgType::Error, janela_.DBEdit13);
@@ -184,7 +172,7 @@ public:
             imp::ValidaTipoCreditoPisCofinsCFOP(nota_.DBTextTipoCreditoItem, cfop,
                                                 Campo("CODIGO_TIPO_CREDITO").AsFloat()) &&
             imp::ValidaSituacaoTributariaICMS(Campo("CODIGO_SITUACAO_TRIBUTARIA").AsString(), true, janela_.DBEdit4,
-                                              categoria_.TransferenciaICMS, janela_.DBEdit44, nullptr,
+                                              nota_.NFE_transferenciaICMS, janela_.DBEdit44, nullptr,
                                               Cabecalho("SEQUENCIAL_CATEGORIA_ENTRADA").AsString(), 0) &&
             imp::ValidaSituacaoTributariaIPI(Campo("SITUACAO_TRIBUTARIA_IPI").AsString(), true, janela_.DBEdit5,
                                              janela_.DBEdit48, nullptr) &&
@@ -227,7 +215,7 @@ public:
     void BoletimOcorrencia()
     {
         nota_.quebraPeso = 0;
-        if (categoria_.SolicitaBoletim != 1)
+        if (nota_.solicita_boletim_ocorrencia != 1)
             return;
         Query q(nullptr, "Q_QuebraPeso", "Data_Base");
         q.SQL().AddStrings({"SELECT NVL(M.QUEBRA_PESO, 0) QUEBRA_PESO",
@@ -284,11 +272,11 @@ public:
 
     void QuantidadeCaixa()
     {
-        if (nota_.quebraPeso != 0 || categoria_.QuantidadeCaixa != 1 || Campo("QUANTIDADE_CAIXA").AsFloat() > 0)
+        if (nota_.quebraPeso != 0 || nota_.utilizaQuantidadeCaixa != 1 || Campo("QUANTIDADE_CAIXA").AsFloat() > 0)
             return;
-        if (categoria_.QtdeAuxMovEstoque == 1 && !nota_.AbreItemPedidoBO())
+        if (nota_.vInformarQtdeAuxMovEstoque == 1 && !nota_.AbreItemPedidoBO())
             return;
-        RecusaLocal(categoria_.SolicitaBoletim == 1 ? kCaixaSemQuebraPeso : kCaixaZero, MsgDlgType::Error);
+        RecusaLocal(nota_.solicita_boletim_ocorrencia == 1 ? kCaixaSemQuebraPeso : kCaixaZero, MsgDlgType::Error);
     }
 
     void Almoxarifado()
@@ -311,7 +299,7 @@ public:
 
     void NotaRemessa()
     {
-        if (categoria_.ApontamentoRemessa != 1) {
+        if (nota_.vRealizaApontamentoRetornoNotaRemessa != 1) {
             Campo("SEQUENCIAL_NOTA_SAIDA").Clear();
             return;
         }
@@ -447,8 +435,7 @@ void TF_Nota_Entrada_Detalhe_Novo::Q_Item_EntradaBeforePost(Dataset& Q)
     if (SoSelecao(Q) || vSelecao || Q.FieldByName("CODIGO_MATERIAL").IsNull())
         return;
     F_Nota_Entrada_Detalhe_Item_Novo->MainTable = &Q_Item_Entrada;
-    const CategoriaItem categoria = LeCategoria(MainTable->FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").AsVariant(),
-                                                Lista_.vCalculoFaturamento == "METODO_M");
+    const CategoriaItem categoria = LeCategoria(MainTable->FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").AsVariant());
     RegrasItem regras(*this, Q, categoria);
     regras.QuantidadeEstoque();
     regras.ImpostosBrasil();

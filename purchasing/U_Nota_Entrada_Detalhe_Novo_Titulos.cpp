@@ -1291,7 +1291,7 @@ void AbaFinanceiro::b_modifica_vencimentoClick(Component*)
     if (!b_modifica_vencimento->Enabled || Q_Titulo_Pagar.IsEmpty())
         return;
     flag = "Modifica";
-    ModoImportacaoXML = false;
+    NotaAbertaPelaImportacao = false;
     const double titulo = Q_Titulo_Pagar.FieldByName("SEQUENCIAL_TITULO_PAGAR").AsFloat();
     ComFinal(
         [&] {

@@ -186,7 +186,7 @@ const std::vector<std::string> kSelect = {
     "       CASE WHEN CAT.DEVOLUCAO = 1 THEN",
     "              CASE WHEN EC.SIMPLES_NACIONAL = 1 THEN 2 WHEN C.CONSUMIDOR_FINAL = 1 THEN 1 ELSE 0 END",
     "            WHEN EF.SIMPLES_NACIONAL = 1 THEN 2 ELSE 0 END ENQUADRAMENTO,",
-    "       CASE WHEN EXISTS (SELECT 1 FROM TALVO_VEN.ITEM_MULTICTE IM WHERE IM.CHAVE_ACESSO_CTE = N.CHAVE_ACESSO_NFE)",
+    "       CASE WHEN EXISTS (SELECT 1 FROM TALVO_VEN.ITEM_MULTICTE IM WHERE IM.CTE_CHAVE_ACESSO = N.CHAVE_ACESSO_NFE)",
     "            THEN 'Sim' ELSE 'Não' END MultiCte,",
     "       CT.NUMERO_TIMBRADO, CT.DATA_VALIDADE, TP.NUMERO_TITULO, TP.VALOR VALOR_TITULO,",
     "       TL.DESC_TIPO_LIGACAO, GT.DESC_GRUPO_TENSAO, CID_O.DESCRICAO CID_ORIG_DESC, CID_D.DESCRICAO CID_DEST_DESC,",
@@ -432,7 +432,7 @@ void TF_Nota_Entrada_Novo::CriaAbas()
         if (coluna.FieldName == "ULTIMO_EVENTO") {
             coluna.ShowButton = true;
             coluna.ButtonHint = "Histórico de Manifesto";
-            coluna.ButtonShown = [](Dataset& nota) { return U_HistoricoManifesto::TemHistorico(nota); };
+            coluna.ButtonShown = [this](Dataset& nota) { return view_NotasEntradaULTIMO_EVENTOGetProperties(nota); };
             coluna.OnButtonClick = [this](Component* s) { cxEditRepository1ButtonItem1PropertiesButtonClick(s); };
         }
 
@@ -512,6 +512,8 @@ void TF_Nota_Entrada_Novo::FormCreate(Component* Sender)
         MessageDlg(kTelaDesativada, MsgDlgType::Error, mbOK);
     } else {
         SQLOriginalNotaEntrada = Q_Nota_Entrada.SQL().Text();
+        SQLOriginalImportaXML = Q_ImportaXML.SQL().Text();
+        SQLOriginalMultiCTE = Q_MultiCTE.SQL().Text();
         telaChamadaNotaEntrada = false;
         MainTable = &Q_Nota_Entrada;
         F_Nota_Entrada_Detalhe_Novo = Create<TF_Nota_Entrada_Detalhe_Novo>(this, *this);
@@ -555,6 +557,7 @@ void TF_Nota_Entrada_Novo::MarcaNotaSuprimento(int Valor)
 void TF_Nota_Entrada_Novo::FormShow(Component* Sender)
 {
     if (!vAtivaCadNotaEntrada) {
+        cbExibiDocumentosImportacaoXmllgnoradaClick(cbExibirIgnorados);
         Close();
         return;
     }
@@ -645,7 +648,7 @@ void TF_Nota_Entrada_Novo::B_AlteraClick(Component* Sender)
     cabecalho.HabilitaPesquisa(cabecalho.DBEdit5, cabecalho.b_empresa, false);
     cabecalho.DBDateEdit1->Enabled = false;
     cabecalho.PageControl1->SetActivePage(cabecalho.TabSheetItens);
-    ModoImportacaoXML = false;
+    NotaAbertaPelaImportacao = false;
     encontrouDivergencia = false;
     geraCustoMedio = false;
     cabecalho.HabilitaFornecedorOuCliente(Q_Nota_Entrada.FieldByName("DEVOLUCAO").AsInteger());
@@ -947,9 +950,19 @@ void TF_Nota_Entrada_Novo::view_NotasEntradaDblClick(Component*)
         B_AlteraClick(B_Altera);
 }
 
+bool TF_Nota_Entrada_Novo::view_NotasEntradaULTIMO_EVENTOGetProperties(Dataset& Nota) const
+{
+    return U_HistoricoManifesto::TemHistorico(Nota);
+}
+
+// The invoice's history, with "&Sincronizar", on the list tab; the intake row's key's on the others.
 void TF_Nota_Entrada_Novo::cxEditRepository1ButtonItem1PropertiesButtonClick(Component*)
 {
-    U_HistoricoManifesto::Abre(*this);
+    if (pgPrincipal->ActivePage() == tsNotasEntrada)
+        U_HistoricoManifesto::Abre(*this);
+    else
+        U_HistoricoManifesto::AbreChave(*this, Q_ImportaXML.FieldByName("CHAVE").AsString(),
+                                        Q_ImportaXML.FieldByName("ESPECIE").AsString(), false);
 }
 
 void TF_Nota_Entrada_Novo::Q_Nota_EntradaAfterScroll(Dataset& Q)

@@ -47,8 +47,9 @@ inline constexpr const char* kSemDireitoCancelar = "Usuário sem permissão para
 inline constexpr const char* kPossuiOrdemCompra =
     "NÃO FOI POSSÍVEL EXCLUIR A NOTA PORQUE POSSUI ORDEM DE COMPRA. EXCLUA A ORDEM DE COMPRA ANTES DE EXCLUIR A NOTA";
 
-// A rural producer's series lies in 920 to 969; an empty one passes.
-bool SerieProdutorRuralValida(const std::string& Serie);
+// A rural producer's series lies in 920 to 969; an empty one passes, one that is no number fails in the field's
+// own conversion.
+bool SerieProdutorRuralValida(const platform::db::Field& Serie);
 bool SerieNumerica(const std::string& Serie);
 
 // An invoice in the walk to the origin of a complementary one.
@@ -238,6 +239,10 @@ public:
     std::string e_delimitador = "|";
     double codEmpresa = 0;
     bool vLimpaMemo = true;
+    // Text properties nothing in the library writes.
+    std::string CNPJDestinatario;
+    std::string Erro;
+    std::string MsgErro;
 
     // The companies of the combo, row 0 "<Todas>" among them, in its order.
     std::vector<double> CodigosEmpresa;
@@ -325,6 +330,8 @@ public:
     void Q_Nota_EntradaAfterScroll(platform::db::Dataset& DataSet);
     // Clicks "Altera" when it is enabled.
     void view_NotasEntradaDblClick(platform::ui::Component* Sender);
+    // The "MDe" cell shows its button on an imported or confirmed invoice.
+    bool view_NotasEntradaULTIMO_EVENTOGetProperties(platform::db::Dataset& Nota) const;
     // The "MDe" cell's button: the manifestation history of the row.
     void cxEditRepository1ButtonItem1PropertiesButtonClick(platform::ui::Component* Sender);
     void Q_Nota_EntradaBeforeDelete(platform::db::Dataset& DataSet);

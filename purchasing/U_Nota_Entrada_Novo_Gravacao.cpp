@@ -8,6 +8,8 @@
 #include "platform/text/Strings.h"
 #include "platform/ui/Dialogs.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Novo_Ordens.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Novo_Titulos.h"
 
 #include <set>
 #include <utility>
@@ -21,12 +23,11 @@ using platform::text::Variant;
 
 namespace U_Nota_Entrada_Novo {
 
-bool SerieProdutorRuralValida(const std::string& Serie)
+bool SerieProdutorRuralValida(const platform::db::Field& Serie)
 {
-    const std::string serie = Trim(Serie);
-    if (serie.empty())
+    if (Trim(Serie.AsString()).empty())
         return true;
-    const int numero = std::stoi(serie);
+    const int numero = Serie.AsInteger();
     return numero >= 920 && numero <= 969;
 }
 
@@ -60,10 +61,13 @@ std::string FlagCategoria(const Variant& Categoria, const char* Coluna)
 
 Variant SemZero(const Variant& Codigo) { return Codigo.IsNull() || Codigo.AsFloat() == 0 ? Variant::Null() : Codigo; }
 
-// Shows the rule's message and stops the post; the control takes the focus while the header shows.
-[[noreturn]] void Recusa(const std::string& Mensagem, MsgDlgType Tipo, Control* Foco = nullptr)
+// Shows the rule's message and stops the post; the header's tab is selected, and the control takes the focus
+// while the header shows.
+[[noreturn]] void Recusa(const std::string& Mensagem, MsgDlgType Tipo, Control* Foco = nullptr, TabSheet* Aba = nullptr)
 {
     MessageDlg(Mensagem, Tipo, mbOK);
+    if (Aba)
+        Aba->PageControl()->SetActivePage(Aba);
     if (Foco && F_Nota_Entrada_Detalhe_Novo && F_Nota_Entrada_Detalhe_Novo->Showing() && Foco->CanFocus())
         Foco->SetFocus();
     platform::db::Abort();
@@ -135,11 +139,11 @@ void TF_Nota_Entrada_Novo::RegrasIdentificacao(Dataset& Q)
         Recusa("Não é permitido gravar essa Nota com a Chave de acesso " + chave + " pois ela se encontra com a situação " +
                    situacaoSefaz + ", na SEFAZ! Por favor,verifique! ",
                MsgDlgType::Error);
-    if (cabecalho && cabecalho->vNFE_Produtor_Rural == 1 && !SerieProdutorRuralValida(Q.FieldByName("SERIE").AsString()))
+    if (cabecalho && cabecalho->vNFE_Produtor_Rural == 1 && !SerieProdutorRuralValida(Q.FieldByName("SERIE")))
         Recusa("Série de NF-e Produtor Rural fora do invervalo permitido (920 a 969)! Por favor, verifique configuração "
                "nos Parametros Comerciais, aba Faturamento!",
                MsgDlgType::Error);
-    if (!ModoImportacaoXML) {
+    if (!NotaAbertaPelaImportacao) {
         const bool cliente = Q.FieldByName("DEVOLUCAO").AsInteger() == 1;
         const std::string parceiro = cabecalho ? Trim(cabecalho->DBEdit1->Text())
                                                : Texto(Q, cliente ? "CODIGO_CLIENTE" : "CODIGO_FORNECEDOR");
@@ -194,12 +198,10 @@ void TF_Nota_Entrada_Novo::RegrasCategoria(Dataset& Q, bool Nova)
 {
     auto* cabecalho = Cabecalho();
     const bool fechada = cabecalho && cabecalho->NotaFechada();
-    if (!fechada && Texto(Q, "CODIGO_MODELO_DOCUMENTO").empty()) {
-        if (cabecalho)
-            cabecalho->PageControl1->SetActivePage(cabecalho->TabSheetItens);
+    if (!fechada && Texto(Q, "CODIGO_MODELO_DOCUMENTO").empty())
         Recusa("É necessário informar o Modelo do Documento na Aba Dados! ", MsgDlgType::Error,
-               ControleCabecalho(&TF_Nota_Entrada_Detalhe_Novo::DBEdtModeloDocumento));
-    }
+               ControleCabecalho(&TF_Nota_Entrada_Detalhe_Novo::DBEdtModeloDocumento),
+               cabecalho ? cabecalho->TabSheetItens : nullptr);
     const auto categoria = U_TALVO::RetornaRegistro("TALVO_MAT.CATEGORIA_NOTA_ENTRADA",
                                                     "NVL(DEVOLUCAO, 0) DEVOLUCAO, NVL(ATIVA, 0) ATIVA",
                                                     "SEQUENCIAL_CATEGORIA_ENTRADA", "",
@@ -311,7 +313,7 @@ void TF_Nota_Entrada_Novo::RegrasComplementoEOrdens(Dataset& Q, bool Nova)
                           Q.FieldByName("SERIE_COMPLEMENTO").AsString() + ")");
     const Variant categoria = Q.FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").AsVariant();
     const auto flag = [&](const char* Coluna) { return FlagCategoria(categoria, Coluna); };
-    if (flag("VALIDAR_EMISSAO_ORDEM_COMPRA") == "1" &&
+    if (U_Nota_Entrada_Detalhe_Novo::validar_emissao_compra(categoria) &&
         Valor({"SELECT COUNT(*) FROM TALVO_MAT.V_ORDEM_COMPRA_ENTREGUE",
                " WHERE SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA AND DATA_EMISSAO > :DATA_EMISSAO"},
               {{"SEQUENCIAL_NOTA_ENTRADA", Q.FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsVariant()},
@@ -464,13 +466,11 @@ void TF_Nota_Entrada_Novo::RegrasFinais(Dataset& Q, bool Nova)
     const Variant categoria = Q.FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").AsVariant();
     if (cabecalho && cabecalho->valida_ordem_compra_animais &&
         FlagCategoria(categoria, "EXIGE_ORDEM_COMPRA_ANIMAIS") == "1") {
-        auto& ordens = cabecalho->qryOrdCompAnimais;
+        auto& ordens = cabecalho->Financeiro->Ordens->Gado->qryOrdCompAnimais;
         ordens.Close();
         ordens.ParamByName("SEQUENCIAL_NOTA_ENTRADA").SetValue(Q.FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsVariant());
         ordens.Open();
-        const bool vazia = ordens.IsEmpty() && Q.FieldByName("ID_ORDEM_COMPRA_ANIMAL").IsNull();
-        ordens.Close();
-        if (vazia)
+        if (ordens.IsEmpty())
             Recusa("A Categoria informada exige que seja informada ao menos uma ordem de compra de animais!!",
                    MsgDlgType::Error);
     }

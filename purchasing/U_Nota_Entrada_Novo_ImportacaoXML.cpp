@@ -229,12 +229,7 @@ void TF_Nota_Entrada_Novo::CriaAbaImportacaoXML()
     view->GetColumnByFieldName("MdeDescricao")->ShowButtons = [this](const ViewRecord& Record) {
         return view_ImportacaoXmlMdeDescricaoGetProperties(Record);
     };
-    mde.OnButtonClick = [this](CellEditor&, int) {
-        const std::string estado = Q_ImportaXML.FieldByName("MDe").AsString();
-        if (estado == "Sim" || estado == "Sim/Confirmado")
-            U_HistoricoManifesto::AbreChave(*this, Q_ImportaXML.FieldByName("CHAVE").AsString(),
-                                            Q_ImportaXML.FieldByName("ESPECIE").AsString(), false);
-    };
+    mde.OnButtonClick = [this](CellEditor&, int) { cxEditRepository1ButtonItem1PropertiesButtonClick(nullptr); };
     view->OnCustomDrawCell = [this](CxGridDBTableView& Sender, CellStyle& ACanvas, const CellViewInfo& AViewInfo,
                                     bool& ADone) { view_ImportacaoXmlCustomDrawCell(Sender, ACanvas, AViewInfo, ADone); };
 
@@ -263,7 +258,6 @@ void TF_Nota_Entrada_Novo::CriaAbaImportacaoXML()
     U_TALVO::SubstituiSQL(Q_ImportaXML, "/*EVENTO*/",
                           "DECODE(HM.EVENTO, 'CX', 'Cancelamento Desacordo', " +
                               U_HistoricoManifesto::TextoEvento("HM.EVENTO") + ")");
-    SQLOriginalImportaXML = Q_ImportaXML.SQL().Text();
     Q_ImportaXML.SetCachedUpdates(true);
     Q_ImportaXML.UpdateObject = &UpImportaXML;
     UpImportaXML.ModifySQL.SetText(

@@ -103,7 +103,6 @@ void TF_Nota_Entrada_Novo::CriaAbaMultiCTE()
 {
     for (const char* linha : kSqlMultiCTE)
         Q_MultiCTE.SQL().Add(linha);
-    SQLOriginalMultiCTE = Q_MultiCTE.SQL().Text();
     Q_MultiCTE.SetCachedUpdates(true);
     Q_MultiCTE.UpdateObject = &UpMultiCTE;
     UpMultiCTE.ModifySQL.Add("UPDATE TALVO_VEN.ITEM_MULTICTE SET CTE_LOG_ERROS = :CTE_LOG_ERROS"

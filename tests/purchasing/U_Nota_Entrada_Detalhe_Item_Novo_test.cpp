@@ -895,6 +895,8 @@ TEST_F(RegrasItemTest, ARefusedRemittanceNoteOrInternalRateTakesTheFocusToItsFie
         db.Session().Execute("UPDATE TALVO_MAT.CATEGORIA_NOTA_ENTRADA SET REALIZAR_APONTAMENTO_RET_REM = :R",
                              {{"R", Variant(c.remessa)}});
         Abre(900);
+        // The rules read the category's flag from the header window, where applying the category puts it.
+        Cabecalho().vRealizaApontamentoRetornoNotaRemessa = c.remessa;
         driver.ExpectMessage(MsgDlgType::Error, c.mensagem);
         driver.ExpectMessage(MsgDlgType::Confirmation, C_DetailGrid2::kPerguntaGravar, mrNo);
         driver.OnModal("F_Nota_Entrada_Detalhe_Item_Novo", [&](Form&) {

@@ -62,7 +62,16 @@ protected:
         lista->Show();
         ASSERT_TRUE(lista->Q_Nota_Entrada.Locate("SEQUENCIAL_NOTA_ENTRADA", Variant(kNotaItemRegras)));
         Cabecalho().MainTable = &lista->Q_Nota_Entrada;
+        AplicaCategoria();
         Cabecalho().AbreItens();
+    }
+    // The header applies the category as its field is left: the window fields the item rules read follow it.
+    void AplicaCategoria()
+    {
+        auto& nota = lista->Q_Nota_Entrada;
+        nota.Edit();
+        Cabecalho().DBEdit28Exit(nullptr);
+        nota.Cancel();
     }
     void Categoria(const ColunasItemRegras& Valores)
     {
@@ -70,6 +79,8 @@ protected:
             db.Session().Execute("UPDATE TALVO_MAT.CATEGORIA_NOTA_ENTRADA SET " + coluna +
                                      " = :V WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 10",
                                  {{"V", valor}});
+        if (lista)
+            AplicaCategoria();
     }
     TF_Nota_Entrada_Detalhe_Novo& Cabecalho() { return *F_Nota_Entrada_Detalhe_Novo; }
     Query& Itens() { return Cabecalho().Q_Item_Entrada; }
@@ -177,6 +188,9 @@ TEST_F(ItemRegrasTest, ExceptionsOfTheRulesLetThePostThrough)
         {{{"UTILIZA_QUANTIDADE_CAIXA", Variant(1)}, {"INFORMAR_QTDE_AUX_MOV_ESTOQUE", Variant(1)}},
          {{"QUANTIDADE_CAIXA", Variant(0)}}},
         {{}, {{"CODIGO_SITUACAO_TRIBUTARIA", Variant("020")}, {"REDUCAO_ICMS", Variant(10)}}},
+        // A livestock-order category leaves the window's bulletin flag off: the item needs no bulletin.
+        {{{"SOLICITAR_BOLETIM_OCORRENCIA", Variant(1)}, {"EXIGE_ORDEM_COMPRA_ANIMAIS", Variant(1)}},
+         {{"QUANTIDADE_UND", Variant(10)}}},
     };
     db.Session().Execute("UPDATE TALVO.CONFIG_TALVO SET CALCULO_FATURAMENTO = 'METODO_M'");
     Abre();

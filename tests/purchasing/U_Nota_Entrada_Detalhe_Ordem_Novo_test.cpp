@@ -348,6 +348,18 @@ protected:
             pesquisa.B_OKClick(nullptr);
         });
     }
+    // Links the first order the group's search offers; how many it offered.
+    template <typename Grupo>
+    static int VinculaPrimeira(Grupo& Ordens, void (Grupo::*Adiciona)(Component*))
+    {
+        Ordens.Abre(true);
+        ScriptedDriver driver;
+        int oferecidas = 0;
+        EscolhePrimeira(driver, oferecidas);
+        (Ordens.*Adiciona)(Ordens.Controles.Adiciona);
+        driver.Verify();
+        return oferecidas;
+    }
     std::string Abastecimentos()
     {
         return Valor("SELECT NVL(LISTAGG(ID_CTE_VIAGEM_ABASTECIMENTO, ',') WITHIN GROUP (ORDER BY "
@@ -364,12 +376,7 @@ TEST_F(OrdensVinculadasTest, ALivestockOrderIsLinkedOnceAndRemovedAfterTheQuesti
 {
     Abre();
     auto& gado = *Ordens().Gado;
-    gado.Abre(true);
-    ScriptedDriver driver;
-    int oferecidas = 0;
-    EscolhePrimeira(driver, oferecidas);
-    gado.btnAdicionaOcClick(gado.Controles.Adiciona);
-    driver.Verify();
+    int oferecidas = VinculaPrimeira(gado, &OrdensGado::btnAdicionaOcClick);
     EXPECT_EQ(oferecidas, 1);
     ASSERT_EQ(gado.qryOrdCompAnimais.RecordCount(), 1);
     EXPECT_EQ(gado.qryOrdCompAnimais.FieldByName("ID_ORDEM_COMPRA_GADO").AsInteger(), 81);
@@ -397,19 +404,36 @@ TEST_F(OrdensVinculadasTest, ALivestockOrderIsLinkedOnceAndRemovedAfterTheQuesti
     }
 }
 
+// A category that demands livestock orders saves the invoice once an order is linked in the header's list.
+TEST_F(OrdensVinculadasTest, ALivestockCategorySavesOnceAnOrderIsLinkedInTheHeadersList)
+{
+    db.Session().Execute("UPDATE TALVO_MAT.CATEGORIA_NOTA_ENTRADA SET EXIGE_ORDEM_COMPRA_ANIMAIS = 1");
+    Abre();
+    Cabecalho().valida_ordem_compra_animais = true;
+    auto& nota = lista->Q_Nota_Entrada;
+    nota.Edit();
+    {
+        ScriptedDriver recusa;
+        recusa.ExpectMessage(MsgDlgType::Error,
+                             "A Categoria informada exige que seja informada ao menos uma ordem de compra de animais!!");
+        EXPECT_THROW(nota.Post(), platform::db::EAbort);
+        recusa.Verify();
+    }
+    nota.Cancel();
+    VinculaPrimeira(*Ordens().Gado, &OrdensGado::btnAdicionaOcClick);
+    ASSERT_EQ(Ordens().Gado->qryOrdCompAnimais.RecordCount(), 1);
+    EXPECT_TRUE(Cabecalho().valida_ordem_compra_animais);
+    ASSERT_EQ(nota.State(), platform::db::DatasetState::Edit);
+    EXPECT_NO_THROW(nota.Post()) << "the linked order satisfies the category";
+}
+
 // The search offers the supplier's open, uncancelled supplies; the chosen one is linked at once; the removal asks
 // and unlinks only the current row.
 TEST_F(OrdensVinculadasTest, AFuelSupplyOfTheSupplierIsLinkedAtOnceAndUnlinkedAfterTheQuestion)
 {
     Abre();
     auto& abastecimento = *Ordens().Abastecimento;
-    abastecimento.Abre(true);
-    ScriptedDriver driver;
-    int oferecidas = 0;
-    EscolhePrimeira(driver, oferecidas);
-    abastecimento.btnAdicionaOrdemAbastecimentoClick(abastecimento.Controles.Adiciona);
-    driver.Verify();
-    EXPECT_EQ(oferecidas, 2);
+    EXPECT_EQ(VinculaPrimeira(abastecimento, &OrdensAbastecimento::btnAdicionaOrdemAbastecimentoClick), 2);
     EXPECT_EQ(Abastecimentos(), "71");
     ASSERT_EQ(abastecimento.Q_OrdemAbastecimento.RecordCount(), 1);
     EXPECT_EQ(abastecimento.Q_OrdemAbastecimento.FieldByName("CODIGO_ORDEM_ABASTECIMENTO").DisplayText(), "01071");

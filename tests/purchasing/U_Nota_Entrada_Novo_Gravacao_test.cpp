@@ -1,6 +1,7 @@
 #include "tests/purchasing/NotaEntradaFixture.h"
 
 #include "platform/db/Errors.h"
+#include "platform/text/ConvertError.h"
 #include "platform/text/DateFormat.h"
 #include "platform/ui/ScriptedDriver.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo.h"
@@ -201,6 +202,17 @@ TEST_F(GravacaoNotaEntradaTest, RuralSeriesAtTheLimitsOrEmptyPassAndANonElectron
     }
     Q().ApplyUpdates();
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_MAT.NOTA_ENTRADA"), "3");
+}
+
+// A rural series with a letter after its digits is no number: the field's own conversion refuses it.
+TEST_F(GravacaoNotaEntradaTest, ARuralSeriesThatIsNoNumberFailsInTheFieldsConversion)
+{
+    Cabecalho().vNFE_Produtor_Rural = 1;
+    NovaNota();
+    Q().FieldByName("SERIE").SetAsString("930X");
+    EXPECT_THROW(Q().Post(), platform::text::ConvertError);
+    EXPECT_TRUE(Q().State() == platform::db::DatasetState::Insert);
+    Q().Cancel();
 }
 
 TEST_F(GravacaoNotaEntradaTest, ASpeciesDifferingOnlyInCaseAsksBeforeSaving)

@@ -88,6 +88,8 @@ TEST_F(NotaEntradaTest, ComputedColumnsFollowTheJoinedRows)
     db.Insert("TALVO_NFE.HISTORICO_MANIFESTO", {{"ID_HISTORICO_MANIFESTO", 1}, {"CHAVE_ACESSO", "K1"}, {"EVENTO", "CC"}});
     db.Insert("TALVO_NFE.HISTORICO_MANIFESTO", {{"ID_HISTORICO_MANIFESTO", 2}, {"CHAVE_ACESSO", "K1"}, {"EVENTO", "CO"}});
     db.Insert("TALVO_MAT.ENTRADA_TRANSFERENCIA", {{"ID_ENTRADA_TRANSFERENCIA", 1}, {"SEQUENCIAL_NOTA_ENTRADA", 8201}});
+    // The integration stores the CT-e's key in CTE_CHAVE_ACESSO.
+    db.Insert("TALVO_VEN.ITEM_MULTICTE", {{"ID_ITEM_MULTICTE", 1}, {"SEQUENCIAL_ROMANEIO", 1}, {"CTE_CHAVE_ACESSO", "K1"}});
     Nota(8201, "A", {{"CHAVE_ACESSO_NFE", "K1"}, {"IMPORTADA", 1}});
     Nota(8202, "A", {{"CODIGO_FORNECEDOR", Variant::Null()}, {"CODIGO_CLIENTE", 77},
                      {"SEQUENCIAL_CATEGORIA_ENTRADA", 11}, {"ID_BOLETIM_OCORRENCIA_DEV", 3}});
@@ -104,6 +106,7 @@ TEST_F(NotaEntradaTest, ComputedColumnsFollowTheJoinedRows)
     EXPECT_EQ(q.FieldByName("DESC_SITUACAO").AsString(), "Aberta");
     EXPECT_EQ(q.FieldByName("ENQUADRAMENTO").AsInteger(), 0);
     EXPECT_EQ(q.FieldByName("FORMA_CALCULO_DIFAL").AsString(), "U");
+    EXPECT_EQ(q.FieldByName("MULTICTE").AsString(), "Sim");
     const auto& importada = *F_Nota_Entrada_Detalhe_Novo->ImgNotaImportada;
     EXPECT_TRUE(importada.Visible) << "an imported invoice shows the header's picture";
     EXPECT_EQ(importada.Hint, "Nota Importada, válida no SEFAZ");
