@@ -637,7 +637,7 @@ void AbaDocumentosRelacionados::InsereNotasRomaneio(Dataset& Q)
         Q_InsereNotasRomaneioRef.ParamByName("ROMANEIO").SetValue(notas.FieldByName("SEQUENCIAL_ROMANEIO").AsVariant());
         Q_InsereNotasRomaneioRef.ExecSQL();
     }
-    Dialogo().romaneio_relacionado = true;
+    Dialogo().B_Sair->Click();
     Q.FieldByName("TIPO").SetAsString("S");
     Q.FieldByName("NOTA_ENTRADA_RELACIONADA").SetAsInteger(0);
     Q.FieldByName("NOTA_SAIDA_RELACIONADA").SetAsInteger(0);

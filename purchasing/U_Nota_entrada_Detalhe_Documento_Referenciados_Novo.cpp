@@ -225,6 +225,7 @@ TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::TF_Nota_entrada_Detalhe_Do
             spbBuscaCTeClick(spbBuscaCTe);
     };
     cbModeloNP->OnSelect = [this](Component* s) { cbModeloNPCloseUp(s); };
+    cbModeloNP->OnExit = [this](Component* s) { cbModeloNPCloseUp(s); };
     DBEdit2->OnEnter = [this](Component* s) { DBEdit2Enter(s); };
     DBEdit2->OnExit = [this](Component* s) { DBEdit2Exit(s); };
     DBEdit3->OnExit = [this](Component* s) { DBEdit3Exit(s); };
@@ -326,17 +327,20 @@ void TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::MostraAbas()
     B_Novo->Enabled = Novo1->Enabled = true;
     const auto vazio = [&](const char* c) { return d.FieldByName(c).IsNull() || d.FieldByName(c).AsFloat() == 0; };
     if (d.State() == DatasetState::Edit) {
-        if (!vazio("ID_NOTA_FISCAL_PRODUTOR") && vazio("NOTA_ENTRADA_RELACIONADA") && vazio("NOTA_SAIDA_RELACIONADA")) {
+        const bool produtor = !vazio("ID_NOTA_FISCAL_PRODUTOR");
+        if (produtor && vazio("NOTA_ENTRADA_RELACIONADA") && vazio("NOTA_SAIDA_RELACIONADA")) {
             TabNFP->TabVisible = true;
-        } else if (!vazio("NOTA_SAIDA_RELACIONADA") && vazio("NOTA_ENTRADA_RELACIONADA")) {
+        } else if (!produtor && !vazio("NOTA_SAIDA_RELACIONADA") && vazio("NOTA_ENTRADA_RELACIONADA")) {
             ts_nota_saida->TabVisible = true;
             B_Grava->Enabled = Grava1->Enabled = false;
             B_Novo->Enabled = Novo1->Enabled = false;
             HabilitaAba(ts_nota_saida, false);
-        } else if (!vazio("NOTA_ENTRADA_RELACIONADA") && vazio("NOTA_SAIDA_RELACIONADA")) {
+        } else if (!produtor && !vazio("NOTA_ENTRADA_RELACIONADA") && vazio("NOTA_SAIDA_RELACIONADA")) {
             ts_nota_entrada->TabVisible = true;
             B_Novo->Enabled = Novo1->Enabled = false;
             HabilitaAba(ts_nota_entrada, false);
+        } else if (Nota().FieldByName("TIPO_DOCUMENTOS_RELACIONADOS").AsString() == "NP") {
+            TabNP->TabVisible = true;
         }
     } else {
         ts_nota_entrada->TabVisible = true;
@@ -400,11 +404,10 @@ void TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::FocaPrimeiro()
 {
     TabSheet* aba = pc_Notas->ActivePage();
     DBEdit* primeiro = aba == ts_nota_entrada ? edt_fornecedor_cliente_ne
-                       : aba == TabNP         ? DBEdit2
-                       : aba == TabCTe        ? edtNumeroCTe
+                       : aba == ts_nota_saida ? edt_romaneio_ns
                        : aba == TabNFP        ? edtforn
-                                              : edt_romaneio_ns;
-    if (primeiro->CanFocus())
+                                              : nullptr;
+    if (primeiro && primeiro->CanFocus())
         primeiro->SetFocus();
 }
 
@@ -412,7 +415,6 @@ void TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::FormShow(Component* S
 {
     TF_DetailGrid5::FormShow(Sender);
     OnCommit = [this](bool Exclusao) { LimpaRomaneioSemNota(Exclusao); };
-    romaneio_relacionado = false;
     nota_entrada_relacionada = Variant::Null();
     nota_saida_relacionada = Variant::Null();
     result = Variant::Null();
@@ -420,16 +422,14 @@ void TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::FormShow(Component* S
     FocaPrimeiro();
 }
 
-// A whole manifest related closes the dialog: its invoices are rows of their own by now.
+// A whole manifest related presses Sair during the save: the dialog closes, its invoices are rows of their own.
 void TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::B_NovoClick(Component*)
 {
     FocaPrimeiro();
     ExecutaOnExit();
     Grava();
-    if (romaneio_relacionado) {
-        Close();
+    if (ModalResult != mrNone)
         return;
-    }
     Novo();
     FormShow(B_Novo);
 }

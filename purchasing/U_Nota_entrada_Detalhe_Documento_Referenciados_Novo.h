@@ -91,8 +91,6 @@ public:
     platform::text::Variant nota_entrada_relacionada;
     platform::text::Variant nota_saida_relacionada;
     platform::text::Variant result;
-    // Set by the post rules once a whole manifest was related: the dialog closes after the save.
-    bool romaneio_relacionado = false;
 
     void FormShow(platform::ui::Component* Sender) override;
     void B_NovoClick(platform::ui::Component* Sender) override;
