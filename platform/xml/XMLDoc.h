@@ -238,9 +238,8 @@ protected:
     void SetChildText(const char* tag, const char* namespaceURI, const std::string& value);
     IXMLNode ChildNode(const char* tag, const char* namespaceURI);
     IXMLNode Field(const char* tag) const;
-    // The same for typed accessors: the node must be of class cls, else "Interface não suportada".
-    TXMLNode* ChildNodeAs(const char* tag, const char* namespaceURI, const ClassInfo& cls);
-    // ChildText and ChildNodeAs for the member at that position of the node's class table.
+    // ChildText and ChildNode for the text or node member at that position of the node's class table;
+    // a node must be of class cls, else EIntfCastError.
     std::string MemberText(std::size_t member);
     TXMLNode* MemberNodeAs(std::size_t member, const ClassInfo& cls);
     IXMLNode MemberNode(std::size_t member, const ClassInfo& cls) { return Handle(MemberNodeAs(member, cls)); }
@@ -283,10 +282,10 @@ private:
     friend class TXMLNodeList;
     friend class TXMLNodeCollection;
 
-    // The slot of a text, node or list member: the first child element of its name (for a list,
-    // of any namespace), null when there is none; the children are indexed again after a change
-    // of the document's structure. Null for a member read by name.
-    xmlNode** MemberSlot(std::size_t member);
+    // What the slot of a text, node or list member holds: the first child element of its name (for
+    // a list, of any namespace), null when there is none; the children are indexed again after a
+    // change of the document's structure.
+    xmlNode* MemberSlot(std::size_t member);
     void IndexMembers();
     // Where the member look-up of the next child starts, and the name last placed.
     struct MemberCursor {

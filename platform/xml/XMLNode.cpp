@@ -599,11 +599,6 @@ TXMLNode* Checked(TXMLNode* node, const ClassInfo& cls)
 
 }
 
-TXMLNode* TXMLNode::ChildNodeAs(const char* tag, const char* namespaceURI, const ClassInfo& cls)
-{
-    return Checked(LookUpChild(tag, ChildNamespace(namespaceURI), &cls), cls);
-}
-
 namespace {
 
 bool SameName(const xmlChar* name, const char* tag)
@@ -691,22 +686,17 @@ bool TXMLNode::TakeSlot(std::size_t m, const xmlChar* name, xmlNode* child, Memb
     return true;
 }
 
-inline xmlNode** TXMLNode::MemberSlot(std::size_t member)
+inline xmlNode* TXMLNode::MemberSlot(std::size_t member)
 {
-    if (!IndexedMember(info_->members[member]))
-        return nullptr;
     if (slotsVersion_ != document_->structureVersion_) [[unlikely]]
         IndexMembers();
-    return &slots_[member];
+    return slots_[member];
 }
 
 std::string TXMLNode::MemberText(std::size_t member)
 {
-    xmlNode* const* slot = MemberSlot(member);
-    if (!slot)
-        return ChildText(info_->members[member].tag, info_->members[member].ns);
-    if (*slot)
-        return TextOf(*slot);
+    if (const xmlNode* found = MemberSlot(member))
+        return TextOf(found);
     if (!(document_->Options & doNodeAutoCreate))
         throw EXMLDocError(NodeNotFound(info_->members[member].tag));
     return "";
@@ -715,12 +705,9 @@ std::string TXMLNode::MemberText(std::size_t member)
 TXMLNode* TXMLNode::MemberNodeAs(std::size_t member, const ClassInfo& cls)
 {
     const Member& declared = info_->members[member];
-    xmlNode* const* slot = MemberSlot(member);
-    if (!slot)
-        return ChildNodeAs(declared.tag, declared.ns, cls);
     const std::string_view namespaceURI = ChildNamespace(declared.ns);
-    if (*slot)
-        return Checked(document_->Wrap(*slot, owner_, owner_->RegisteredClass(declared.tag, namespaceURI, &cls)), cls);
+    if (xmlNode* found = MemberSlot(member))
+        return Checked(document_->Wrap(found, owner_, owner_->RegisteredClass(declared.tag, namespaceURI, &cls)), cls);
     if (!(document_->Options & doNodeAutoCreate))
         throw EXMLDocError(NodeNotFound(declared.tag));
     xmlNode* placeholder = document_->MemberPlaceholder(declared.tag, namespaceURI);
@@ -750,7 +737,7 @@ TXMLNode* TXMLNode::MemberListAs(std::size_t member, const ClassInfo& cls)
 // Most hosts of a list member hold no item of it: one list of the document serves them in turn.
 TXMLNode* TXMLNode::SharedList(std::size_t member)
 {
-    if (absent_ || shared_ || !document_->registrations_.empty() || *MemberSlot(member))
+    if (absent_ || shared_ || !document_->registrations_.empty() || MemberSlot(member))
         return nullptr;
     const Member& declared = info_->members[member];
     SharedAbsentNode** cell = document_->sharedLists_.Find(&declared, nullptr, [this] {
@@ -1154,7 +1141,7 @@ const std::vector<TXMLNode*>& TXMLNodeCollection::Items()
 {
     if (!itemsBuilt_ || itemsVersion_ != document_->structureVersion_) {
         items_.clear();
-        xmlNode* first = member_ == kNoMember ? owner_->dom_->children : *owner_->MemberSlot(member_);
+        xmlNode* first = member_ == kNoMember ? owner_->dom_->children : owner_->MemberSlot(member_);
         std::span<const ChildEntry> children;
         if (ReadTree::ElementChildren(owner_->dom_, children))
             CollectItems(children, first);
