@@ -2,6 +2,7 @@
 
 #include "printouts/KitImpressao.h"
 
+#include <string>
 #include <vector>
 
 // The narrow forms always shown in the preview under the note's own number: Brisamar's of 72
@@ -19,7 +20,7 @@ inline constexpr const char* kBaseReduzida = "Base C.Reduz.";
 // asterisks; the loose forms of the same customers share them.
 struct Asterisco {
     int linha, coluna;
-    const char* texto;
+    std::string texto;
 };
 const std::vector<Asterisco>& AsteriscosBrisamar();
 const std::vector<Asterisco>& AsteriscosOstrabel();
