@@ -290,7 +290,12 @@ double TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::retornaQtd(const std::string& U
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ConcluiImportacao()
 {
     if (Perfil.FechaNota) {
-        FechaNotaImportada();
+        // The committed note stays; what fails from here on is reported as the note's import error.
+        try {
+            FechaNotaImportada();
+        } catch (const std::exception& e) {
+            throw std::runtime_error("Erro ao importar nota " + NumeroNota + " - " + e.what());
+        }
         return;
     }
     try {
@@ -885,7 +890,7 @@ TF_Nota_Entrada_Novo& TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ListaDaNota()
         F_Nota_Entrada_Novo = static_cast<TF_Nota_Entrada_Novo*>(ListaPropria.get());
     }
     if (!F_Nota_Entrada_Detalhe_Novo)
-        throw std::runtime_error("Erro ao importar nota " + NumeroNota + " - " + U_Nota_Entrada_Novo::kTelaDesativada);
+        throw std::runtime_error(U_Nota_Entrada_Novo::kTelaDesativada);
     return *F_Nota_Entrada_Novo;
 }
 
@@ -944,11 +949,16 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::FechaNotaImportada()
     }
     try {
         cabecalho.SequenceNotaEntradaImportacao = SequencialNotaEntrada;
-        gravaArquivoXml(SequencialNotaEntrada);
-        atualizaDadosCustoMedioUnitario();
+        // The older form stores its XML and the items' costs before it opens the note; the current one once the
+        // list holds the note.
+        if (!Perfil.FechaNota) {
+            gravaArquivoXml(SequencialNotaEntrada);
+            atualizaDadosCustoMedioUnitario();
+        }
         AbreNotaNaLista(lista);
         cabecalho.MainTable = &lista.Q_Nota_Entrada;
         if (Perfil.FechaNota) {
+            gravaArquivoXml(SequencialNotaEntrada);
             try {
                 cabecalho.b_conferir_notaClick(cabecalho.b_conferir_nota);
             } catch (const std::exception&) {
@@ -968,7 +978,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::FechaNotaImportada()
             MessageBox("Documento " + NumeroNota + " - Dados Importados com sucesso.", "Informação",
                        MB_OK | MB_ICONINFORMATION);
     } else if (U_ImportacaoXML::ImportadaComInconsistencia) {
-        throw std::runtime_error("Erro ao importar nota " + NumeroNota + " - Multi CTe importado com inconsistências");
+        throw std::runtime_error("Multi CTe importado com inconsistências");
     }
     if (Perfil.AbreNotaPelaLista)
         lista.B_AlteraClick(this);

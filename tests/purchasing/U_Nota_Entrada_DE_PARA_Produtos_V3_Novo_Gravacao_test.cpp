@@ -289,6 +289,25 @@ TEST_F(GravacaoTest, AnXmlOfTwentyThousandCharactersIsStoredWhole)
     EXPECT_EQ(Valor("SELECT ARQUIVO_XML FROM TALVO_MAT.NOTA_ENTRADA").AsString(), xml);
 }
 
+// What fails once the note is committed, the header form's opening on it included, is the note's import error;
+// the note stays.
+TEST_F(GravacaoTest, AFailureAfterTheCommitIsTheNotesImportErrorAndTheNoteStays)
+{
+    ScriptedDriver driver;
+    driver.ExpectMessage(MsgDlgType::Information, "Documento 97801 - Dados Importados com sucesso.");
+    driver.OnModal("F_Nota_Entrada_Detalhe_Novo", [](Form&) { throw std::runtime_error("Cabeçalho indisponível"); });
+    std::string erro;
+    try {
+        form->B_GravaClick(form->B_Grava);
+    } catch (const std::exception& e) {
+        erro = e.what();
+    }
+    driver.Verify();
+    EXPECT_EQ(erro, "Erro ao importar nota 97801 - Cabeçalho indisponível");
+    EXPECT_EQ(Conta("TALVO_MAT.NOTA_ENTRADA"), 1);
+    EXPECT_EQ(Conta("TALVO_MAT.ITEM_ENTRADA"), 2);
+}
+
 TEST_F(GravacaoTest, DistributionRowsAreWrittenWithTheirOwnCostObjectOrNone)
 {
     auto& c = form->RxMDistribuicaoCusto;
