@@ -427,7 +427,7 @@ public:
     // False when the interval is missing: the calling operation stops there.
     bool HabilitarControleContingenciaEPEC(bool Habilitar);
     bool PermiteContingenciaFSDA(const platform::text::Variant& Empresa);
-    void desabilitarItemCombo(platform::ui::ComboBox* Combo, int Indice, bool Agir);
+    void DesabilitarItemModo(platform::ui::ComboBox* Combo, int Indice, bool Agir);
     void AlterarModoNFeParametros(const std::string& Nome);
 
     // The billing-date control of the manifest page: a refusal stops the operation silently.

@@ -123,7 +123,7 @@ void TF_eDoc::PreencheModos(const std::vector<std::string>& Modos)
     comboModo->SetItemIndex(0);
     tagModo_ = 0;
     if (!vPermiteContigenciaFSDA)
-        desabilitarItemCombo(comboModo, 1, true);
+        DesabilitarItemModo(comboModo, 1, true);
 }
 
 void TF_eDoc::montarModosNFe()
@@ -153,7 +153,7 @@ bool TF_eDoc::ModoDesabilitado(int Indice) const
 }
 
 // The marks are the mode list's: it is the one combo with a disabled item.
-void TF_eDoc::desabilitarItemCombo(ComboBox* Combo, int Indice, bool Agir)
+void TF_eDoc::DesabilitarItemModo(ComboBox* Combo, int Indice, bool Agir)
 {
     if (!Combo || vPermiteContigenciaFSDA || !Agir || Indice < 0 || Indice >= static_cast<int>(Combo->Items.size()) ||
         ModoDesabilitado(Indice))

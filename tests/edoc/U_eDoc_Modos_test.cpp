@@ -54,7 +54,7 @@ TEST_F(EDocTest, ForbiddenFSDAIsMarkedOnceAndRefusedWithItsWarning)
     Empresa(db.Session(), "TALVO_VEN.PARAMETROS SET PERMITE_CONTIGENCIA_FSDA", platform::text::Variant(0));
     NoConsole([&](TF_eDoc& f) {
         EXPECT_FALSE(f.vPermiteContigenciaFSDA);
-        f.desabilitarItemCombo(f.comboModo, 1, true);
+        f.DesabilitarItemModo(f.comboModo, 1, true);
         EXPECT_EQ(f.comboModo->Items[1], "FS-DA (Desabilitado)");
         driver.ExpectMessage(MsgDlgType::Warning, "O Modo \"FS-DA\" está desabilitado nos Parâmetros Comerciais.",
                              mrOk);
