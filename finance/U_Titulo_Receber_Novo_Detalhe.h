@@ -527,7 +527,9 @@ private:
     void RecolheComissaoTransferida();
     void AbreComissaoTransferida();
     void CriaHistCancelamento();
-    // The title has receipts.
+    // The title on show has receipts: its settlement history (Q_Baixa) has rows.
+    bool PossuiBaixa();
+    // The list row's title has receipts, read from the database for each title of a batch.
     bool PossuiHistoricoRecebimento();
     // The title has a stored slip; without one, the user may make it.
     bool PossuiBoleto();

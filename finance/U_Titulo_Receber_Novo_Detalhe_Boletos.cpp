@@ -148,6 +148,8 @@ void TF_Titulo_Receber_Novo_Detalhe::HabilitaBotoesBoleto()
         b->Enabled = habilita;
 }
 
+bool TF_Titulo_Receber_Novo_Detalhe::PossuiBaixa() { return Q_Baixa.Active() && !Q_Baixa.IsEmpty(); }
+
 bool TF_Titulo_Receber_Novo_Detalhe::PossuiHistoricoRecebimento()
 {
     // The title's settlement history (Q_Baixa) has rows: a receipt, a linked cheque receipt, an invoice
@@ -318,7 +320,7 @@ void TF_Titulo_Receber_Novo_Detalhe::btnNovoBoletoClick(Component*)
     }
     const double chave = q.FieldByName("CHAVE").AsFloat();
     VerificaSituacaoNota(chave);
-    if (PossuiHistoricoRecebimento()) {
+    if (PossuiBaixa()) {
         Informa(kPossuiHistorico);
         return;
     }
@@ -407,7 +409,7 @@ void TF_Titulo_Receber_Novo_Detalhe::btnComplementarClick(Component*)
 {
     if (!ConfereComplemento("Complementar"))
         return;
-    if (!PossuiHistoricoRecebimento()) {
+    if (!PossuiBaixa()) {
         Informa("Operação não permitida porque o título não possui histórico de recebimento! Por favor utilize a "
                 "opção Substituir!");
         return;
@@ -421,7 +423,7 @@ void TF_Titulo_Receber_Novo_Detalhe::btnSubstituirBoletoClick(Component*)
 {
     if (!ConfereComplemento("Substituto"))
         return;
-    if (PossuiHistoricoRecebimento()) {
+    if (PossuiBaixa()) {
         Informa(kPossuiHistorico);
         return;
     }

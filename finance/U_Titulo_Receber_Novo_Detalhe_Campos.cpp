@@ -527,7 +527,7 @@ void TF_Titulo_Receber_Novo_Detalhe::RegrasAbertura()
     DBE_Cotacao_Dia->Visible = estrangeira;
     Label_Cotacao_Dia->Visible = estrangeira;
     if (b_indice->Enabled)
-        Habilita({DBE_Indice, b_indice}, !Q_Baixa.Active() || Q_Baixa.IsEmpty());
+        Habilita({DBE_Indice, b_indice}, !PossuiBaixa());
 }
 
 // A title that reimburses an advance keeps its customer.
