@@ -135,7 +135,7 @@ void Imprime(void* FormVar, const Membro& M)
         if (pg.Cheia())
             quebra(M.ColunasContinua[1]);
         if (pg.Lc != pg.L0) {
-            pg.Imprime(pg.Lc, M.ColunaAsteriscos, std::string(M.Asteriscos, '*'), M.EstiloAsteriscos);
+            pg.Imprime(pg.Lc, M.ColunaAsteriscos, U_TALVO::ReplicaCaractere("*", M.Asteriscos), M.EstiloAsteriscos);
             ++pg.Lc;
         }
     }
@@ -183,12 +183,12 @@ void ImprimeNorvasco(void* FormVar, bool Guia)
             pg.Quebra(blocoGuia, 0);
         std::string linha = platform::text::Copy(obs, 1, kNorvascoLargura);
         obs = platform::text::Copy(obs, kNorvascoLargura + 1, platform::text::Utf8Length(obs));
-        linha += std::string(kNorvascoLargura - platform::text::Utf8Length(linha), '*');
+        linha += U_TALVO::ReplicaCaractere("*", kNorvascoLargura - platform::text::Utf8Length(linha));
         pg.Imprime(pg.Lc, 12, linha);
         ++pg.Lc;
     }
     for (; pg.Lc - pg.L0 < kNorvascoN; ++pg.Lc)
-        pg.Imprime(pg.Lc, 12, std::string(kNorvascoLargura, '*'));
+        pg.Imprime(pg.Lc, 12, U_TALVO::ReplicaCaractere("*", kNorvascoLargura));
     bloco();
 }
 

@@ -40,7 +40,7 @@ public:
             QuebraLinhas();
         ImprimeObservacao();
         for (; Lc - g->PrimeiraLinha < g->Altura; ++Lc)
-            Imprime(Lc, g->ColunaObservacao, std::string(LarguraObservacao(), '*'));
+            Imprime(Lc, g->ColunaObservacao, U_TALVO::ReplicaCaractere("*", LarguraObservacao()));
         ImprimeRodape();
     }
 

@@ -32,7 +32,7 @@ TF_Nota_Faturada& Janela(void* VariavelFormulario) { return **static_cast<TF_Not
 // The amount in words and 135 asterisks, in three pieces of 43, mapped and raised.
 void ImprimeExtenso(TNotaFaturadaImpressao& I, double Valor_, int Linha, int Coluna)
 {
-    U_Duplicatas::Extenso(I, Valor_, " " + std::string(135, '*'), 43);
+    U_Duplicatas::Extenso(I, Valor_, " " + U_TALVO::ReplicaCaractere("*", 135), 43);
     const std::string* pecas[] = {&I.texto1, &I.texto2, &I.texto3};
     for (int i = 0; i < 3; ++i)
         I.RDPrintDup.Imp(Linha + i, Coluna, platform::text::UpperCase(U_TALVO::RemoveCaracteresEspeciais(*pecas[i])));
