@@ -291,6 +291,8 @@ private:
     struct MemberCursor {
         std::size_t next = 0;
         const unsigned char* previous = nullptr;
+        // Every child is under this element's own namespace declaration.
+        bool ownNamespace = false;
     };
     // Places the child in the slot of its member; whether it took one.
     bool IndexChild(const unsigned char* name, xmlNode* child, MemberCursor& cursor);

@@ -624,11 +624,11 @@ bool SameName(const xmlChar* name, const char* tag)
     MemberCursor cursor;
     // The parse laid out the element children of the read tree, which are read without visiting the other children.
     std::span<const ChildEntry> children;
-    if (ReadTree::ElementChildren(dom_, children)) {
+    if (ReadTree::ElementChildren(dom_, children, cursor.ownNamespace)) {
         for (const ChildEntry& child : children)
             if (IndexNamedChild(child, cursor))
-                // The member is read next: its text and first descendants lie just after it.
-                for (int line : {1, 2, 3})
+                // The member is read next: it, its text and its first descendants lie together.
+                for (int line : {0, 1, 2, 3})
                     __builtin_prefetch(reinterpret_cast<const char*>(child.element) + 64 * line);
         return;
     }
@@ -677,7 +677,7 @@ bool TXMLNode::TakeSlot(std::size_t m, const xmlChar* name, xmlNode* child, Memb
 {
     const Member& member = info_->members[m];
     // A child in this element's own namespace declaration is in the namespace its members are looked up in.
-    const bool own = !member.ns && owner_ == this && child->ns == dom_->ns;
+    const bool own = !member.ns && owner_ == this && (cursor.ownNamespace || child->ns == dom_->ns);
     if (member.kind != MemberKind::List && !own && !InNamespace(child, ChildNamespace(member.ns)))
         return false;
     slots_[m] = child;

@@ -4,6 +4,7 @@
 #include <libxml/xmlerror.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <iterator>
 
@@ -46,7 +47,9 @@ struct ReadTreeBuilder {
     xmlNode* current;
     // The element children met so far of every open element, the innermost's last, from its start.
     std::vector<ChildEntry> children;
+    // With kForeignChild set once an element child is under another namespace declaration.
     std::vector<std::size_t> starts;
+    static constexpr std::size_t kForeignChild = std::size_t{1} << (8 * sizeof(std::size_t) - 1);
     std::string pending;
     xmlElementType pendingType = XML_TEXT_NODE;
     // The indentation between elements repeats: one copy of each run of blanks, by its length.
@@ -116,16 +119,34 @@ struct ReadTreeBuilder {
         pending.append(reinterpret_cast<const char*>(text), static_cast<std::size_t>(length));
     }
 
+    // Most elements declare nothing and are in their parent's namespace, which the parser names by the
+    // very texts of its dictionary; null for any other.
+    static xmlNs* ParentNamespace(const xmlNode* element, const xmlChar* prefix, const xmlChar* uri)
+    {
+        const xmlNode* parent = element->parent;
+        if (uri && !element->nsDef && parent->type == XML_ELEMENT_NODE && parent->ns && parent->ns->href == uri &&
+            parent->ns->prefix == prefix)
+            return parent->ns;
+        return nullptr;
+    }
+
+    // An element under another declaration than its parent's marks its parent's children.
+    xmlNs* ElementNamespace(xmlNode* element, const xmlChar* prefix, const xmlChar* uri)
+    {
+        if (xmlNs* same = ParentNamespace(element, prefix, uri))
+            return same;
+        xmlNs* ns = Namespace(element, prefix, uri);
+        if (element->parent->type == XML_ELEMENT_NODE && ns != element->parent->ns)
+            starts.back() |= kForeignChild;
+        return ns;
+    }
+
     xmlNs* Namespace(xmlNode* element, const xmlChar* prefix, const xmlChar* uri)
     {
         if (!uri)
             return nullptr;
-        // Most elements declare nothing and are in their parent's namespace, which the parser names
-        // by the very texts of its dictionary.
-        const xmlNode* parent = element->parent;
-        if (!element->nsDef && parent->type == XML_ELEMENT_NODE && parent->ns && parent->ns->href == uri &&
-            parent->ns->prefix == prefix)
-            return parent->ns;
+        if (xmlNs* same = ParentNamespace(element, prefix, uri))
+            return same;
         if (xmlNs* found = InScope(element, prefix); found && xmlStrEqual(found->href, uri))
             return found;
         xmlNs* made = tree.Make<xmlNs>();
@@ -177,7 +198,7 @@ struct ReadTreeBuilder {
             declared = &ns->next;
         }
         AppendChild(b.current, element);
-        element->ns = b.Namespace(element, prefix, uri);
+        element->ns = b.ElementNamespace(element, prefix, uri);
         b.Attributes(element, attributeCount, attributes);
         element->extra = kIndexedElement;
         b.children.push_back({localName, element});
@@ -192,8 +213,9 @@ struct ReadTreeBuilder {
         xmlNode* only = b.current->children;
         if (only && only == b.current->last && (only->type == XML_TEXT_NODE || only->type == XML_CDATA_SECTION_NODE))
             b.current->content = only->content;
-        const std::size_t start = b.starts.back();
-        b.tree.IndexChildren(b.current, b.children.data() + start, b.children.size() - start);
+        const std::size_t start = b.starts.back() & ~kForeignChild;
+        const bool own = !(b.starts.back() & kForeignChild);
+        b.tree.IndexChildren(b.current, b.children.data() + start, b.children.size() - start, own);
         b.children.resize(start);
         b.starts.pop_back();
         b.current = b.current->parent;
@@ -274,26 +296,43 @@ xmlChar* ReadTree::Copy(std::string_view text)
     return reinterpret_cast<xmlChar*>(at);
 }
 
-// The children follow their count, in one block.
-void ReadTree::IndexChildren(xmlNode* element, const ChildEntry* children, std::size_t count)
+namespace {
+
+// The head of an element's children, which follow it in one block.
+struct ChildrenHead {
+    std::uint32_t count;
+    std::uint32_t ownNamespace;
+};
+static_assert(sizeof(ChildrenHead) % alignof(ChildEntry) == 0);
+
+}
+
+void ReadTree::IndexChildren(xmlNode* element, const ChildEntry* children, std::size_t count, bool ownNamespace)
 {
     if (count == 0)
         return;
-    const std::size_t size = sizeof(std::size_t) + count * sizeof(ChildEntry);
-    auto* block = static_cast<std::size_t*>(size >= kLargeText ? AllocateLarge(size)
+    const std::size_t size = sizeof(ChildrenHead) + count * sizeof(ChildEntry);
+    auto* head = static_cast<ChildrenHead*>(size >= kLargeText ? AllocateLarge(size)
                                                                : arena_.Allocate(size, alignof(ChildEntry)));
-    *block = count;
-    std::memcpy(block + 1, children, count * sizeof(ChildEntry));
-    element->psvi = block;
+    *head = {static_cast<std::uint32_t>(count), ownNamespace};
+    std::memcpy(head + 1, children, count * sizeof(ChildEntry));
+    element->psvi = head;
+}
+
+bool ReadTree::ElementChildren(const xmlNode* element, std::span<const ChildEntry>& children, bool& ownNamespace)
+{
+    if (element->type != XML_ELEMENT_NODE || element->extra != kIndexedElement)
+        return false;
+    const auto* head = static_cast<const ChildrenHead*>(element->psvi);
+    children = head ? std::span(reinterpret_cast<const ChildEntry*>(head + 1), head->count) : std::span<const ChildEntry>();
+    ownNamespace = !head || head->ownNamespace;
+    return true;
 }
 
 bool ReadTree::ElementChildren(const xmlNode* element, std::span<const ChildEntry>& children)
 {
-    if (element->type != XML_ELEMENT_NODE || element->extra != kIndexedElement)
-        return false;
-    const auto* block = static_cast<const std::size_t*>(element->psvi);
-    children = block ? std::span(reinterpret_cast<const ChildEntry*>(block + 1), *block) : std::span<const ChildEntry>();
-    return true;
+    bool ownNamespace;
+    return ElementChildren(element, children, ownNamespace);
 }
 
 std::unique_ptr<ReadTree> ReadTree::Parse(std::string_view bytes, const std::string& shown)

@@ -49,6 +49,9 @@ public:
     // The element children of an element of a read tree not yet attached, in document order, as the
     // parse laid them out: a look-up reads them without walking the siblings. False for any other node.
     static bool ElementChildren(const xmlNode* element, std::span<const ChildEntry>& children);
+    // The same, telling whether every one of them is under the element's own namespace declaration
+    // (then a look-up need not visit them for it).
+    static bool ElementChildren(const xmlNode* element, std::span<const ChildEntry>& children, bool& ownNamespace);
     // The text of an element whose one child is a text or CDATA node, which the parse of a read tree
     // keeps in the element's content field; null for any other element (libxml2 leaves that field of
     // an element null), so that a read of the text need not visit the text node's structure.
@@ -62,7 +65,7 @@ private:
     T* Make();
     xmlChar* Copy(std::string_view text);
     // Records the element children of an element as its parse ends.
-    void IndexChildren(xmlNode* element, const ChildEntry* children, std::size_t count);
+    void IndexChildren(xmlNode* element, const ChildEntry* children, std::size_t count, bool ownNamespace);
     void* AllocateLarge(std::size_t size);
 
     NodeArena arena_;
