@@ -144,6 +144,17 @@ protected:
         return form;
     }
 
+    // "&Importar" expected to fail: its error's text.
+    static std::string ErroAoGravar(TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo& Form)
+    {
+        try {
+            Form.B_GravaClick(Form.B_Grava);
+        } catch (const std::exception& e) {
+            return e.what();
+        }
+        return "";
+    }
+
     // The clerk's entry date and category, left as the category edit is left.
     static void InformaCategoria(TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo& Form, const std::string& Data,
                                  const std::string& Categoria)

@@ -92,16 +92,6 @@ protected:
         }
     }
 
-    // "&Importar" expected to fail: its error's text.
-    std::string Falha()
-    {
-        try {
-            form->B_GravaClick(form->B_Grava);
-        } catch (const std::exception& e) {
-            return e.what();
-        }
-        return "";
-    }
 
     // "&Importar" expected to succeed: the success box, then the header form on the new note.
     double Importa(const std::string& Documento)
@@ -187,7 +177,7 @@ TEST_F(ImportacaoV2Test, TheSavesChecksStopWithTheirBoxAndImportacaoNaoRealizada
             U_Nota_Entrada_DE_PARA_Produtos_V3_Novo::GravaLinha(d);
         }
         driver.ExpectMessage(c.tipo, c.mensagem);
-        const std::string erro = Falha();
+        const std::string erro = ErroAoGravar(*form);
         driver.Verify();
         EXPECT_EQ(erro.rfind("Importação não realizada!\r\r", 0), 0u) << erro;
         EXPECT_FALSE(form->q_CategoriaEntrada.GetDatabase().InTransaction());
@@ -406,7 +396,7 @@ TEST_F(ImportacaoV2Test, TheTitlesMeetTheNoteInWholeUnits)
         // Checked against the partner once the titles pass.
         db.Session().Execute("DELETE FROM TALVO_MAT.FORNECEDOR WHERE CODIGO_FORNECEDOR = 97800");
         driver.ExpectMessage(MsgDlgType::Information, c.conferem ? kFornecedor : kTitulos);
-        const std::string erro = Falha();
+        const std::string erro = ErroAoGravar(*form);
         driver.Verify();
         EXPECT_EQ(erro.rfind("Importação não realizada!\r\r", 0), 0u) << erro;
         EXPECT_EQ(form->codFornec, c.conferem ? 0 : 97800);
@@ -434,7 +424,7 @@ TEST_F(ImportacaoV2Test, AFolderImportedCTeReachesTheBackupOnlyAfterTheCommit)
 
     Abre("cte200_frete.xml", "CTE", "20", "1353", escolha.get());
     driver.ExpectMessage(MsgDlgType::Information, " - Existe título sem valor informado.");
-    EXPECT_NE(Falha(), "");
+    EXPECT_NE(ErroAoGravar(*form), "");
     driver.Verify();
     EXPECT_TRUE(std::filesystem::exists(pasta / "entrada" / arquivo)) << "a failed save leaves the file";
     EXPECT_FALSE(std::filesystem::exists(pasta / "backup" / arquivo));
@@ -477,7 +467,7 @@ TEST_F(ImportacaoV2Test, AFailureAfterTheCommitSaysTheNoteWasWrittenAndNamesIt)
         t.Last();
         t.Delete();
     }
-    const std::string erro = Falha();
+    const std::string erro = ErroAoGravar(*form);
     driver.Verify();
     const std::string sequencial = platform::text::FloatToStr(form->SequencialNotaEntrada);
     EXPECT_EQ(erro.rfind("Documento 92802 - Nota gravada com o sequencial " + sequencial + ", mas a importação não foi "
@@ -578,7 +568,7 @@ TEST_F(ImportacaoV2Test, TheSavesCfopDigitCheckWarnsWithoutTheNoteAndIsNotRealiz
     driver.ExpectMessage(MsgDlgType::Warning,
                          "O CFOP informado 2353 está inválido para esta operação! Somente é permitido gravar CFOP de "
                          "Entrada para utilização Dentro do Estado! Por favor, verifique!");
-    EXPECT_EQ(Falha().rfind("Importação não realizada!\r\r", 0), 0u);
+    EXPECT_EQ(ErroAoGravar(*form).rfind("Importação não realizada!\r\r", 0), 0u);
     driver.Verify();
     EXPECT_EQ(Conta("TALVO_MAT.NOTA_ENTRADA"), 0);
 }
@@ -658,7 +648,7 @@ TEST_F(ImportacaoV2Test, DirectItemsAreDistributedWithoutTheirSTAndTitlesTakeThe
     };
     distribui({90});
     driver.ExpectMessage(MsgDlgType::Warning, "Valor da Distribuição Financeira não confere com os itens da nota. Item:97800");
-    EXPECT_EQ(Falha().rfind("Importação não realizada!\r\r", 0), 0u);
+    EXPECT_EQ(ErroAoGravar(*form).rfind("Importação não realizada!\r\r", 0), 0u);
     driver.Verify();
     EXPECT_EQ(Conta("TALVO_MAT.NOTA_ENTRADA"), 0);
 

@@ -89,17 +89,6 @@ protected:
         EXPECT_EQ(mostrada, form->SequencialNotaEntrada) << "the header form shows the new note";
     }
 
-    // "&Importar" expected to fail: its error's text.
-    std::string ErroAoGravar()
-    {
-        try {
-            form->B_GravaClick(form->B_Grava);
-        } catch (const std::exception& e) {
-            return e.what();
-        }
-        return "";
-    }
-
     static Variant Valor(const std::string& SQL) { return U_TALVO::PrimeiroValor({SQL}); }
     static double Conta(const std::string& Tabela) { return Valor("SELECT COUNT(*) FROM " + Tabela).AsFloat(); }
 };
@@ -275,7 +264,7 @@ TEST_F(GravacaoTest, AFailureOnALaterItemLeavesNothingOfTheNote)
     U_ImportacaoXML::ImportacaoAutomatica = true;
     const double links = Conta("TALVO_MAT.MATERIAL_FORNECEDOR");
     ScriptedDriver driver;
-    const std::string erro = ErroAoGravar();
+    const std::string erro = ErroAoGravar(*form);
     driver.Verify();
     EXPECT_EQ(erro, "Erro ao importar nota 97801 - ATENÇÃO: O almoxarifado 2 não está permitido para o material/produto "
                     "97801!\r\nVerifique no Cadastro de Materiais, aba Estoque, os almoxarifados permitidos.");
@@ -302,7 +291,7 @@ TEST_F(GravacaoTest, AFailureAfterTheCommitIsTheNotesImportErrorAndTheNoteStays)
     ScriptedDriver driver;
     driver.ExpectMessage(MsgDlgType::Information, "Documento 97801 - Dados Importados com sucesso.");
     driver.OnModal("F_Nota_Entrada_Detalhe_Novo", [](Form&) { throw std::runtime_error("Cabeçalho indisponível"); });
-    const std::string erro = ErroAoGravar();
+    const std::string erro = ErroAoGravar(*form);
     driver.Verify();
     EXPECT_EQ(erro, "Erro ao importar nota 97801 - Cabeçalho indisponível");
     EXPECT_EQ(Conta("TALVO_MAT.NOTA_ENTRADA"), 1);
@@ -362,7 +351,7 @@ TEST_F(InconsistenciaTest, AnUnattendedImportFailsOnAFailedCloseAndKeepsTheNote)
     U_ImportacaoXML::ImportacaoAutomatica = true;
     ScriptedDriver driver;
     driver.ExpectMessage(MsgDlgType::Error, kModeloAusente).ExpectMessage(MsgDlgType::Error, kModeloAusente);
-    const std::string erro = ErroAoGravar();
+    const std::string erro = ErroAoGravar(*form);
     driver.Verify();
     EXPECT_EQ(erro, "Erro ao importar nota 97801 - Multi CTe importado com inconsistências");
     EXPECT_EQ(Conta("TALVO_MAT.NOTA_ENTRADA"), 1);
@@ -465,7 +454,7 @@ TEST_F(ParametroCteTest, ASaveThatRollsBackLearnsNothingAndTheNextSaveLearns)
     c.Post();
     U_ImportacaoXML::ImportacaoAutomatica = true;
     ScriptedDriver driver;
-    const std::string erro = ErroAoGravar();
+    const std::string erro = ErroAoGravar(*form);
     driver.Verify();
     EXPECT_EQ(erro.rfind("Erro ao importar nota 97802 - ", 0), 0u) << erro;
     EXPECT_EQ(Conta("TALVO_MAT.ITEM_ENTRADA"), 0);
@@ -643,7 +632,7 @@ TEST_F(VinculosTest, ALivestockOrderThatCannotBeWrittenFailsWithItsTextAndLeaves
     OrdemAnimais(Variant::Null());
     U_ImportacaoXML::ImportacaoAutomatica = true;
     ScriptedDriver driver;
-    const std::string erro = ErroAoGravar();
+    const std::string erro = ErroAoGravar(*form);
     driver.Verify();
     const std::string prefixo = "Erro ao importar nota 97801 - 97801 - Operação não realizada! Problemas ao adicionar o "
                                 "Ordem de Compra de Animais!";
@@ -725,7 +714,7 @@ TEST_F(FreteTest, AFailedSaveLeavesNoFreightRowForTheNextTry)
     d.First();
     MudaGravacao(d, {{"CodigoAlmoxarifado", Variant(2)}});
     U_ImportacaoXML::ImportacaoAutomatica = true;
-    const std::string erro = ErroAoGravar();
+    const std::string erro = ErroAoGravar(*form);
     EXPECT_EQ(erro.rfind("Erro ao importar nota 97802 - ATENÇÃO: O almoxarifado 2", 0), 0u) << erro;
     form->RxMDistribuicaoCusto.SetFiltered(false);
     EXPECT_TRUE(form->RxMDistribuicaoCusto.IsEmpty()) << "neither the freight nor the Multi CT-e row stays";
