@@ -414,9 +414,10 @@ void TF_DigitacaoPedidoDetalhe::Q_Item_PedidoAfterOpen()
                              moeda.AsFloat() == IndicePedidoAtual;
     formato("VALOR_TOTAL", estrangeira ? "###,###0.000" : "#,###,###,##0.00");
     formato("VALOR_TOTAL_GERAL_PEDIDO", estrangeira ? "###,##0.000" : "###,##0.00");
-    if (ModoMix() && !Q_Item_Pedido.IsEmpty()) {
-        const double restante = MainTable->FieldByName("QUANTIDADE_PREVISTA").AsFloat() -
-                                std::nearbyint(Q_Item_Pedido.FieldByName("TOTAL_QUANTIDADE_ITEM").AsFloat());
+    // Without items nothing of the expected quantity is taken.
+    if (ModoMix()) {
+        const double itens = Q_Item_Pedido.IsEmpty() ? 0 : Q_Item_Pedido.FieldByName("TOTAL_QUANTIDADE_ITEM").AsFloat();
+        const double restante = MainTable->FieldByName("QUANTIDADE_PREVISTA").AsFloat() - std::nearbyint(itens);
         if (!EmEdicao(MainTable))
             MainTable->Edit();
         MainTable->FieldByName("RESTANTE_MIX_PRODUTO").SetAsFloat(std::max(restante, 0.0));

@@ -5,6 +5,8 @@
 #include "platform/ui/Keys.h"
 #include "sales/U_DigitacaoPedidoDetalheProduto.h"
 
+#include <cmath>
+
 using namespace platform::ui;
 
 TEST(DigitacaoPedidoDetalheRegras, RoundingTiesGoToEvenAndTruncationCuts)
@@ -643,6 +645,26 @@ TEST_F(DetalhePedidoTest, DeletingAnItemTakesItsValueOffTheHeadersTotal)
         EXPECT_DOUBLE_EQ(d.MainTable->FieldByName("VALOR_TOTAL").AsFloat(), 901);
     });
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_VEN.ITEM_PEDIDO").AsInteger(), 1);
+}
+
+// An order negotiated per order (mix): what is left of the expected quantity follows its items, and is
+// the whole expected quantity again once the last item is deleted.
+TEST_F(DetalhePedidoTest, InMixModeWhatIsLeftOfTheExpectedQuantityIsWholeAgainOnceTheLastItemGoes)
+{
+    db->Execute("UPDATE TALVO_FIN.ESPECIE_COBRANCA_REPRES SET PEDIDO_MINIMO = 0");
+    Pedido(1, "A", 0);
+    db->Execute("UPDATE TALVO_VEN.TABELA_PRECO SET TIPO_QTDE_NEGOCIADA = 'P', VARIACAO_UNIDADE_VENDIDA = 1");
+    db->Execute("UPDATE TALVO_VEN.PEDIDO SET QUANTIDADE_PREVISTA = 100");
+    Item(1, 11, 10, 90.1);
+    AbreRegistro(false, [this](TF_DigitacaoPedidoDetalhe& d) {
+        const double itens = d.Q_Item_Pedido.FieldByName("TOTAL_QUANTIDADE_ITEM").AsFloat();
+        ASSERT_GT(itens, 0);
+        EXPECT_DOUBLE_EQ(d.MainTable->FieldByName("RESTANTE_MIX_PRODUTO").AsFloat(), 100 - std::nearbyint(itens));
+        driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja excluir registro?", mrYes);
+        d.B_Exclui->click();
+        ASSERT_TRUE(d.Q_Item_Pedido.IsEmpty());
+        EXPECT_DOUBLE_EQ(d.MainTable->FieldByName("RESTANTE_MIX_PRODUTO").AsFloat(), 100);
+    });
 }
 
 // The item menu's keys: Ctrl+Del deletes the current item after its question; Ctrl+Enter is taken by
