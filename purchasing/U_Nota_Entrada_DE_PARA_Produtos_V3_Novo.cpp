@@ -853,7 +853,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ExecutaWS(const std::string& sEsp
     if (CNPJDestinatario.empty())
         CNPJDestinatario = TextoDoCaminho(inf, "dest/CPF");
     CNPJEmitente = TextoDoCaminho(inf, "emit/CNPJ");
-    if (CNPJEmitente.empty())
+    // The first layouts take the emitter by its CNPJ only.
+    if (CNPJEmitente.empty() && !Perfil.LeiauteInicial)
         CNPJEmitente = TextoDoCaminho(inf, "emit/CPF");
 }
 

@@ -117,6 +117,27 @@ protected:
 
 }
 
+// The first layouts take an NF-e's emitter by its CNPJ only: an emitter with a CPF is not the supplier of that
+// number, as it is for the later layouts.
+TEST_F(ImportacaoV1Test, AnNFeEmitterIsTakenByItsCNPJOnly)
+{
+    const auto texto = [](const std::string& Arquivo) {
+        std::string xml = platform::os::ReadTextFile(Amostra(Arquivo), platform::os::TextEncoding::Utf8);
+        const std::string cnpj = "<CNPJ>97800000000108</CNPJ>";
+        xml.replace(xml.find(cnpj), cnpj.size(), "<CPF>97800000000108</CPF>");
+        return xml;
+    };
+    escolha->RGPTIPO->SetItemIndex(0);
+    form.reset(Create<TF_Nota_Entrada_DE_PARA_Produtos>(escolha.get()));
+    form->XMLDocument1->LoadFromXML(texto("nfe200_compra.xml"));
+    form->ExecutaWS();
+    EXPECT_EQ(form->CNPJEmitente, "");
+    Owned<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo> atual(Create<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo>(nullptr));
+    atual->XMLDocument1->LoadFromXML(texto("nfe400_compra.xml"));
+    atual->ExecutaWS("NFE");
+    EXPECT_EQ(atual->CNPJEmitente, "97800000000108");
+}
+
 TEST_F(ImportacaoV1Test, AnNFe200LoadsByTheChoosersTypeAndIsSavedWithTheShortMessageWithoutOpeningTheNote)
 {
     Carrega("nfe200_compra.xml", 0, "10");
