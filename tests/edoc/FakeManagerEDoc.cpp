@@ -390,6 +390,8 @@ struct FakeManagerEDoc::Impl {
         RequisicaoManager r;
         r.metodo = pedido.method;
         r.caminho = pedido.path;
+        for (const auto& [nome, valor] : pedido.headers)
+            r.cabecalhos[nome] = valor;
         const auto interrogacao = pedido.target.find('?');
         const std::string consulta = interrogacao == std::string::npos ? std::string() : pedido.target.substr(interrogacao + 1);
         std::stringstream in(consulta + "&" + corpo);

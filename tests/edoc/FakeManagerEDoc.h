@@ -40,6 +40,7 @@ struct RequisicaoManager {
     std::string grupo;
     std::string usuario;
     bool contaValida = false;
+    std::map<std::string, std::string> cabecalhos;
 };
 
 // An answer of the taxpayer-registry query "nfe/conscad": its status, body and delay.

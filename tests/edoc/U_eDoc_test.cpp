@@ -48,6 +48,25 @@ TEST_F(EDocTest, GoldenTX2OfTheDemoNotes)
     });
 }
 
+// Every request of the console states what it accepts, its encoding and its language.
+TEST_F(EDocTest, EveryManagerRequestCarriesTheClientsHeaders)
+{
+    NoConsole([&](TF_eDoc& f) { f.ManagerGet("/ManagerAPIWeb/nfe/status"); });
+    const auto pedidos = manager.Requisicoes();
+    ASSERT_FALSE(pedidos.empty());
+    for (const auto& p : pedidos) {
+        SCOPED_TRACE(p.caminho);
+        const std::pair<const char*, const char*> esperados[] = {
+            {"Accept", "*/*"}, {"Content-Encoding", "UFT-8"}, {"Content-Language", "pt-br"},
+            {"User-Agent", "Mozilla/3.0 (compatible; Indy Library)"}};
+        for (const auto& [nome, valor] : esperados) {
+            const auto c = p.cabecalhos.find(nome);
+            ASSERT_NE(c, p.cabecalhos.end()) << nome;
+            EXPECT_EQ(c->second, valor) << nome;
+        }
+    }
+}
+
 TEST_F(EDocTest, ANoteWithoutInvoiceRowsWritesNoBilling)
 {
     db->Execute("DELETE FROM TALVO_FIN.RELACIONAMENTO_TITULO_RECEBER WHERE SEQUENCIAL_NOTA_SAIDA = 30001");
