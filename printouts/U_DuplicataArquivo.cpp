@@ -1,12 +1,12 @@
 #include "printouts/U_DuplicataArquivo.h"
 
 #include "core/U_ImpressaoExportacoes.h"
+#include "core/U_TALVO_Utilitarios.h"
 #include "platform/os/Files.h"
 #include "platform/os/TextFile.h"
 #include "platform/print/Port.h"
 #include "platform/text/DateFormat.h"
 #include "platform/text/NumberFormat.h"
-#include "platform/text/Strings.h"
 #include "printouts/KitImpressao.h"
 #include "printouts/U_Duplicatas.h"
 
@@ -43,7 +43,7 @@ constexpr Forma kTalbrisa{6, 90, 10, 38, 9, 17, 47, 0, 0, 54, false, 43, 21, 22,
 constexpr Forma kQuessa{8, 90, 11, 38, 9, 16, 47, 0, 0, 11, true, 0, 0, 20, 43, 22, false, true};
 constexpr Forma kValquerense{7, 98, 11, 35, 13, 16, 39, 66, 62, 3, true, 0, 0, 20, 44, 22, true, false};
 
-std::string B(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
+std::string B(int n) { return U_TALVO::EspacosEmBranco(n); }
 // Valquerense's fill: the text followed by blanks up to the width and cut there.
 std::string PreencheDireitaValquerense(const std::string& Texto, int Largura)
 {
@@ -66,7 +66,7 @@ std::vector<std::string> LinhasDuplicata(const Forma& F, const Query& Q, TNotaFa
     };
     std::vector<std::string> l(kLinhasDuplicata);
     const auto em = [&](int linha, const std::string& t) { l[static_cast<std::size_t>(linha - 1)] = t; };
-    const std::string cidade = platform::text::Trim(texto("descricao"));
+    const std::string cidade = U_TALVO::TiraEspacos(texto("descricao"));
     em(1, kCondensado);
     em(F.linha_data, B(F.recuo_data) + data("data_emissao"));
     em(F.linha_valores, B(F.recuo_valores) + platform::text::FormatFloat("000000", Q.FieldByName("nota_saida").AsFloat()) +
@@ -74,7 +74,7 @@ std::vector<std::string> LinhasDuplicata(const Forma& F, const Query& Q, TNotaFa
                             B(17) + texto("numero_titulo") + B(F.espacos_vencimento) + data("data_vencimento"));
     em(F.linha_nome, B(F.recuo) + texto("razao_social"));
     em(F.linha_nome + 1, B(F.recuo) + (F.largura_endereco
-                                            ? PreencheDireitaValquerense(platform::text::Trim(texto("endereco")), F.largura_endereco) +
+                                            ? PreencheDireitaValquerense(U_TALVO::TiraEspacos(texto("endereco")), F.largura_endereco) +
                                                   B(10) + texto("BAIRRO")
                                             : texto("endereco")));
     em(F.linha_nome + 2, B(F.recuo) + (F.largura_cidade ? PreencheDireitaValquerense(cidade, F.largura_cidade) : cidade) +
