@@ -1797,11 +1797,13 @@ void TF_Titulo_Pagar_Detalhe::RG_OrigemChange(Component*)
     lblDocumento->Visible = dbdtDocumento->Visible = b_Matricula->Visible = documento;
 }
 
-// Choosing an origin away from the invoices unlinks them at once, in one transaction.
+// The tab and the company by the chosen item; choosing an origin away from the invoices unlinks them at once,
+// in one transaction.
 void TF_Titulo_Pagar_Detalhe::RG_OrigemClick(Component* Sender)
 {
     const int item = RG_Origem->ItemIndex();
     const bool empresaLivre = !(item == 0 || item == 1 || item == 2);
+    RG_OrigemChange(Sender);
     DBEdit20->Enabled = empresaLivre;
     if (item == 0 && EditandoOuInserindo() && Titulo().FieldByName("ORIGEM").AsString() != "M")
         Titulo().FieldByName("ORIGEM").SetAsString("M");
@@ -1813,7 +1815,6 @@ void TF_Titulo_Pagar_Detalhe::RG_OrigemClick(Component* Sender)
     DBEdit2->Color = DBEdit2->Enabled ? clWindow : clBtnFace;
     DBEdit20->Color = DBEdit20->Enabled ? clWindow : clBtnFace;
     DefineLocalCobranca();
-    RG_OrigemChange(Sender);
     if (item <= 2 || !Q_NotaEntrada.Active() || Q_NotaEntrada.IsEmpty())
         return;
     if (MessageDlg("As notas relacionadas ao título serão excluidas!\nConfirma a exclusão?", MsgDlgType::Warning,
