@@ -126,8 +126,11 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::sbExcluirTituloClick(Component*)
         RxMTitulos.Delete();
 }
 
+// The forms without advances give a new title no defaults.
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::RxMTitulosNewRecord()
 {
+    if (!Perfil.Adiantamentos)
+        return;
     RxMTitulos.FieldByName("Adiantamento").SetAsInteger(0);
     RxMTitulos.FieldByName("Sequencial").SetAsInteger(0);
 }

@@ -807,6 +807,23 @@ TEST_F(ImportacaoV2Test, TheDistributionRefusalsShowTheirBoxesAndAbandonSilently
 
 // A row added by hand: the current form moves the keyboard to its grid, the V2 form leaves it where it was and
 // only marks the distribution's account column.
+// A title added by hand in the older layout has no defaults: its sequence stays empty, where the current layout's
+// starts at 0.
+TEST_F(ImportacaoV2Test, ATitleAddedByHandHasNoSequence)
+{
+    const auto adiciona = [](TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo& f) {
+        f.CarregaDadosNotaFiscal();
+        InformaCategoria(f, "15/12/2026", "20");
+        f.sbInserirTituloClick(f.sbInserirTitulo);
+        EXPECT_EQ(f.RxMTitulos.FieldByName("NumeroDuplicata").AsString(), "0") << "the title was added";
+        return f.RxMTitulos.FieldByName("Sequencial").AsString();
+    };
+    auto v2 = Importacao<TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo>("cte200_frete.xml", "CTE");
+    EXPECT_EQ(adiciona(*v2), "");
+    auto v3 = Importacao<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo>("cte300_frete.xml", "CTE");
+    EXPECT_EQ(adiciona(*v3), "0");
+}
+
 TEST_F(ImportacaoV2Test, RowsAddedByHandLeaveTheFocusWhereItIs)
 {
     const auto adiciona = [](TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo& f) {
