@@ -931,6 +931,7 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit28Exit(Component* Sender)
          "       NVL(C.ESTOQUE, 0) ESTOQUE, NVL(C.UTILIZA_QUANTIDADE_CAIXA, 0) UTILIZA_QUANTIDADE_CAIXA,",
          "       NVL(C.INFORMAR_QTDE_AUX_MOV_ESTOQUE, 0) INFORMAR_QTDE_AUX_MOV_ESTOQUE,",
          "       NVL(C.REALIZAR_APONTAMENTO_RET_REM, 0) REALIZAR_APONTAMENTO_RET_REM,",
+         "       NVL(C.OBRIGATORIO_TITULO_PAGAR, 0) OBRIGATORIO_TITULO_PAGAR,",
          "       M.ID_MODELO_DOCUMENTO_EFD, M.CODIGO, M.DESCRICAO, M.SERIE_PADRAO, M.FORMATO_SERIE",
          "  FROM TALVO_MAT.CATEGORIA_NOTA_ENTRADA C",
          "  LEFT JOIN TALVO_FIS.MODELO_DOCUMENTO_EFD M ON M.ID_MODELO_DOCUMENTO_EFD = C.ID_MODELO_DOCUMENTO_EFD",
@@ -946,6 +947,7 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit28Exit(Component* Sender)
         vInformarQtdeAuxMovEstoque =
             Lista_.vCalculoFaturamento == "METODO_M" ? flag("INFORMAR_QTDE_AUX_MOV_ESTOQUE") : 0;
         vRealizaApontamentoRetornoNotaRemessa = flag("REALIZAR_APONTAMENTO_RET_REM");
+        vObrigatorioTituloPagar = flag("OBRIGATORIO_TITULO_PAGAR");
         v_nf_importacao_cat108 = flag("IMPORTACAO") == 1 && flag("PORTARIA_CAT108_2013") == 1;
         if (insercao) {
             Q.FieldByName("EH_FRETE").SetAsInteger(flag("FRETE"));

@@ -330,6 +330,8 @@ public:
     int utilizaQuantidadeCaixa = 0;
     int vInformarQtdeAuxMovEstoque = 0;
     int vRealizaApontamentoRetornoNotaRemessa = 0;
+    // 1: the payables are required; 2: their buttons stay locked.
+    int vObrigatorioTituloPagar = 0;
     int obriga_ordem_compra = 0;
     int utiliza_workflow = 0;
     // The configuration's GERAR_ITEM_ENTRADA, read when the form is shown.

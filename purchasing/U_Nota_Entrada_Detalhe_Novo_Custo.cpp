@@ -386,7 +386,7 @@ void DistribuicaoFinanceira::Q_Total_CustoAfterOpen(Dataset& DataSet)
         return;
     Aba_.view_Titulo_Pagar->Enabled = true;
     const auto botoes = BloqueioTitulos(DataSet.FieldByName("A_DISTRIBUIR").AsFloat(), Campo("SITUACAO").AsString() == "F",
-                                        static_cast<int>(Numero(Campo("OBRIGATORIO_TITULO_PAGAR"))),
+                                        Cabecalho_.vObrigatorioTituloPagar,
                                         Cabecalho_.v_credito_icms_ativo_permanente != 0);
     Aba_.b_add_vencimento->Enabled = botoes.adiciona;
     Aba_.b_modifica_vencimento->Enabled = botoes.modifica;

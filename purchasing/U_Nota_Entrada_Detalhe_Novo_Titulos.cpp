@@ -1085,7 +1085,7 @@ void AbaFinanceiro::Q_Titulo_PagarBeforePost(Dataset& DataSet)
 
 void AbaFinanceiro::controlaBotoesTitulosPagar()
 {
-    const auto botoes = BotoesContrato(static_cast<int>(Numero(Campo("OBRIGATORIO_TITULO_PAGAR"))),
+    const auto botoes = BotoesContrato(Cabecalho_.vObrigatorioTituloPagar,
                                        Cabecalho_.contrato_despesa, Q_Titulo_Pagar.Active() && !Q_Titulo_Pagar.IsEmpty(),
                                        Cabecalho_.v_credito_icms_ativo_permanente != 0);
     if (!botoes)

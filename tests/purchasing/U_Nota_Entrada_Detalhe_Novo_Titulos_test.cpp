@@ -1166,6 +1166,14 @@ TEST_F(DistribuicaoNotaEntradaTest, WhatIsLeftToDistributeLocksThePayablesAndANe
     EXPECT_EQ(Valor("SELECT SUM(VALOR) || ':' || COUNT(*) FROM TALVO_MAT.NOTA_ENTRADA_CUSTO WHERE ORIGEM = 'M'"), "1000:2");
     EXPECT_EQ(custo.Q_Total_Custo.FieldByName("A_DISTRIBUIR").AsFloat(), 0);
     EXPECT_TRUE(Aba().b_add_vencimento->Enabled);
+    // A category that locks the payables keeps adding and deleting them off once it is applied to the header.
+    db.Session().Execute("UPDATE TALVO_MAT.CATEGORIA_NOTA_ENTRADA SET OBRIGATORIO_TITULO_PAGAR = 2");
+    lista->Q_Nota_Entrada.Edit();
+    Cabecalho().DBEdit28Exit(nullptr);
+    custo.AbreDistribuicao();
+    EXPECT_FALSE(Aba().b_add_vencimento->Enabled);
+    EXPECT_FALSE(Aba().b_exclui_vencimento->Enabled);
+    EXPECT_TRUE(Aba().b_modifica_vencimento->Enabled);
 
     driver.ExpectMessage(MsgDlgType::Warning, kSemSaldo);
     EXPECT_THROW(custo.b_AdicionaCustoClick(nullptr), platform::db::EAbort);
