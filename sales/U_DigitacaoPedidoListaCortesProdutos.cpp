@@ -343,22 +343,13 @@ void TF_DigitacaoPedidoListaCortesProdutos::btnDescartarClick()
     ReabreListas();
 }
 
+// The record form's customer query reopened for the order's client, then its three limits.
 void TF_DigitacaoPedidoListaCortesProdutos::ChecaCredito(double Valor)
 {
-    TF_DigitacaoPedidoDetalhe& detalhe = Detalhe();
-    detalhe.AtualizaSituacaoCliente();
-    auto recusa = [](const char* Mensagem) {
-        MessageBox(Mensagem, ".:: Advertência ::.", MB_ICONWARNING);
+    if (const char* advertencia = Detalhe().LimiteCreditoUltrapassado(Valor, true)) {
+        MessageBox(advertencia, ".:: Advertência ::.", MB_ICONWARNING);
         platform::db::Abort();
-    };
-    if (detalhe.UltrapassouLimiteCredito(Valor, true))
-        recusa("Valor do Pedido Ultrapassou o limite de Crédito do Cliente !");
-    const bool porDia = detalhe.Q_Cliente.Active() && !detalhe.Q_Cliente.IsEmpty() &&
-                        detalhe.Q_Cliente.FieldByName("TIPO_LIMITE_PEDIDO").AsString() == "D";
-    if (!porDia && detalhe.UltrapassouLimitePedido(Valor))
-        recusa("Valor do Pedido Ultrapassou o limite por Pedido do Cliente !");
-    if (porDia && detalhe.UltrapassouLimiteDia(Valor))
-        recusa("Valor do Pedido Ultrapassou o limite por Dia do Cliente !");
+    }
 }
 
 void TF_DigitacaoPedidoListaCortesProdutos::btnRecuperarClick()
