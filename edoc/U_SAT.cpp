@@ -1,10 +1,10 @@
 #include "edoc/U_SAT.h"
 #include "edoc/U_eDoc_PDV_SQL.h"
 
+#include "core/U_CodificaTextoURL.h"
 #include "core/U_TALVO_Arquivos.h"
 #include "core/U_TALVO_Utilitarios.h"
 #include "platform/db/Database.h"
-#include "platform/net/Url.h"
 #include "platform/os/Settings.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/text/Strings.h"
@@ -399,7 +399,7 @@ TRetornoManager TSAT::enviarCFESat(int vExisteCST900, TNFCe& rCFe, const platfor
     try {
         GerarTX2Sat(vExisteCST900, rCFe, q_Parametros, mmFita);
         const std::string texto = U_eDoc::TextoLista(rCFe.NFCe);
-        const std::string resposta = Post("/ManagerAPIWeb/nfce/envia", platform::net::UrlEncode(texto));
+        const std::string resposta = Post("/ManagerAPIWeb/nfce/envia", U_CodificaTextoURL::CodificaTextoURL(texto));
         GravarTX2(texto);
         ValidarExcecao(resposta);
         if (resposta.empty())
@@ -472,7 +472,7 @@ void TSAT::AtualizarCupom(const std::string& situacao)
 
 TRetornoManager TSAT::CancelarCFESAT(const std::string& Chave_Acesso, const std::string&)
 {
-    const std::string resposta = Post("/ManagerAPIWeb/nfce/cancela", platform::net::UrlEncode("chavenota=" + Chave_Acesso));
+    const std::string resposta = Post("/ManagerAPIWeb/nfce/cancela", U_CodificaTextoURL::CodificaTextoURL("chavenota=" + Chave_Acesso));
     ValidarExcecao(resposta);
     LerRetornoCancelamento(resposta);
     TRetornoManager r;
@@ -489,10 +489,10 @@ TRetornoManager TSAT::CancelarCFESAT(const std::string& Chave_Acesso, const std:
 std::string TSAT::ImprimirCFE(const std::string& chaveAcesso)
 {
     try {
-        const std::string chave = platform::net::UrlEncode(chaveAcesso);
+        const std::string chave = U_CodificaTextoURL::CodificaTextoURL(chaveAcesso);
         if (FFormaImpressao == "E")
             return Get("/ManagerAPIWeb/nfce/imprime?ChaveNota=" + chave + "&Url=0&ModoImpressao=impressora" +
-                       (FNomeImpressora.empty() ? "" : "&Impressora=" + platform::net::UrlEncode(FNomeImpressora)) +
+                       (FNomeImpressora.empty() ? "" : "&Impressora=" + U_CodificaTextoURL::CodificaTextoURL(FNomeImpressora)) +
                        "&quantidade=1");
         const std::string endereco = U_TALVO::TiraEspacos(Get("/ManagerAPIWeb/nfce/imprime?ChaveNota=" + chave +
                                                               "&Url=1&ModoImpressao=PDF"));

@@ -4,9 +4,9 @@
 
 #include "billing/U_Faturamento.h"
 #include "billing/U_Faturamento_Consultas.h"
+#include "core/U_CodificaTextoURL.h"
 #include "core/U_TALVO.h"
 #include "core/U_TALVO_Utilitarios.h"
-#include "platform/net/Url.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
 
@@ -900,7 +900,7 @@ void TF_eDoc::enviarEmailNFe(const std::string& chave, const std::string& destin
                 "Texto=Segue em anexo o XML e o PDF da Nota Fiscal Eletrônica", "AnexaPDF=1"});
             exibirLog("Enviando email...", clBlack);
             const std::string resposta =
-                ManagerPost("/ManagerAPIWeb/nfe/email", {platform::net::UrlEncode(campos)});
+                ManagerPost("/ManagerAPIWeb/nfe/email", {U_CodificaTextoURL::CodificaTextoURL(campos)});
             exibirLog("Recuperando retorno...", clBlack);
             validaException(resposta);
             exibirLog(U_TALVO::SubstituiTexto(resposta, "OK,", "") + "! Nota: " + numero + " ! Destinatário :" +

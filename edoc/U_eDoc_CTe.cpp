@@ -1,12 +1,12 @@
 #include "edoc/U_eDoc.h"
 #include "edoc/U_eDoc_CTe_Inutilizacao.h"
 
+#include "core/U_CodificaTextoURL.h"
 #include "core/U_TALVO.h"
 #include "core/U_TALVO_Utilitarios.h"
 #include "core/U_TALVO_Validacoes.h"
 #include "platform/db/Database.h"
 #include "platform/db/Errors.h"
-#include "platform/net/Url.h"
 #include "platform/os/Files.h"
 #include "platform/os/Settings.h"
 #include "platform/text/NumberFormat.h"
@@ -581,7 +581,7 @@ void TF_eDoc::gravarFormaEmissaoCTe(TCTe& CTe)
 
 TRetornoManager TF_eDoc::consultarCTe(const std::string& chave, double id_cte)
 {
-    const std::string resposta = ManagerGet(kConsultaChaveCTe + platform::net::UrlEncode(chave));
+    const std::string resposta = ManagerGet(kConsultaChaveCTe + U_CodificaTextoURL::CodificaTextoURL(chave));
     validaException(resposta);
     const auto linhas = LinhasTexto(resposta);
     if (linhas.empty()) {

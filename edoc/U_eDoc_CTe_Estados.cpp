@@ -1,11 +1,11 @@
 #include "edoc/U_eDoc.h"
 #include "edoc/U_eDocCancelamento.h"
 
+#include "core/U_CodificaTextoURL.h"
 #include "core/U_TALVO.h"
 #include "core/U_TALVO_Utilitarios.h"
 #include "platform/db/Database.h"
 #include "platform/db/Errors.h"
-#include "platform/net/Url.h"
 #include "platform/os/Files.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/text/Strings.h"
@@ -277,7 +277,7 @@ std::string TF_eDoc::consultarXMLCancelamentoCTe(const std::string& chave)
     try {
         const std::string resposta = ManagerGet(
             "/ManagerAPIWeb/cte/consulta?limite=1&Campos=xmlctecancelamento&Visao=TspdCTe&Filtro=chave=" +
-            platform::net::UrlEncode(chave));
+            U_CodificaTextoURL::CodificaTextoURL(chave));
         validaException(resposta);
         return extrairProcEventoCTe(resposta);
     } catch (const std::exception&) {
@@ -343,7 +343,7 @@ void TF_eDoc::enviarEmailCTe(const std::string& chave, const std::string& tomado
                  "EmailCC=", "Assunto=Envio de Conhecimento Transporte Eletrônico CT-e: " + numero,
                  "Texto=Segue em anexo o XML e o PDF do Conhecimento Transporte Eletrônico", "AnexaPDF=1"});
             exibirLog("Enviando email...", clBlack);
-            const std::string resposta = ManagerPost("/ManagerAPIWeb/cte/email", {platform::net::UrlEncode(campos)});
+            const std::string resposta = ManagerPost("/ManagerAPIWeb/cte/email", {U_CodificaTextoURL::CodificaTextoURL(campos)});
             exibirLog("Recuperando retorno...", clBlack);
             validaException(resposta);
             exibirLog(U_TALVO::SubstituiTexto(resposta, "OK,", "") + "! CTe: " + numero + " ! Destinatário :" + tomador,

@@ -4,9 +4,9 @@
 #include "edoc/U_Inutilizacao_eDoc.h"
 
 #include "core/C_PesquisaGlobal5.h"
+#include "core/U_CodificaTextoURL.h"
 #include "core/U_TALVO.h"
 #include "core/U_TALVO_Utilitarios.h"
-#include "platform/net/Url.h"
 #include "platform/os/Settings.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/text/Strings.h"
@@ -276,7 +276,7 @@ void TF_Inutilizacao_CTe::inutilizar()
         const auto igual = l.find('=');
         campos.push_back(U_eDoc::CampoPost(l.substr(0, igual), l.substr(igual + 1)));
     }
-    campos.push_back(U_eDoc::CampoPost("arquivo", platform::net::UrlEncode(texto)));
+    campos.push_back(U_eDoc::CampoPost("arquivo", U_CodificaTextoURL::CodificaTextoURL(texto)));
     const std::string resposta = console_.ManagerPostConta(
         campo("EDOC_HOST"), campo("EDOC_PORTA"),
         U_eDoc::CookieManager(campo("CNPJ"), campo("EDOC_GRUPO"), campo("EDOC_USUARIO"), campo("EDOC_SENHA")),

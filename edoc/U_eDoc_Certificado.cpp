@@ -1,7 +1,8 @@
 #include "edoc/U_eDoc.h"
 
+#include "core/U_CodificaTextoURL.h"
+
 #include "platform/db/Query.h"
-#include "platform/net/Url.h"
 #include "platform/text/Strings.h"
 #include "platform/ui/Dialogs.h"
 
@@ -67,7 +68,7 @@ void TF_eDoc::Registra_Log_Retorno(const std::string& form, const std::string& a
 {
     std::string observacao = obs;
     const std::string senha = Q_Parametros.Active() ? Q_Parametros.FieldByName("EDOC_SENHA").AsString() : "";
-    for (const std::string& segredo : {cookie_, senha, platform::net::UrlEncode(senha)})
+    for (const std::string& segredo : {cookie_, senha, U_CodificaTextoURL::CodificaTextoURL(senha)})
         if (!segredo.empty())
             for (auto pos = observacao.find(segredo); pos != std::string::npos; pos = observacao.find(segredo, pos + 3))
                 observacao.replace(pos, segredo.size(), "***");

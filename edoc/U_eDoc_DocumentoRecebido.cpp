@@ -2,9 +2,9 @@
 // XML exported through the manager, nothing sent.
 #include "edoc/U_eDoc.h"
 
+#include "core/U_CodificaTextoURL.h"
 #include "core/U_TALVO.h"
 #include "core/U_TALVO_Arquivos.h"
-#include "platform/net/Url.h"
 #include "platform/os/Files.h"
 #include "platform/text/Strings.h"
 #include "platform/ui/Dialogs.h"
@@ -139,7 +139,7 @@ void TF_eDoc::processarDocumentoRecebido()
     }
     const std::string especie = platform::text::UpperCase(Q_NotasDestinadas.FieldByName("ESPECIE").AsString());
     const std::string numero = Q_NotasDestinadas.FieldByName("NOTA_ENTRADA").AsString();
-    const std::string codificada = platform::net::UrlEncode(chave);
+    const std::string codificada = U_CodificaTextoURL::CodificaTextoURL(chave);
     for (const TipoRecebido& tipo : kTipos) {
         if (especie != tipo.especie)
             continue;
@@ -161,7 +161,7 @@ void TF_eDoc::processarDocumentoRecebido()
             U_TALVO::AbreArquivo(arquivo);
         } else if (vTipo == "Imprimir") {
             const std::string resposta =
-                ManagerGet(tipo.impressao(codificada, platform::net::UrlEncode(impressoraSelecionada())));
+                ManagerGet(tipo.impressao(codificada, U_CodificaTextoURL::CodificaTextoURL(impressoraSelecionada())));
             if (TemExcecao(resposta)) {
                 exibirLog(resposta, clRed);
                 return;

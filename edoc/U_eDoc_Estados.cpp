@@ -1,10 +1,10 @@
 #include "edoc/U_eDoc.h"
 #include "edoc/U_eDocCancelamento.h"
 
+#include "core/U_CodificaTextoURL.h"
 #include "core/U_TALVO.h"
 #include "core/U_TALVO_Utilitarios.h"
 #include "platform/db/Database.h"
-#include "platform/net/Url.h"
 #include "platform/text/DateFormat.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/ui/Dialogs.h"
@@ -104,7 +104,7 @@ void TF_eDoc::gravarXMLNFe(const TRetornoManager& Retorno)
 {
     std::string xml = Retorno.xmlDestinatario;
     if (xml.empty()) {
-        xml = ManagerGet("/ManagerAPIWeb/nfe/xml?ChaveNota=" + platform::net::UrlEncode(Retorno.chaveAcesso));
+        xml = ManagerGet("/ManagerAPIWeb/nfe/xml?ChaveNota=" + U_CodificaTextoURL::CodificaTextoURL(Retorno.chaveAcesso));
         if (U_eDoc::validaExceptionSemRetornarExcecao(xml))
             xml = "  ";
     }
@@ -147,7 +147,7 @@ std::string TF_eDoc::xmlCancelamentoDestinatario(const std::string& chave)
     std::string resposta;
     try {
         resposta = ManagerGet("/ManagerAPIWeb/nfe/consulta?limite=1&Campos=xmlcancdestinatario&"
-                              "Visao=TspdNFe&Filtro=chave=" + platform::net::UrlEncode(chave));
+                              "Visao=TspdNFe&Filtro=chave=" + U_CodificaTextoURL::CodificaTextoURL(chave));
     } catch (const std::exception&) {
         return {};
     }
@@ -216,7 +216,7 @@ void TF_eDoc::lerRetornoDocumento(const std::string& linha, TRetornoManager& Res
 
 void TF_eDoc::consultarNFe(const std::string& chave, TRetornoManager& Resultado, double id)
 {
-    const std::string resposta = ManagerGet(kConsultaChave + platform::net::UrlEncode(chave));
+    const std::string resposta = ManagerGet(kConsultaChave + U_CodificaTextoURL::CodificaTextoURL(chave));
     validaException(resposta);
     // A key the manager does not know answers nothing: the state read is empty.
     const auto linhas = LinhasResposta(resposta);

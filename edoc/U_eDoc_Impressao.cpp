@@ -1,11 +1,11 @@
 #include "edoc/U_eDoc.h"
 
+#include "core/U_CodificaTextoURL.h"
 #include "core/U_Preview.h"
 #include "core/U_TALVO.h"
 #include "core/U_TALVO_Arquivos.h"
 #include "core/U_TALVO_Utilitarios.h"
 #include "edoc/U_eDoc_Impressao_Relatorios.h"
-#include "platform/net/Url.h"
 #include "platform/os/Files.h"
 #include "platform/os/Pdf.h"
 #include "platform/os/Settings.h"
@@ -143,7 +143,7 @@ void TF_eDoc::imprimeMDFe()
         MessageDlg(kNenhumSelecionado, MsgDlgType::Warning, mbOK);
         return;
     }
-    const std::string impressora = platform::net::UrlEncode(impressoraSelecionada());
+    const std::string impressora = U_CodificaTextoURL::CodificaTextoURL(impressoraSelecionada());
     std::string recusados;
     bool impresso = false;
     for (selecao.First(); !selecao.Eof(); selecao.Next()) {
@@ -153,7 +153,7 @@ void TF_eDoc::imprimeMDFe()
             continue;
         }
         validaException(ManagerGet("/ManagerAPIWeb/mdfe/imprime?ChaveNota=" +
-                                   platform::net::UrlEncode(selecao.FieldByName("CHAVE_ACESSO").AsString()) +
+                                   U_CodificaTextoURL::CodificaTextoURL(selecao.FieldByName("CHAVE_ACESSO").AsString()) +
                                    "&Impressora=" + impressora + "&ModoImpressao=Impressora&quantidade=1&Url=0"));
         impresso = true;
     }
@@ -177,7 +177,7 @@ void TF_eDoc::imprimeCTe()
             continue;
         }
         validaException(ManagerGet("/ManagerAPIWeb/cte/imprime?ChaveNota=" +
-                                   platform::net::UrlEncode(selecao.FieldByName("CHAVE_ACESSO").AsString()) +
+                                   U_CodificaTextoURL::CodificaTextoURL(selecao.FieldByName("CHAVE_ACESSO").AsString()) +
                                    "&Url=2&Impressora=&ModoImpressao=impressora&quantidade=1"));
         impresso = true;
     }
@@ -189,10 +189,10 @@ namespace {
 // The manager's address of one note: its PDF (Url=1) or its print on a printer.
 std::string CaminhoNota(Query& Selecao, bool NFSe, const std::string& Cidade)
 {
-    const std::string chave = platform::net::UrlEncode(Selecao.FieldByName("CHAVE_ACESSO").AsString());
-    return NFSe ? "/ManagerAPIWeb/nfse/imprime?NomeCidade=" + platform::net::UrlEncode(Cidade) +
+    const std::string chave = U_CodificaTextoURL::CodificaTextoURL(Selecao.FieldByName("CHAVE_ACESSO").AsString());
+    return NFSe ? "/ManagerAPIWeb/nfse/imprime?NomeCidade=" + U_CodificaTextoURL::CodificaTextoURL(Cidade) +
                    "&NumRPS=" + Selecao.FieldByName("NUMERO_DOCUMENTO").AsString() +
-                   "&SerieRPS=" + platform::net::UrlEncode(Selecao.FieldByName("SERIE").AsString()) +
+                   "&SerieRPS=" + U_CodificaTextoURL::CodificaTextoURL(Selecao.FieldByName("SERIE").AsString()) +
                    "&ChaveNota=" + chave
                 : "/ManagerAPIWeb/nfe/imprime?ChaveNota=" + chave;
 }
@@ -224,7 +224,7 @@ void TF_eDoc::imprimeNFe()
     const bool nfse = abaNFSeAtiva();
     const std::string cidade = Q_Parametros.Active() ? Q_Parametros.FieldByName("CIDADE").AsString() : std::string();
     const bool pdf = selecao.FieldByName("IMPRIME_DOCUMENTO_PDF").AsInteger() != 0;
-    const std::string impressora = platform::net::UrlEncode(impressoraSelecionada());
+    const std::string impressora = U_CodificaTextoURL::CodificaTextoURL(impressoraSelecionada());
     const std::string pasta = GetNomeDiretorioTemp();
     std::string recusados, falhas;
     bool impresso = false;
@@ -408,7 +408,7 @@ void TF_eDoc::previewCTe()
                 (documentoManual ? manual : conferencia) = true;
                 continue;
             }
-            baixarDocumento("/ManagerAPIWeb/cte/imprime?ChaveNota=" + platform::net::UrlEncode(chave) + "&url=1",
+            baixarDocumento("/ManagerAPIWeb/cte/imprime?ChaveNota=" + U_CodificaTextoURL::CodificaTextoURL(chave) + "&url=1",
                             pasta + U_TALVO::NomeArquivoValido(chave) + ".pdf");
         }
         if (!sDanfes.empty()) {

@@ -1,7 +1,7 @@
 #include "edoc/U_eDoc.h"
 
+#include "core/U_CodificaTextoURL.h"
 #include "core/U_TALVO.h"
-#include "platform/net/Url.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/text/Strings.h"
 #include "platform/ui/Dialogs.h"
@@ -175,7 +175,7 @@ void TF_eDoc::AlterarModoMDFe(const std::string& Nome)
     try {
         RichProgresso->Clear();
         exibirLog("Solicitando alteração de modo ...", clBlack);
-        const std::string resposta = ManagerGet("/ManagerAPIWeb/mdfe/modo?Modo=" + platform::net::UrlEncode(Nome));
+        const std::string resposta = ManagerGet("/ManagerAPIWeb/mdfe/modo?Modo=" + U_CodificaTextoURL::CodificaTextoURL(Nome));
         exibirLog("recuperando retorno ...", clBlack);
         validaException(resposta);
         validarModo(resposta);
@@ -242,7 +242,7 @@ TRetornoManager TF_eDoc::transmitirLoteMDFe(Query& Selecao)
             const std::string chave = resto.substr(0, resto.find(delimitador));
             if (chave.empty())
                 continue;
-            consultas += ManagerGet(kConsultaLoteMDFe + platform::net::UrlEncode(chave));
+            consultas += ManagerGet(kConsultaLoteMDFe + U_CodificaTextoURL::CodificaTextoURL(chave));
             Registra_Log_Retorno("F_eDoc", "insert",
                                  "Consulta MDFE - " + numero + " - " + platform::text::Trim(Primeiros(consultas, 1800)));
         }

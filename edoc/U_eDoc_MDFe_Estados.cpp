@@ -1,9 +1,9 @@
 #include "edoc/U_eDoc.h"
 
+#include "core/U_CodificaTextoURL.h"
 #include "core/U_TALVO.h"
 #include "core/U_TALVO_Utilitarios.h"
 #include "platform/db/Database.h"
-#include "platform/net/Url.h"
 
 #include <sstream>
 
@@ -106,7 +106,7 @@ void TF_eDoc::gravarXmlMDFe(const TRetornoManager& Retorno)
 
 std::string TF_eDoc::ConsultaChaveMDFe(const std::string& Campos, const std::string& Chave)
 {
-    return ManagerGet("/ManagerAPIWeb/mdfe/consulta?" + Campos + "&Filtro=chave=" + platform::net::UrlEncode(Chave));
+    return ManagerGet("/ManagerAPIWeb/mdfe/consulta?" + Campos + "&Filtro=chave=" + U_CodificaTextoURL::CodificaTextoURL(Chave));
 }
 
 void TF_eDoc::setarSituacaoMDFeAutorizado(const TRetornoManager& Retorno)
@@ -183,7 +183,7 @@ std::string TF_eDoc::retornaXmlCancelamentoMDFe(const std::string& Chave)
 void TF_eDoc::consultarMDFe(const std::string& Chave, TRetornoManager& Resultado, double IdMDFe)
 {
     setarParametrosEDoc();
-    const std::string resposta = ManagerGet(kConsultaMDFe + platform::net::UrlEncode(Chave));
+    const std::string resposta = ManagerGet(kConsultaMDFe + U_CodificaTextoURL::CodificaTextoURL(Chave));
     validaException(resposta);
     const std::string linha = PrimeiraLinha(resposta);
     Resultado = {};

@@ -2,11 +2,11 @@
 #include "edoc/U_eDocCancelamento.h"
 
 #include "core/C_PesquisaGlobal5.h"
+#include "core/U_CodificaTextoURL.h"
 #include "core/U_TALVO.h"
 #include "core/U_TALVO_Arquivos.h"
 #include "core/U_TALVO_Utilitarios.h"
 #include "platform/db/Database.h"
-#include "platform/net/Url.h"
 #include "platform/os/Files.h"
 #include "platform/text/DateTime.h"
 #include "platform/ui/Dialogs.h"
@@ -337,7 +337,7 @@ void TF_eDoc::enviarEmailMDFe(const std::string& Chave, double IdMDFe, const std
                  "Assunto=Envio de Manifesto Eletrônico de Documentos Fiscais",
                  "Texto=Segue em anexo o XML e o PDF do Manifesto Eletrônico de Documentos Fiscais", "AnexaPDF=1"});
             exibirLog("Enviando email...", clBlack);
-            const std::string resposta = ManagerPost("/ManagerAPIWeb/mdfe/email", {platform::net::UrlEncode(campos)});
+            const std::string resposta = ManagerPost("/ManagerAPIWeb/mdfe/email", {U_CodificaTextoURL::CodificaTextoURL(campos)});
             exibirLog("Recuperando retorno...", clBlack);
             validaException(resposta);
             exibirLog(resposta + "! MDFe: " + Numero + " ! Destinatário :" + destinatario, clGreen);
@@ -359,7 +359,7 @@ void TF_eDoc::exportarXmlMDFe(const std::string& Chave, const std::string& Pasta
 {
     try {
         exibirLog("Recuperando XML", clBlack);
-        const std::string xml = ManagerGet("/ManagerAPIWeb/mdfe/xml?ChaveNota=" + platform::net::UrlEncode(Chave));
+        const std::string xml = ManagerGet("/ManagerAPIWeb/mdfe/xml?ChaveNota=" + U_CodificaTextoURL::CodificaTextoURL(Chave));
         validaException(xml);
         platform::os::WriteBinaryFile(std::filesystem::path(Pasta) / (U_TALVO::NomeArquivoValido(Chave) + ".xml"), xml);
     } catch (const std::exception& e) {
@@ -389,7 +389,7 @@ void TF_eDoc::previewMDFe()
                 continue;
             }
             const std::string chave = selecao.FieldByName("CHAVE_ACESSO").AsString();
-            baixarDocumento("/ManagerAPIWeb/mdfe/imprime?ChaveNota=" + platform::net::UrlEncode(chave) + "&Url=1",
+            baixarDocumento("/ManagerAPIWeb/mdfe/imprime?ChaveNota=" + U_CodificaTextoURL::CodificaTextoURL(chave) + "&Url=1",
                             pasta + U_TALVO::NomeArquivoValido(chave) + ".pdf");
         }
         const std::string aviso = "Os Documentos " + ignoradas +

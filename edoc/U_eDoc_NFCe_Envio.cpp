@@ -2,10 +2,10 @@
 #include "edoc/U_eDoc_PDV_SQL.h"
 #include "edoc/U_SAT.h"
 
+#include "core/U_CodificaTextoURL.h"
 #include "core/U_TALVO_Arquivos.h"
 #include "core/U_TALVO_Utilitarios.h"
 #include "platform/db/Database.h"
-#include "platform/net/Url.h"
 #include "platform/os/Files.h"
 #include "platform/text/DateFormat.h"
 #include "platform/text/NumberFormat.h"
@@ -173,7 +173,7 @@ bool TF_eDoc::enviarNFCeManager(RichEdit* mmFita, const TFormaEmissao& Forma, TR
         const std::string envio =
             ManagerPost(tipo.caminho() + "envia", {U_eDoc::CampoPost("arquivo", U_eDoc::TextoLista(lote))});
         const std::string consulta = ManagerGet(tipo.caminho() + "consulta?&" + kCamposCupom + "&Visao=" + tipo.visao() +
-                                                "&Filtro=chave=" + platform::net::UrlEncode(chaveEnviada) +
+                                                "&Filtro=chave=" + U_CodificaTextoURL::CodificaTextoURL(chaveEnviada) +
                                                 "&Ordem=handle%20desc");
         documento.chave_acesso = SegundoCampo(consulta, delimitador);
         volta("   Processando retorno da SEFAZ...", clBlack);
@@ -242,7 +242,7 @@ TRetornoManager TF_eDoc::consultarDocumentoPorChave(const std::string& Chave, TT
 {
     const Tipo tipo = DoTipo(TipoEnvio);
     const std::string resposta = ManagerGet(tipo.caminho() + "consulta?limite=1&" + kCamposCupom + "&Visao=" +
-                                            tipo.visao() + "&Filtro=chave=" + platform::net::UrlEncode(Chave));
+                                            tipo.visao() + "&Filtro=chave=" + U_CodificaTextoURL::CodificaTextoURL(Chave));
     validaException(resposta);
     const std::string linha = PrimeiraLinha(resposta);
     TRetornoManager r;
@@ -391,7 +391,7 @@ std::string TF_eDoc::inutilizarDocumentoManager(const std::string& Serie, const 
 std::string TF_eDoc::enviarEmailPorChave(const std::string& Emails, const std::string& Chave, TTipoEnvioNFCe TipoEnvio)
 {
     return ManagerPost(DoTipo(TipoEnvio).caminho() + "email",
-                       {platform::net::UrlEncode(U_eDoc::TextoLista({"EmailDestinatario=" + Emails, "ChaveNota=" + Chave}))});
+                       {U_CodificaTextoURL::CodificaTextoURL(U_eDoc::TextoLista({"EmailDestinatario=" + Emails, "ChaveNota=" + Chave}))});
 }
 
 // The authorized XML of the key, as the manager keeps it.
@@ -399,7 +399,7 @@ std::string TF_eDoc::consultarXMLDestinatario(const std::string& Chave, TTipoEnv
 {
     const Tipo tipo = DoTipo(TipoEnvio);
     return ManagerGet(tipo.caminho() + "consulta?&Campos=xmldestinatario&Visao=" + tipo.visao() +
-                      "&Filtro=chave=" + platform::net::UrlEncode(Chave) +
+                      "&Filtro=chave=" + U_CodificaTextoURL::CodificaTextoURL(Chave) +
                       "+and+situacao=AUTORIZADA&Limite=100&Inicio=0&Ordem=handle%20desc");
 }
 
@@ -510,7 +510,7 @@ std::string TF_eDoc::ImprimirNFe_NFCeManagerEdoc(double, const std::string& chav
     if (U_TALVO::TiraEspacos(chave_acesso).empty())
         return {};
     try {
-        const std::string chave = platform::net::UrlEncode(chave_acesso);
+        const std::string chave = U_CodificaTextoURL::CodificaTextoURL(chave_acesso);
         if (TipoEnvio != TTipoEnvioNFCe::teNFCE) {
             const std::string endereco = ManagerGet("/ManagerAPIWeb/nfe/imprime?chavenota=" + chave + "&url=1&ModoImpressao=PDF");
             validaException(endereco);
@@ -521,7 +521,7 @@ std::string TF_eDoc::ImprimirNFe_NFCeManagerEdoc(double, const std::string& chav
         const std::string impressora = Q_Parametros_NFCe_DBE.Active() ? Q_Parametros_NFCe_DBE.FieldByName("NFCE_IMPRESSORA").AsString() : "";
         if (forma == "E" && TipoImpressao == "R")
             return ManagerGet("/ManagerAPIWeb/nfce/imprime?ChaveNota=" + chave + "&Url=0&ModoImpressao=impressora" +
-                              (impressora.empty() ? "" : "&Impressora=" + platform::net::UrlEncode(impressora)) +
+                              (impressora.empty() ? "" : "&Impressora=" + U_CodificaTextoURL::CodificaTextoURL(impressora)) +
                               "&quantidade=1&TextoLivre=SEGUNDA%20VIA");
         if (forma == "L") {
             const std::string endereco = ManagerGet("/ManagerAPIWeb/nfce/imprime?chavenota=" + chave + "&url=1" +
@@ -557,7 +557,7 @@ void TF_eDoc::PreviewNFCe(const std::string& chave_acesso, RichEdit* mmFita)
     Fita(mmFita, kTracos, 0);
     Fita(mmFita, "  Gerando PDF...", 0);
     const std::string endereco =
-        ManagerGet("/ManagerAPIWeb/nfce/imprime?chavenota=" + platform::net::UrlEncode(chave_acesso) + "&url=1");
+        ManagerGet("/ManagerAPIWeb/nfce/imprime?chavenota=" + U_CodificaTextoURL::CodificaTextoURL(chave_acesso) + "&url=1");
     validaException(endereco);
     U_TALVO::AbreArquivo(BaixaPDF(*this, endereco, chave_acesso));
     Fita(mmFita, kTracos, 0);

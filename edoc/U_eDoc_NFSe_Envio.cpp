@@ -1,9 +1,9 @@
 #include "edoc/U_eDoc.h"
 #include "edoc/U_eDocSetaChaveNFSe.h"
 
+#include "core/U_CodificaTextoURL.h"
 #include "core/U_TALVO.h"
 #include "core/U_TALVO_Utilitarios.h"
-#include "platform/net/Url.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/text/Strings.h"
 #include "platform/ui/Dialogs.h"
@@ -83,7 +83,7 @@ bool TF_eDoc::retornoNFSeEncontrado(const std::string& Resposta)
 
 std::string TF_eDoc::consultarNFSePorHandle(const std::string& Handle)
 {
-    return ManagerGet(std::string(kCamposNFSe) + "&visao=TspdNFSe&Filtro=handle=" + platform::net::UrlEncode(Handle));
+    return ManagerGet(std::string(kCamposNFSe) + "&visao=TspdNFSe&Filtro=handle=" + U_CodificaTextoURL::CodificaTextoURL(Handle));
 }
 
 std::string TF_eDoc::consultarNFSePorIntegracao(double id)
@@ -94,8 +94,8 @@ std::string TF_eDoc::consultarNFSePorIntegracao(double id)
 
 std::string TF_eDoc::consultarNFSePorRps(const std::string& Cnpj, const std::string& Numero, const std::string& Serie)
 {
-    return ManagerGet(std::string(kCamposNFSe) + "&Visao=TspdNFSe&Filtro=cnpj=" + platform::net::UrlEncode(Cnpj) +
-                      "+and+nrps=" + platform::net::UrlEncode(Numero) + "+and+serie=" + platform::net::UrlEncode(Serie));
+    return ManagerGet(std::string(kCamposNFSe) + "&Visao=TspdNFSe&Filtro=cnpj=" + U_CodificaTextoURL::CodificaTextoURL(Cnpj) +
+                      "+and+nrps=" + U_CodificaTextoURL::CodificaTextoURL(Numero) + "+and+serie=" + U_CodificaTextoURL::CodificaTextoURL(Serie));
 }
 
 std::string TF_eDoc::consultarNFSeExistente(const std::string& Linha)
@@ -108,7 +108,7 @@ std::string TF_eDoc::obterHandleNFSe(double id)
 {
     const std::string cnpj = Q_Parametros.FieldByName("CNPJ").AsString();
     const std::string resposta = ManagerGet("/ManagerAPIWeb/nfse/consulta?limite=1&Campos=handle&Visao=TspdNFSe&Filtro=cnpj=" +
-                                            platform::net::UrlEncode(cnpj) + "+and+idintegracao=" +
+                                            U_CodificaTextoURL::CodificaTextoURL(cnpj) + "+and+idintegracao=" +
                                             platform::text::FormatFloat("0", id));
     if (!retornoNFSeEncontrado(resposta))
         throw std::runtime_error("NFSe não encontrada no Manager e-Doc! CNPJ " + cnpj + "Código Integração: " +
@@ -406,7 +406,7 @@ void TF_eDoc::enviarEmailNFSe(double id_nota_fiscal, const std::string& nome_des
                  "Texto=Segue em anexo o XML e o PDF da Nota de Servico Eletronica, numero documento: " +
                      numero_documento});
             exibirLog("Enviando email...", clBlack);
-            const std::string resposta = ManagerPost("/ManagerAPIWeb/nfse/email", {platform::net::UrlEncode(campos)});
+            const std::string resposta = ManagerPost("/ManagerAPIWeb/nfse/email", {U_CodificaTextoURL::CodificaTextoURL(campos)});
             exibirLog("Recuperando retorno...", clBlack);
             validaException(resposta);
             exibirLog(U_TALVO::SubstituiTexto(resposta, "OK,", "") + "! Nota: " + numero_documento +

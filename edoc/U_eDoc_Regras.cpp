@@ -1,5 +1,6 @@
 #include "edoc/U_eDoc.h"
 
+#include "core/U_CodificaTextoURL.h"
 #include "core/U_TALVO_Utilitarios.h"
 #include "platform/net/Base64.h"
 #include "platform/net/Url.h"
@@ -264,7 +265,7 @@ std::string CookieManager(const std::string& Cnpj, const std::string& Grupo, con
 
 std::string CampoPost(const std::string& Nome, const std::string& Valor)
 {
-    return Nome + "=" + platform::net::UrlEncode(Valor);
+    return Nome + "=" + U_CodificaTextoURL::CodificaTextoURL(Valor);
 }
 
 }
