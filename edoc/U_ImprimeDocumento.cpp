@@ -311,12 +311,6 @@ TF_ImprimeDocumento::TF_ImprimeDocumento(Component* AOwner)
 
 TF_ImprimeDocumento::~TF_ImprimeDocumento() = default;
 
-int TF_ImprimeDocumento::Ordem(const Control& Controle) const
-{
-    const auto it = ordens_.find(&Controle);
-    return it == ordens_.end() ? 0 : it->second;
-}
-
 void TF_ImprimeDocumento::btnDocumentoClick(Component*)
 {
     edtDocumento->SetFocus();
@@ -339,7 +333,6 @@ void TF_ImprimeDocumento::LimpaPainel()
         ++it;
         delete c;
     }
-    ordens_.clear();
     pesquisas_.clear();
     gbParametros->Height = 25;
     Height = 145;
@@ -421,7 +414,7 @@ void TF_ImprimeDocumento::CriaParametro(platform::db::Dataset& P)
     controle->Left = 104;
     controle->Top = topo;
     controle->Width = P.FieldByName("TAMANHO").IsNull() ? 120 : P.FieldByName("TAMANHO").AsInteger();
-    ordens_[controle] = P.FieldByName("ORDEM").AsInteger();
+    controle->Tag = P.FieldByName("ORDEM").AsInteger();
     if (P.FieldByName("PESQUISA_DESCRICAO").AsInteger() != 1)
         return;
     pesquisas_[platform::text::UpperCase(nome)] = SqlPesquisa(P.FieldByName("ID_MODELO_DOCUMENTO_QUERY").AsString());
@@ -523,10 +516,11 @@ void TF_ImprimeDocumento::DescricaoValor(const std::string& Nome)
 
 void TF_ImprimeDocumento::GravaListas()
 {
-    for (const auto& [controle, ordem] : ordens_) {
+    for (const Control* controle : gbParametros->Controls()) {
         const auto* memo = dynamic_cast<const Memo*>(controle);
         if (!memo)
             continue;
+        const int ordem = memo->Tag;
         U_TALVO::LimpaClausulaIn(ordem);
         for (const auto& linha : memo->Lines())
             if (!platform::text::Trim(linha).empty())

@@ -114,12 +114,9 @@ public:
     void btnDocumentoClick(platform::ui::Component* Sender);
     void edtDocumentoExit(platform::ui::Component* Sender);
     void FormClose(platform::ui::Component* Sender);
-    // The ORDEM of a panel control.
-    int Ordem(const platform::ui::Control& Controle) const;
 
 private:
     U_ImprimeDocumento::ObjetosModelo objetos_;
-    std::map<const platform::ui::Control*, int> ordens_;
     std::map<std::string, std::string> pesquisas_;
 
     void LimpaPainel();

@@ -88,7 +88,7 @@ TEST_F(ImprimeDocumentoTest, TheModelsParametersBuildThePanel)
     EXPECT_EQ(Controle<Edit>("ESPECIE").Text(), "CTe");
     EXPECT_EQ(Controle<Edit>("ESPECIE").Width, 60);
     EXPECT_EQ(Controle<Memo>("CTES").Height, 50);
-    EXPECT_EQ(dialogo->Ordem(Controle<Memo>("CTES")), 31);
+    EXPECT_EQ(Controle<Memo>("CTES").Tag, 31);
     EXPECT_EQ(dialogo->gbParametros->Height, 25 + 25 + 25 + 28);
     // Another model rebuilds the panel; one without parameters has none.
     Modelo(58902, "O", "vazio.txt", "nada");
