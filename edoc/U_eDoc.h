@@ -581,7 +581,6 @@ private:
     void MostraContingencia();
     void PreencheModos(const std::vector<std::string>& Modos);
     std::vector<bool> modosDesabilitados_;
-    int tagModo_ = 0;
     void MontaConsultas();
     void MontaConsultasGrupos();
     void AbreParametros();

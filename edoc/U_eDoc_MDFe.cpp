@@ -312,10 +312,10 @@ void TF_eDoc::LigaBotoesMDFe()
     liga(b_InverterSelecao->OnClick, [this](Component*) { inverterSelecaoMDFe(); });
     liga(comboModo->OnChange, [this](Component*) {
         if (MessageDlg("Deseja realmente mudar o Modo de Transmissão?", MsgDlgType::Confirmation, mbYesNo) != mrYes) {
-            comboModo->SetItemIndex(tagModo_);
+            comboModo->SetItemIndex(comboModo->Tag);
             return;
         }
-        tagModo_ = comboModo->ItemIndex();
+        comboModo->Tag = comboModo->ItemIndex();
         alterarModoFacade();
     });
     btnObservacaoMDFe->OnClick = [this](Component* s) { btnObservacaoMDFeClick(s); };

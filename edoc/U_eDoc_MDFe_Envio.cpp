@@ -163,7 +163,7 @@ void TF_eDoc::exibirStatusServicoMDFe(const std::string& Resposta)
     const bool normal = Contem(platform::text::UpperCase(Primeiros(texto, 10)), "NORMAL");
     const std::string modo = platform::text::Trim(Primeiros(texto, normal ? 6 : 12));
     comboModo->SetItemIndex(modo == "Normal" ? 0 : 1);
-    tagModo_ = comboModo->ItemIndex();
+    comboModo->Tag = comboModo->ItemIndex();
     GroupBoxMotivoContingencia->Visible = comboModo->ItemIndex() == 1;
     const std::size_t sefaz = Marca(texto, "NORMAL=") + 10;
     texto = sefaz >= texto.size() ? std::string() : texto.substr(sefaz);

@@ -121,7 +121,7 @@ void TF_eDoc::PreencheModos(const std::vector<std::string>& Modos)
     comboModo->Items = Modos;
     modosDesabilitados_.assign(Modos.size(), false);
     comboModo->SetItemIndex(0);
-    tagModo_ = 0;
+    comboModo->Tag = 0;
     if (!vPermiteContigenciaFSDA)
         DesabilitarItemModo(comboModo, 1, true);
 }
@@ -159,7 +159,7 @@ void TF_eDoc::DesabilitarItemModo(ComboBox* Combo, int Indice, bool Agir)
         ModoDesabilitado(Indice))
         return;
     if (Combo->ItemIndex() == Indice)
-        tagModo_ = -1;
+        Combo->Tag = -1;
     modosDesabilitados_.resize(Combo->Items.size(), false);
     modosDesabilitados_[Indice] = true;
     Combo->Items[Indice] += " (Desabilitado)";
@@ -184,9 +184,9 @@ void TF_eDoc::comboModoChange(Component*)
     if (vPermiteContigenciaFSDA)
         return;
     if (ModoDesabilitado(comboModo->ItemIndex()))
-        comboModo->SetItemIndex(tagModo_);
+        comboModo->SetItemIndex(comboModo->Tag);
     else
-        tagModo_ = comboModo->ItemIndex();
+        comboModo->Tag = comboModo->ItemIndex();
 }
 
 // A No puts the list back on the mode in force: the manager keeps it and notes must not be
@@ -195,15 +195,15 @@ void TF_eDoc::comboModoCloseUp(Component*)
 {
     if (!vPermiteContigenciaFSDA && comboModo->ItemIndex() == 1) {
         comboModo->SetItemIndex(0);
-        tagModo_ = 0;
+        comboModo->Tag = 0;
         MessageDlg("O Modo \"FS-DA\" está desabilitado nos Parâmetros Comerciais.", MsgDlgType::Warning, mbOK);
         return;
     }
     if (MessageDlg("Deseja realmente mudar o Modo de Transmissão?", MsgDlgType::Confirmation, mbYesNo) != mrYes) {
-        comboModo->SetItemIndex(tagModo_ < 0 ? 0 : tagModo_);
+        comboModo->SetItemIndex(comboModo->Tag < 0 ? 0 : comboModo->Tag);
         return;
     }
-    tagModo_ = comboModo->ItemIndex();
+    comboModo->Tag = comboModo->ItemIndex();
     alterarModoFacade();
 }
 

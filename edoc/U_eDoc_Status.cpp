@@ -115,7 +115,7 @@ std::string TF_eDoc::validarStatus(const std::string& Resposta)
     const int indice = U_eDoc::indiceModoManager(status.Modo);
     if (indice >= 0)
         comboModo->SetItemIndex(indice);
-    tagModo_ = comboModo->ItemIndex();
+    comboModo->Tag = comboModo->ItemIndex();
     GroupBoxMotivoContingencia->Visible = comboModo->ItemIndex() != 0;
     lblScan->Caption = status.SitScan;
     lblSefaz->Caption = status.SitSefaz;
