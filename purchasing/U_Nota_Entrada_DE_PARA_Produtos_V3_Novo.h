@@ -759,6 +759,7 @@ private:
     void VinculaBoletim(bool Vincula);
     void GravaOrdensEntregues();
     void FechaNotaImportada();
+    void abreNotaCriada(TF_Nota_Entrada_Novo& Lista);
     // The list form, made by this form when none is open.
     TF_Nota_Entrada_Novo& ListaDaNota();
     // The list's note query opened on the written note.

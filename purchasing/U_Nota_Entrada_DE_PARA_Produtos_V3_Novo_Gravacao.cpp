@@ -937,33 +937,53 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::atualizaDadosCustoMedioUnitario()
         [this](TF_Nota_Entrada_Detalhe_Item_Novo& Item) { Perfil.CustoMedio(Item, this); });
 }
 
+// The older form's new note: the shared connection committed, the list and the header on the note, the header
+// in the import mode with the note's partner.
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::abreNotaCriada(TF_Nota_Entrada_Novo& Lista)
+{
+    auto& banco = q_CategoriaEntrada.GetDatabase();
+    if (banco.InTransaction())
+        banco.Commit();
+    auto& cabecalho = *F_Nota_Entrada_Detalhe_Novo;
+    AbreNotaNaLista(Lista);
+    cabecalho.MainTable = &Lista.Q_Nota_Entrada;
+    cabecalho.AbreItens();
+    cabecalho.solicita_boletim_ocorrencia = 0;
+    ModoImportacaoXML = true;
+    cabecalho.SequenceNotaEntradaImportacao = SequencialNotaEntrada;
+    cabecalho.HabilitaFornecedorOuCliente(Lista.Q_Nota_Entrada.FieldByName("DEVOLUCAO").AsInteger());
+}
+
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::FechaNotaImportada()
 {
     auto& lista = ListaDaNota();
     auto& cabecalho = *F_Nota_Entrada_Detalhe_Novo;
-    if (!Automatica()) {
+    const auto mostraPainel = [this] {
+        if (Automatica())
+            return;
         const bool centrado = Perfil.PainelGerandoNotaCentrado;
         pnlGerandoNota->Left = centrado ? (Width - pnlGerandoNota->Width) / 2 : 400;
         pnlGerandoNota->Top = centrado ? (Height - pnlGerandoNota->Height) / 2 : 264;
         pnlGerandoNota->Visible = true;
-    }
+    };
     try {
-        cabecalho.SequenceNotaEntradaImportacao = SequencialNotaEntrada;
-        // The older form stores its XML and the items' costs before it opens the note; the current one once the
-        // list holds the note.
-        if (!Perfil.FechaNota) {
-            gravaArquivoXml(SequencialNotaEntrada);
-            atualizaDadosCustoMedioUnitario();
-        }
-        AbreNotaNaLista(lista);
-        cabecalho.MainTable = &lista.Q_Nota_Entrada;
         if (Perfil.FechaNota) {
+            mostraPainel();
+            cabecalho.SequenceNotaEntradaImportacao = SequencialNotaEntrada;
+            AbreNotaNaLista(lista);
+            cabecalho.MainTable = &lista.Q_Nota_Entrada;
             gravaArquivoXml(SequencialNotaEntrada);
             try {
                 cabecalho.b_conferir_notaClick(cabecalho.b_conferir_nota);
             } catch (const std::exception&) {
                 U_ImportacaoXML::ImportadaComInconsistencia = true;
             }
+        } else {
+            // The older form stores its XML and the items' costs, then opens the note it wrote.
+            gravaArquivoXml(SequencialNotaEntrada);
+            atualizaDadosCustoMedioUnitario();
+            mostraPainel();
+            abreNotaCriada(lista);
         }
     } catch (...) {
         pnlGerandoNota->Visible = false;
