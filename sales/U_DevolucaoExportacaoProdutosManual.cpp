@@ -69,36 +69,26 @@ TF_DevolucaoExportacaoProdutosManual::TF_DevolucaoExportacaoProdutosManual(Compo
     LabelCliente->Top = 64;
     LabelCliente->Width = 400;
     LabelCliente->Height = 13;
-    DBGrid1 = new DBGrid(this, "DBGrid1", this);
-    DBGrid1->SetDataSource(&DS_Item_Pedido);
-    DBGrid1->Columns = {{"CODIGO_PRODUTO", "Código"},
-                        {"DESCRICAO", "Produto", 280},
-                        {"QUANTIDADE_EXPEDIDO", "Quantidade", 90},
-                        {"QUANTIDADE_PESO", "Peso", 90}};
-    DBGrid1->Columns[0].ReadOnly = DBGrid1->Columns[1].ReadOnly = true;
+    DBGrid1 = new CxGrid(this, "DBGrid1", this);
     DBGrid1->Left = 8;
     DBGrid1->Top = 92;
     DBGrid1->Width = 590;
-    DBGrid1->Height = 250;
-    // The current item's quantity and weight, typed also where the grid is not edited.
-    const auto editaItem = [this](const char* Nome, const char* Campo, const char* Texto, int Esquerda) {
-        auto* r = new Label(this, std::string("Label_") + Campo, this);
-        r->Caption = Texto;
-        r->Left = Esquerda;
-        r->Top = 354;
-        r->Width = 70;
-        r->Height = 13;
-        auto* e = new DBEdit(this, Nome, this);
-        e->SetDataSource(&DS_Item_Pedido);
-        e->SetDataField(Campo);
-        e->Left = Esquerda + 74;
-        e->Top = 350;
-        e->Width = 90;
-        e->Height = 21;
-        return e;
-    };
-    DBEditQuantidade = editaItem("DBEditQuantidade", "QUANTIDADE_EXPEDIDO", "Quantidade", 8);
-    DBEditPeso = editaItem("DBEditPeso", "QUANTIDADE_PESO", "Peso", 190);
+    DBGrid1->Height = 280;
+    DBGrid1DBTableView1 = DBGrid1->CreateView("DBGrid1DBTableView1");
+    DBGrid1DBTableView1->SetDataSource(&DS_Item_Pedido);
+    // The shipped quantity and weight are typed in their cells; code and product only show.
+    const struct {
+        const char* campo;
+        const char* titulo;
+        int largura;
+        bool editavel;
+    } colunas[] = {{"CODIGO_PRODUTO", "Código", 64, false},
+                   {"DESCRICAO", "Produto", 280, false},
+                   {"QUANTIDADE_EXPEDIDO", "Quantidade", 90, true},
+                   {"QUANTIDADE_PESO", "Peso", 90, true}};
+    for (const auto& c : colunas)
+        DBGrid1DBTableView1->CreateColumn(std::string("DBGrid1DBTableView1") + c.campo, c.campo, c.titulo, c.largura)
+            ->Editing = c.editavel;
     OnClose = [this](Component* Sender, CloseAction& Action) { FormClose(Sender, Action); };
 }
 

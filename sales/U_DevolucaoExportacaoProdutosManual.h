@@ -4,8 +4,7 @@
 #include "platform/db/DataSource.h"
 #include "platform/db/Query.h"
 #include "platform/db/UpdateSQL.h"
-#include "platform/ui/DBCtrls.h"
-#include "platform/ui/DBGrids.h"
+#include "platform/ui/CxGrid.h"
 #include "platform/ui/NumEdits.h"
 #include "platform/ui/StdCtrls.h"
 
@@ -27,9 +26,8 @@ public:
     platform::ui::CurrencyEdit* EditPedido;
     platform::ui::SpeedButton* SpeedButton1;
     platform::ui::Label* LabelCliente;
-    platform::ui::DBGrid* DBGrid1;
-    platform::ui::DBEdit* DBEditQuantidade;
-    platform::ui::DBEdit* DBEditPeso;
+    platform::ui::CxGrid* DBGrid1;
+    platform::ui::CxGridDBTableView* DBGrid1DBTableView1;
 
     void FormShow(platform::ui::Component* Sender) override;
     void EditPedidoExit();

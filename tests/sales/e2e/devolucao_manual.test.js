@@ -7,7 +7,7 @@
 'use strict';
 const path = require('path');
 const assert = require('assert');
-const { waitMs, until, answer, inHostSession, sqlOf, type, run } = require('../../platform/web/e2e/host.js');
+const { waitMs, until, answer, inHostSession, sqlOf, type, typeInCell, run } = require('../../platform/web/e2e/host.js');
 
 const [host, artefacts] = process.argv.slice(2);
 
@@ -120,8 +120,10 @@ async function main() {
     await manual.waitFor({ timeout: waitMs });
     await typeAndLeave(manual.locator('[data-name="EditPedido"]'), '96500');
     await until(() => manual.locator('[data-name="DBGrid1"] tbody tr').count(), 2, 'the order\'s items to export');
-    await typeAndLeave(manual.locator('[data-name="DBEditQuantidade"]'), '30');
-    await typeAndLeave(manual.locator('[data-name="DBEditPeso"]'), '31,5');
+    // The shipped quantity and weight are typed in the first item's "Quantidade" and "Peso" cells.
+    const primeiro = manual.locator('[data-name="DBGrid1"] tbody tr').first().locator('td');
+    await typeInCell(primeiro.nth(2), '30');
+    await typeInCell(primeiro.nth(3), '31,5');
     await page.screenshot({ path: path.join(artefacts, 'devolucao_manual.png') });
     await manual.locator('[data-name="B_Sair"]').click();
     await manual.waitFor({ state: 'detached', timeout: waitMs });
