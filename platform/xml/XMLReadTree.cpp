@@ -210,6 +210,7 @@ struct ReadTreeBuilder {
     {
         ReadTreeBuilder& b = Of(context);
         b.Flush();
+        // An element of one text keeps it where OnlyText reads it.
         xmlNode* only = b.current->children;
         if (only && only == b.current->last && (only->type == XML_TEXT_NODE || only->type == XML_CDATA_SECTION_NODE))
             b.current->content = only->content;
@@ -324,7 +325,8 @@ bool ReadTree::ElementChildren(const xmlNode* element, std::span<const ChildEntr
     if (element->type != XML_ELEMENT_NODE || element->extra != kIndexedElement)
         return false;
     const auto* head = static_cast<const ChildrenHead*>(element->psvi);
-    children = head ? std::span(reinterpret_cast<const ChildEntry*>(head + 1), head->count) : std::span<const ChildEntry>();
+    children = head ? std::span(reinterpret_cast<const ChildEntry*>(head + 1), head->count)
+                    : std::span<const ChildEntry>();
     ownNamespace = !head || head->ownNamespace;
     return true;
 }
