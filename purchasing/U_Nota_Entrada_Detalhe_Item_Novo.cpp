@@ -963,7 +963,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::B_NovoClick(Component* Sender)
     Patrimonio->Novo();
     TF_DetailGrid2::B_NovoClick(Sender);
     Novo = false;
-    for (Control* c : std::initializer_list<Control*>{DBEdit11, b_almoxarifado, DBEdit1, b_fornecedor})
+    for (Control* c : std::initializer_list<Control*>{DBEdit11, b_almoxarifado, b_fornecedor})
         c->Enabled = true;
     Campo("CODIGO_MATERIAL").ReadOnly = false;
 }
