@@ -3,6 +3,7 @@
 #include "core/C_Global_Form.h"
 #include "core/U_TALVO.h"
 #include "platform/db/Database.h"
+#include "platform/db/MoneySum.h"
 #include "platform/db/SameText.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/text/Strings.h"
@@ -256,18 +257,12 @@ void TF_Nota_Entrada_Detalhe_Item_Despesa_Novo::btnInverterTodosImportarClick(Co
     Marca([](int Atual) { return Atual == 0 ? 1 : 0; });
 }
 
+// The selected expenses' total in cents, the current row kept and the grid not repainted meanwhile.
 void TF_Nota_Entrada_Detalhe_Item_Despesa_Novo::ds_ViagemDespesaUpdateData()
 {
-    auto& q = Q_ViagemDespesa;
-    const platform::db::Bookmark atual = q.GetBookmark();
-    double total = 0;
-    q.DisableControls();
-    for (q.First(); !q.Eof(); q.Next())
-        if (q.FieldByName("SELECIONADO").AsInteger() == 1)
-            total += q.FieldByName("DESPESA_VALOR").AsFloat();
-    if (atual && q.BookmarkValid(atual))
-        q.GotoBookmark(atual);
-    q.EnableControls();
+    const double total = platform::db::SumCents(Q_ViagemDespesa, "DESPESA_VALOR", [](Dataset& Linha) {
+        return Linha.FieldByName("SELECIONADO").AsInteger() == 1;
+    });
     lblTotal->Caption = platform::text::FormatFloat(",00000000.00", total);
 }
 
