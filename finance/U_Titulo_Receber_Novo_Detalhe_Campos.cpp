@@ -232,9 +232,9 @@ std::string TF_Titulo_Receber_Novo_Detalhe::SqlObjetoCusto()
 {
     std::string sql = "SELECT O.DESCRICAO \"Descrição\", O.CODIGO_OBJETO_CUSTO \"Código\" FROM TALVO_GER.OBJETO_CUSTO O"
                       " WHERE O.ATIVO = 1";
-    if (plano_contas_unificado != 1 || Titulo().FieldByName("CODIGO_EMPENHO").IsNull())
+    if (plano_contas_unificado != 1)
         return sql;
-    verifica_conta_contabil(Titulo().FieldByName("CODIGO_EMPENHO").AsFloat());
+    verifica_conta_contabil(Num(Titulo().FieldByName("CODIGO_EMPENHO").AsVariant()));
     // The account's key comes from the ledger, not from what was typed.
     if (!Q_ContaContabil.IsEmpty() && Num(Q_ContaContabil.FieldByName("POSSUI_OBJETO_CUSTO").AsVariant()) > 1)
         sql += " AND O.CODIGO_OBJETO_CUSTO IN (SELECT CO.CODIGO_OBJETO_CUSTO FROM TALVO_FIS.CONTA_CONTABIL_OBJETO_CUSTO CO"

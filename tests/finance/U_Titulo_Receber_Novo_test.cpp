@@ -1566,6 +1566,14 @@ TEST_F(CamposTest, TheCostObjectSearchListsTheActiveObjectsOfTheAccount)
     db.Insert("TALVO_GER.EMPENHO", {{"CODIGO_EMPENHO", 52}, {"DESCRICAO", "Conta"}, {"CODIGO_GRUPO_EMPENHO", 1}});
     Abre([&] {
         auto& q = Lista().Q_Titulo_Receber;
+        // Without a commitment the search first finds no account: the cost object is cleared and locked.
+        q.FieldByName("CODIGO_OBJETO_CUSTO").SetAsInteger(71);
+        ScriptedDriver semConta;
+        semConta.OnModal("F_PesquisaGlobal5", [&](Form&) { F_PesquisaGlobal5->B_Cancela->click(); });
+        d().b_objeto_custo->Click();
+        semConta.Verify();
+        EXPECT_TRUE(q.FieldByName("CODIGO_OBJETO_CUSTO").IsNull());
+        EXPECT_TRUE(d().DBE_Objeto_Custo->ReadOnly);
         q.FieldByName("CODIGO_EMPENHO").SetAsInteger(52);
         ScriptedDriver driver;
         std::string listados;
