@@ -913,9 +913,21 @@ void TF_eDoc::enviarEmailNFe(const std::string& chave, const std::string& destin
     }
 }
 
+// The list of the page shown, among the pages whose selection buttons are these.
+Query* TF_eDoc::listaSelecao()
+{
+    const std::pair<TabSheet*, Query*> paginas[] = {
+        {TabSheetOrdemCompra, &Q_OrdemCompra}, {TabSheetRomaneio, &Q_Romaneio}, {TabSheetViagem, &Q_Viagem},
+        {TabSheetCTe, &Q_Cte}};
+    for (const auto& [pagina, lista] : paginas)
+        if (PageControl1->ActivePage() == pagina)
+            return lista;
+    return nullptr;
+}
+
 void TF_eDoc::MarcaTodos(int Sel)
 {
-    Query* lista = consultaAtual();
+    Query* lista = listaSelecao();
     if (!lista)
         return;
     const bool romaneio = lista == &Q_Romaneio;
@@ -942,7 +954,7 @@ void TF_eDoc::b_DesmarcarTodosClick(Component*) { MarcaTodos(0); }
 
 void TF_eDoc::b_InverterSelecaoClick(Component*)
 {
-    Query* lista = consultaAtual();
+    Query* lista = listaSelecao();
     if (!lista)
         return;
     lista->DisableControls();

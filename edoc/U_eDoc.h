@@ -581,6 +581,7 @@ private:
     void MostraContingencia();
     void PreencheModos(const std::vector<std::string>& Modos);
     std::vector<bool> modosDesabilitados_;
+    platform::db::Query* listaSelecao();
     void MontaConsultas();
     void MontaConsultasGrupos();
     void AbreParametros();

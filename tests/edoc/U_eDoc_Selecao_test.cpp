@@ -302,3 +302,30 @@ TEST_F(EDocSelecaoTest, ACollectionGuideBlocksOnlyWhenTheCompanyAsksForGuides)
         EXPECT_FALSE(f->existeGuiaRecolhimento(c.ordem, Variant(2))) << "company 2 has no parameter: " << caso;
     }
 }
+
+// The selection buttons work on the list of the page shown: on the manifest's trip page its CT-e.
+TEST_F(EDocSelecaoTest, TheSelectionButtonsWorkOnTheListOfThePageShown)
+{
+    db->Execute("UPDATE TALVO_FIS.CTE SET SITUACAO = 'D' WHERE ID_CTE IN (95001, 95002)");
+    const auto ticks = [](platform::db::Query& lista) {
+        std::vector<int> sel;
+        for (lista.First(); !lista.Eof(); lista.Next())
+            sel.push_back(lista.FieldByName("SEL").AsInteger());
+        return sel;
+    };
+    NoConsole([&](TF_eDoc& f) {
+        const auto notas = ticks(f.Q_Romaneio);
+        f.PageControl1->select_page(f.TabSheetViagem);
+        ASSERT_EQ(ticks(f.Q_Viagem), (std::vector<int>{1, 1}));
+        f.b_DesmarcarTodos->click();
+        EXPECT_EQ(ticks(f.Q_Viagem), (std::vector<int>{0, 0}));
+        EXPECT_EQ(ticks(f.Q_Romaneio), notas);
+        f.PageControl1->select_page(f.TabSheetRomaneio);
+        f.b_InverterSelecao->click();
+        std::vector<int> invertidas;
+        for (int s : notas)
+            invertidas.push_back(1 - s);
+        EXPECT_EQ(ticks(f.Q_Romaneio), invertidas);
+        EXPECT_EQ(ticks(f.Q_Viagem), (std::vector<int>{0, 0}));
+    });
+}
