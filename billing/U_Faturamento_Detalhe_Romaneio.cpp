@@ -8,6 +8,7 @@
 #include "core/U_TALVO_Validacoes.h"
 #include "platform/db/Database.h"
 #include "platform/db/Errors.h"
+#include "platform/db/engine/Format.h"
 #include "platform/os/Settings.h"
 #include "platform/os/TextFile.h"
 #include "platform/text/Strings.h"
@@ -1029,12 +1030,15 @@ void TF_Faturamento_Detalhe_Romaneio::Q_Item_PedidoBeforePost(Dataset& DataSet)
     const double totalLido = totalPedido.AsFloat();
     const bool porUnidade = DataSet.FieldByName("TIPO_UNIDADE_MEDIDA").AsString() == "U" &&
                             DataSet.FieldByName("CODIGO_UNIDADE_MEDIDA").AsString() != "KG";
-    const double valor = DataSet.FieldByName("VALOR_UNITARIO").AsFloat() *
-                         DataSet.FieldByName(porUnidade ? "QUANTIDADE_EXPEDIDO" : "QUANTIDADE_PESO").AsFloat();
+    // The amounts are counted in decimals, as the database counts them.
+    using platform::db::engine::DecimalProduct;
+    using platform::db::engine::DecimalSum;
+    const double valor = DecimalProduct(DataSet.FieldByName("VALOR_UNITARIO").AsFloat(),
+                                        DataSet.FieldByName(porUnidade ? "QUANTIDADE_EXPEDIDO" : "QUANTIDADE_PESO").AsFloat());
     if (valor > 0)
         valorItem.SetAsFloat(U_Faturamento_Detalhe_Romaneio::Arredonda(2, valor));
-    totalPedido.SetAsFloat(totalLido + valor - valorItemLido);
-    const double pendente = U_Faturamento_Detalhe_Romaneio::Arredonda(2, totalPedido.AsFloat() - totalLido);
+    totalPedido.SetAsFloat(DecimalSum(DecimalSum(totalLido, valor), -valorItemLido));
+    const double pendente = U_Faturamento_Detalhe_Romaneio::Arredonda(2, DecimalSum(totalPedido.AsFloat(), -totalLido));
     // 6. Only an increase faces the credit and limits.
     if (DataSet.State() == platform::db::DatasetState::Insert || pendente > 0)
         ConsisteLimitesCliente(pendente);

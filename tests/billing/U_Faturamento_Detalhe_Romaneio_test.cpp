@@ -641,6 +641,28 @@ TEST_F(FechamentoRomaneioTest, AnItemThatRaisesTheOrderFacesTheCustomerCreditThe
     }
 }
 
+// What an item adds is counted in decimals: 50 kg at 0,35 raised to 50,5 kg adds 0,175, which is 0,18 and
+// exceeds the 0,17 of credit left (a binary 17,675 - 17,5 would give 0,17 and let it pass).
+TEST_F(FechamentoRomaneioTest, WhatAnItemAddsIsCountedInDecimalsBeforeItFacesTheCredit)
+{
+    Manifesto({{1, 123, 50, 5}});
+    db->Execute("UPDATE TALVO_VEN.ITEM_PEDIDO SET VALOR_UNITARIO = 0.35, QUANTIDADE_PESO = 50");
+    db->Execute("UPDATE TALVO_VEN.PEDIDO SET CODIGO_CLIENTE = 1");
+    db->Execute("UPDATE TALVO_VEN.CATEGORIA_PEDIDO SET BLOQUEIO_POR_LIMITE = 1");
+    // The credit left is 3,67 less the order's 10 x 0,35 ordered.
+    db.Insert("TALVO_FIN.CLIENTE", {{"CODIGO_CLIENTE", 1}, {"TIPO_LIMITE_PEDIDO", "P"}, {"LIMITE_CREDITO", 3.67},
+                                     {"BLOQUEIO_LIMITE", 1}});
+    MostraConsole();
+    driver.ExpectMessage(MsgDlgType::Warning, "Valor do Pedido Ultrapassou o limite de Crédito do Cliente !");
+    Fechamento([](TF_Faturamento_Detalhe_Romaneio& d) {
+        d.Q_Item_Pedido.Edit();
+        d.Q_Item_Pedido.FieldByName("QUANTIDADE_PESO").SetAsFloat(50.5);
+        EXPECT_THROW(d.Q_Item_Pedido.Post(), platform::db::EAbort);
+        d.Q_Item_Pedido.Cancel();
+    });
+    EXPECT_DOUBLE_EQ(Valor("SELECT QUANTIDADE_PESO FROM TALVO_VEN.ITEM_PEDIDO").AsFloat(), 50);
+}
+
 TEST_F(FechamentoRomaneioTest, APerDayLimitCountsTheDaysOtherOrdersEvenWhenTheyUsedItUp)
 {
     Manifesto({{1, 123, 50, 5}});
