@@ -328,6 +328,9 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(Component* AOwner, TF
          "    OR SUBSTR(:VERSAO_XML_NFE, 1, 1) IN ('4', '5', '6', '7', '8', '9')",
          " ORDER BY M.CODIGO_MODALIDADE_FRETE"});
     Q_ModalidadeFrete.BeforeOpen = [this](platform::db::Dataset& DataSet) { Q_ModalidadeFreteBeforeOpen(DataSet); };
+    Q_EspecieSerie.SQL().AddStrings({"SELECT ESPECIE_PADRAO, SERIE_PADRAO, FORMATO_SERIE FROM TALVO_FIS.MODELO_DOCUMENTO_EFD",
+                                     " WHERE CODIGO = :CODIGO"});
+    Q_EspecieSerie.BeforeOpen = [this](platform::db::Dataset& DataSet) { Q_EspecieSerieBeforeOpen(DataSet); };
     Q_Parametros.SQL().AddStrings(
         {"SELECT V.SERIE_MATERIA_PRIMA, V.ESPECIE_MATERIA_PRIMA, V.CONTROLA_NUMERACAO_NOTA,",
          "       V.ESPECIE_DEVOLUCAO_SAIDA, V.SERIE_DEVOLUCAO_SAIDA, V.FECHAMENTO_FRETE_FATURAMENTO,",
@@ -928,10 +931,6 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit28Exit(Component* Sender)
          "       NVL(C.CREDITO_ICMS_ATIVO_PERMANENTE, 0) CREDITO_ICMS_ATIVO_PERMANENTE,",
          "       NVL(C.NFE_PRODUTOR_RURAL, 0) NFE_PRODUTOR_RURAL,",
          "       NVL(C.IMPORTACAO, 0) IMPORTACAO, NVL(C.PORTARIA_CAT108_2013, 0) PORTARIA_CAT108_2013,",
-         "       NVL(C.ESTOQUE, 0) ESTOQUE, NVL(C.UTILIZA_QUANTIDADE_CAIXA, 0) UTILIZA_QUANTIDADE_CAIXA,",
-         "       NVL(C.INFORMAR_QTDE_AUX_MOV_ESTOQUE, 0) INFORMAR_QTDE_AUX_MOV_ESTOQUE,",
-         "       NVL(C.REALIZAR_APONTAMENTO_RET_REM, 0) REALIZAR_APONTAMENTO_RET_REM,",
-         "       NVL(C.OBRIGATORIO_TITULO_PAGAR, 0) OBRIGATORIO_TITULO_PAGAR,",
          "       M.ID_MODELO_DOCUMENTO_EFD, M.CODIGO, M.DESCRICAO, M.SERIE_PADRAO, M.FORMATO_SERIE",
          "  FROM TALVO_MAT.CATEGORIA_NOTA_ENTRADA C",
          "  LEFT JOIN TALVO_FIS.MODELO_DOCUMENTO_EFD M ON M.ID_MODELO_DOCUMENTO_EFD = C.ID_MODELO_DOCUMENTO_EFD",
@@ -942,12 +941,6 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit28Exit(Component* Sender)
         const auto flag = [&](const char* campo) { return cat.FieldByName(campo).AsInteger(); };
         const int imprime = flag("IMPRIME_NOTA_DEVOLUCAO");
         vNFE_Produtor_Rural = flag("NFE_PRODUTOR_RURAL");
-        Estoque = flag("ESTOQUE");
-        utilizaQuantidadeCaixa = flag("UTILIZA_QUANTIDADE_CAIXA");
-        vInformarQtdeAuxMovEstoque =
-            Lista_.vCalculoFaturamento == "METODO_M" ? flag("INFORMAR_QTDE_AUX_MOV_ESTOQUE") : 0;
-        vRealizaApontamentoRetornoNotaRemessa = flag("REALIZAR_APONTAMENTO_RET_REM");
-        vObrigatorioTituloPagar = flag("OBRIGATORIO_TITULO_PAGAR");
         v_nf_importacao_cat108 = flag("IMPORTACAO") == 1 && flag("PORTARIA_CAT108_2013") == 1;
         if (insercao) {
             Q.FieldByName("EH_FRETE").SetAsInteger(flag("FRETE"));
@@ -1000,6 +993,8 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit28Exit(Component* Sender)
                     {{"EMPRESA", Q.FieldByName("CODIGO_EMPRESA").AsVariant()},
                      {"ESPECIE", Q.FieldByName("ESPECIE").AsVariant()},
                      {"SERIE", Q.FieldByName("SERIE").AsVariant()}}));
+        } else if (devolucaoImpressa && Q.FieldByName("SITUACAO").AsString() != "F") {
+            EspecieSeriePadrao(true, false);
         }
 
         if (flag("NOTA_COMPLEMENTO") != 1) {
@@ -1018,21 +1013,8 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit28Exit(Component* Sender)
         }
         for (DBEdit* identificacao : {DBEdit4, DBEdit3, DBEdit2})
             identificacao->Enabled = !propria;
-        if (!propria && Q.FieldByName("SITUACAO").AsString() != "F") {
-            const auto modelo = U_TALVO::RetornaRegistro("TALVO_FIS.MODELO_DOCUMENTO_EFD",
-                                                         "ESPECIE_PADRAO, SERIE_PADRAO, FORMATO_SERIE", "CODIGO", "",
-                                                         Q.FieldByName("CODIGO_MODELO_DOCUMENTO").AsVariant());
-            if (modelo) {
-                const std::string serie = modelo->ParamByName("SERIE_PADRAO").AsString();
-                const std::string especie = modelo->ParamByName("ESPECIE_PADRAO").AsString();
-                if (!serie.empty())
-                    Q.FieldByName("SERIE").SetAsString(SerieFormatada(serie, modelo->ParamByName("FORMATO_SERIE").AsString()));
-                if (insercao && !especie.empty())
-                    Q.FieldByName("ESPECIE").SetAsString(especie);
-            }
-            if (vNFE_Produtor_Rural == 1)
-                EspecieSerieProdutorRural();
-        }
+        if (!propria && Q.FieldByName("SITUACAO").AsString() != "F")
+            EspecieSeriePadrao(insercao, true);
     }
     AplicaGruposOrdem(categoria);
     AplicaPaineisCategoria(categoria);
@@ -1551,6 +1533,29 @@ bool TF_Nota_Entrada_Detalhe_Novo::AbreItemPedidoBO()
     Q_ItemPedidoBO.ParamByName("SEQUENCIAL_NOTA_ENTRADA").SetValue(MainTable->FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsVariant());
     Q_ItemPedidoBO.Open();
     return !Q_ItemPedidoBO.IsEmpty();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::Q_EspecieSerieBeforeOpen(platform::db::Dataset&)
+{
+    Q_EspecieSerie.ParamByName("CODIGO").SetValue(MainTable->FieldByName("CODIGO_MODELO_DOCUMENTO").AsVariant());
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::EspecieSeriePadrao(bool ComEspecie, bool EspecieSoPreenchida)
+{
+    Query& Q = *MainTable;
+    Q_EspecieSerie.Close();
+    Q_EspecieSerie.Open();
+    if (!Q_EspecieSerie.IsEmpty()) {
+        const std::string serie = Q_EspecieSerie.FieldByName("SERIE_PADRAO").AsString();
+        const std::string especie = Q_EspecieSerie.FieldByName("ESPECIE_PADRAO").AsString();
+        if (!serie.empty())
+            Q.FieldByName("SERIE").SetAsString(SerieFormatada(serie, Q_EspecieSerie.FieldByName("FORMATO_SERIE").AsString()));
+        if (ComEspecie && (!EspecieSoPreenchida || !especie.empty()))
+            Q.FieldByName("ESPECIE").SetValue(especie.empty() ? Variant::Null() : Variant(especie));
+    }
+    Q_EspecieSerie.Close();
+    if (vNFE_Produtor_Rural == 1)
+        EspecieSerieProdutorRural();
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::Q_ModalidadeFreteBeforeOpen(platform::db::Dataset&)

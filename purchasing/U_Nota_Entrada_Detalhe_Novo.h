@@ -147,6 +147,8 @@ public:
     platform::db::Query& Q_ModalidadeFrete = Own<platform::db::Query>("Q_ModalidadeFrete", "Data_Base");
     // The sales and finance parameters of the invoice's company: one row, empty where the company has none.
     platform::db::Query& Q_Parametros = Own<platform::db::Query>("Q_Parametros", "Data_Base");
+    // The default species and series of the header's document model.
+    platform::db::Query& Q_EspecieSerie = Own<platform::db::Query>("Q_EspecieSerie", "Data_Base");
     // The company's finance parameters for an entry date: its minimum due days with the due date they give, and
     // the reopening's approval rule.
     platform::db::Query& Q_ParametrosFinanceiro = Own<platform::db::Query>("Q_ParametrosFinanceiro", "Data_Base");
@@ -575,6 +577,10 @@ public:
     bool AbreItemPedidoBO();
     // The company's XML version decides which freight modalities are offered.
     void Q_ModalidadeFreteBeforeOpen(platform::db::Dataset& DataSet);
+    void Q_EspecieSerieBeforeOpen(platform::db::Dataset& DataSet);
+    // Q_EspecieSerie reopened: the model's series, formatted, and its species (only when it has one, if asked so);
+    // a rural producer's invoice then takes the producer's.
+    void EspecieSeriePadrao(bool ComEspecie, bool EspecieSoPreenchida);
     void Q_ModalidadeTransporteBeforeOpen(platform::db::Dataset& DataSet);
     void Qr_RessarcimentoBeforeOpen(platform::db::Dataset& DataSet);
     // Deletes the checked items, their dependent rows and, with the last one, the DIFAL payables, all or none.

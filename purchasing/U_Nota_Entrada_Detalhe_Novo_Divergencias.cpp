@@ -218,6 +218,7 @@ ConferenciaDivergencias::ConferenciaDivergencias(TF_Nota_Entrada_Detalhe_Novo& C
          "   AND (:CONSOLE = 0 OR NOT EXISTS (SELECT 1 FROM TALVO_MAT.NOTA_ENTRADA_OCORR_ITEM O",
          "                                     WHERE O.ID_NOTA_ENTRADA_DIVERGENCIA = D.ID_NOTA_ENTRADA_DIVERGENCIA))",
          " ORDER BY D.ID_NOTA_ENTRADA_DIVERGENCIA"});
+    Q_Compra.BeforeOpen = [this](Dataset& d) { Q_CompraBeforeOpen(d); };
     Q_DivergenciaCompra.SQL().AddStrings(
         {"SELECT D.DESCRICAO OCORRENCIA, D.VALOR_A, D.VALOR_B, D.TIPO, D.ID_NOTA_ENTRADA_DIVERGENCIA,",
          "       DECODE(O.SITUACAO, 'P', 'Pendente', 'A', 'Aguardando Aprovação', 'R', 'Resolvida') SITUACAO_OCORRENCIA",
@@ -293,8 +294,15 @@ void ConferenciaDivergencias::AbreCompra()
 {
     Q_Compra.Close();
     Q_Compra.ParamByName("SEQUENCIAL_NOTA_ENTRADA").SetValue(Sequencial());
-    Q_Compra.ParamByName("CONSOLE").SetValue(Variant(UtilizaConsoleDivergencia()));
     Q_Compra.Open();
+}
+
+void ConferenciaDivergencias::Q_CompraBeforeOpen(Dataset&)
+{
+    const auto& parametros = Lista_.Q_NotaEntradaParametro;
+    const bool console = parametros.Active() && !parametros.IsEmpty() &&
+                         parametros.FieldByName("utiliza_console_divergencia").AsInteger() == 1;
+    Q_Compra.ParamByName("CONSOLE").SetAsInteger(console ? 1 : 0);
 }
 
 void ConferenciaDivergencias::AbreConsole(Query& Consulta)

@@ -127,6 +127,8 @@ private:
     bool AtualizaCustoMedio();
     int ContaDivergencias(const char* Tipo, bool SoAbertas);
     void AbreCompra();
+    // The divergence list hides what the console handles while the list form's parameters use the console.
+    void Q_CompraBeforeOpen(platform::db::Dataset& DataSet);
     void AbreDivergenciaCompra();
     bool UsuarioPodeBaixar();
     std::string Justificativa(bool& Confirmou);

@@ -47,6 +47,12 @@ protected:
         ASSERT_TRUE(lista->Q_Nota_Entrada.Locate("SEQUENCIAL_NOTA_ENTRADA", Variant(kNotaDivergencias)));
         Cabecalho().MainTable = &lista->Q_Nota_Entrada;
     }
+    // The list reads its invoice parameters again, as it does on every locate.
+    void ReabreParametrosDaLista()
+    {
+        lista->Q_NotaEntradaParametro.Close();
+        lista->Q_NotaEntradaParametro.Open();
+    }
     void Divergencia(int Id, const char* Tipo, const char* Situacao)
     {
         db.Insert("TALVO_MAT.NOTA_ENTRADA_DIVERGENCIA",
@@ -381,6 +387,7 @@ TEST_F(DivergenciasNotaEntradaTest, TheConsoleSplitsTheConferenceIntoNoteOpenAnd
     EXPECT_EQ(ids(c.Q_Compra, "ID_NOTA_ENTRADA_DIVERGENCIA"), (std::vector<std::string>{"1", "2", "3"}));
 
     db.Session().Execute("UPDATE TALVO_MAT.NOTA_ENTRADA_PARAMETROS SET UTILIZA_CONSOLE_DIVERGENCIA = 1");
+    ReabreParametrosDaLista();
     c.AoMostrarCabecalho();
     c.TabSheetConferenciaShow(nullptr);
     EXPECT_TRUE(c.tbsDivergenciaCompra->TabVisible);
@@ -407,6 +414,7 @@ TEST_F(DivergenciasNotaEntradaTest, TheConsoleSplitsTheConferenceIntoNoteOpenAnd
     c.pgcConferenciaChange(c.pgcConferencia);
     EXPECT_EQ(c.Q_ItensOcorencias.RecordCount(), 0);
     db.Session().Execute("UPDATE TALVO_MAT.NOTA_ENTRADA_PARAMETROS SET UTILIZA_CONSOLE_DIVERGENCIA = 0");
+    ReabreParametrosDaLista();
     c.tbsDivergenciaCompraShow(nullptr);
     c.pgcConferenciaChange(c.pgcConferencia);
     EXPECT_FALSE(c.Q_Compra.Filtered()) << "without the console only the filter goes";

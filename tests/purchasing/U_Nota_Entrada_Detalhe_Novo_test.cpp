@@ -631,6 +631,14 @@ TEST_F(CabecalhoNotaEntradaTest, AnOwnPrintedInvoiceTakesTheCompanysSpeciesAndSe
     Cabecalho().DBEdit28Exit(nullptr);
     EXPECT_EQ(Campo("ESPECIE") + "/" + Campo("SERIE") + "/" + Campo("ORIGEM"), "NFD/3/D")
         << "with NF-e the return's species and series; the number comes on save";
+
+    // Without its own numbering the return takes its model's default species and series, an empty species too.
+    db.Session().Execute("UPDATE TALVO_VEN.PARAMETROS SET CONTROLA_NUMERACAO_NOTA = 0");
+    db.Session().Execute("UPDATE TALVO_FIS.MODELO_DOCUMENTO_EFD SET SERIE_PADRAO = '4' WHERE ID_MODELO_DOCUMENTO_EFD = 2");
+    lista->utiliza_nfe = 0;
+    Q().FieldByName("ESPECIE").SetAsString("XX");
+    Cabecalho().DBEdit28Exit(nullptr);
+    EXPECT_EQ(Campo("ESPECIE") + "/" + Campo("SERIE"), "/4");
 }
 
 // A transport document's partner brings its entity's carrier: on insert at once, on edit over another carrier only
