@@ -135,6 +135,28 @@ TEST(HostPackages, EquipmentDescriptionNamesThePlateWhenThereIsOne)
 
 }
 
+// The freight's ICMS follows the freight and its rate as they are written, to the cent in decimal:
+// 1,9 % of 21,45 is 0,40755, 0,41 (a double product gives 0,40754999...).
+TEST(HostPackages, ANotesFreightIcmsFollowsItsFreightAndRate)
+{
+    Fixture db;
+    auto icms = [&] {
+        return db->Execute("SELECT VALOR_ICMS_FRETE FROM TALVO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = 9901").rows.at(0)[0];
+    };
+    db->Execute("INSERT INTO TALVO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, FRETE, ALIQUOTA_FRETE) VALUES (9901, 21.45, 1.9)");
+    EXPECT_EQ(icms().AsFloat(), 0.41);
+    db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET ALIQUOTA_FRETE = 12 WHERE SEQUENCIAL_NOTA_SAIDA = 9901");
+    EXPECT_EQ(icms().AsFloat(), 2.57);
+    db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET FRETE = 0.81, ALIQUOTA_FRETE = 50 WHERE SEQUENCIAL_NOTA_SAIDA = 9901");
+    EXPECT_EQ(icms().AsFloat(), 0.41) << "0,405 rounds away from zero";
+    db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET VALOR_ICMS_FRETE = 99 WHERE SEQUENCIAL_NOTA_SAIDA = 9901");
+    EXPECT_EQ(icms().AsFloat(), 0.41) << "kept with its freight and rate";
+    db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET FRETE = NULL WHERE SEQUENCIAL_NOTA_SAIDA = 9901");
+    EXPECT_TRUE(icms().IsNull());
+    db->Execute("INSERT INTO TALVO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, FRETE) VALUES (9902, 100)");
+    EXPECT_TRUE(db->Execute("SELECT VALOR_ICMS_FRETE FROM TALVO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = 9902").rows.at(0)[0].IsNull());
+}
+
 // The retention is the decimal product: 1,15 × 3 % is 0,0345 and 0,10 + 0,20 is 0,30, where doubles give
 // 0,034499999999999996 and 0,30000000000000004.
 TEST(HostPackages, SocialSecurityRetentionIsTheDecimalProductOfBaseAndRate)

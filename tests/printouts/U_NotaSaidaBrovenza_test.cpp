@@ -23,8 +23,8 @@ protected:
                       {{"SEQUENCIAL_TITULO_RECEBER", titulo}, {"SEQUENCIAL_NOTA_SAIDA", 501}, {"SEQUENCIAL_PEDIDO", 61}});
         db->Execute("UPDATE TALVO_VEN.PEDIDO SET PEDIDO_CLIENTE = 'OC-' || SEQUENCIAL_PEDIDO,"
                     " OBSERVACAO_NOTA = 'Entregar pela manha'");
-        // The freight's ICMS as the note stores it.
-        db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET FRETE = 20, VALOR_ICMS_FRETE = 2.4");
+        // The billing windows write the freight and its rate; the database keeps the freight's ICMS with them.
+        db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET FRETE = 20, ALIQUOTA_FRETE = 12");
     }
     TRDprint& P() { return U_Nota_Faturada_Impressao::Impressao(*janela).RDprint1; }
 
