@@ -63,6 +63,8 @@ void TF_Nota_Entrada_Detalhe_Novo::PageControl1Change(Component*)
         edtPesq->SetText("");
         if (Showing() && TabSheetItens->Enabled && edtPesq->CanFocus())
             edtPesq->SetFocus();
+        U_Nota_Entrada_Detalhe_Novo::Coluna(*view_ItensEntrada, "NOTA_REMESSA").Visible =
+            vRealizaApontamentoRetornoNotaRemessa == 1;
     }
     habilitaDesabilitaCampos();
     const bool financeiro = AbaAtiva(Financeiro->tsFinanceiro);

@@ -89,7 +89,8 @@ void TF_Nota_Entrada_Detalhe_Novo::CriaAbaItens()
                              {"VALOR_UNITARIO_ITEM", "Valor Unitário", 90},
                              {"VALOR_MERCADORIA", "Valor Total", 90},
                              {"CODIGO_NATUREZA_OPERACAO", "CFOP", 50},
-                             {"VALOR_UNITARIO", "Custo Médio Unitário", 100}};
+                             {"VALOR_UNITARIO", "Custo Médio Unitário", 100},
+                             {"NOTA_REMESSA", "Nota Remessa", 90}};
     view_ItensEntrada->Left = 4;
     view_ItensEntrada->Top = 32;
     view_ItensEntrada->Width = 980;

@@ -119,6 +119,21 @@ TEST_F(AbasCabecalhoTest, TheItemsTabGeneratesTheDeliveredOrdersItemsOnceAndOnly
     EXPECT_EQ(Cabecalho().Q_VerificaNotasReferenciadas.FieldByName("referenciada").AsInteger(), 1);
 }
 
+// The items grid shows the remittance note only while the category points the invoice's items at one.
+TEST_F(AbasCabecalhoTest, TheItemsGridShowsTheRemittanceNoteOnlyForACategoryThatAsksForIt)
+{
+    db.Session().Execute("UPDATE TALVO_MAT.CATEGORIA_NOTA_ENTRADA SET REALIZAR_APONTAMENTO_RET_REM = 1");
+    Abre();
+    MostraAba(Cabecalho().TabSheetItens);
+    EXPECT_TRUE(Coluna(*Cabecalho().view_ItensEntrada, "NOTA_REMESSA").Visible);
+    db.Session().Execute("UPDATE TALVO_MAT.CATEGORIA_NOTA_ENTRADA SET REALIZAR_APONTAMENTO_RET_REM = 0");
+    Cabecalho().Close();
+    lista->Q_Nota_Entrada.Edit();
+    Cabecalho().Show();
+    MostraAba(Cabecalho().TabSheetItens);
+    EXPECT_FALSE(Coluna(*Cabecalho().view_ItensEntrada, "NOTA_REMESSA").Visible);
+}
+
 // A freight invoice of 100 relates two invoices distributed 600/400 and 300 over commitments 1 and 2; a typed row stays.
 TEST_F(AbasCabecalhoTest, TheFinancialTabGeneratesTheFreightCostsOnlyWhileTheDistributionIsInForce)
 {
