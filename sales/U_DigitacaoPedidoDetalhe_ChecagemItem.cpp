@@ -230,8 +230,13 @@ void TF_DigitacaoPedidoDetalhe::AbrePrecoItem(const ChecagemItem& C)
                        h("ID_ESPECIE_COBRANCA"), h("ID_SECAO_COMERCIAL"), 0, q,
                        Numero(Q_Item_Pedido.FieldByName("SEQUENCIAL_ITEM_PEDIDO").AsVariant()),
                        Numero(Q_Item_Pedido.FieldByName("ID_CAMPANHA_FIFO").AsVariant()));
-    if (Q_PPL_TABELA_PRECO.IsEmpty() || Numero(Q_PPL_TABELA_PRECO.FieldByName("VENDA_LIBERADA").AsVariant()) != 1)
-        RecusaItem("Este produto não está liberado na tabela de preço ! ");
+    // The focus goes back to the item form before the warning.
+    if (Q_PPL_TABELA_PRECO.IsEmpty() || Numero(Q_PPL_TABELA_PRECO.FieldByName("VENDA_LIBERADA").AsVariant()) != 1) {
+        if (auto* item = FormItem(); item && item->Visible)
+            item->FocaEditAposMensagem();
+        MessageDlg("Este produto não está liberado na tabela de preço ! ", MsgDlgType::Warning, mbOK);
+        platform::db::Abort();
+    }
 }
 
 void TF_DigitacaoPedidoDetalhe::ChecaPrecoFifoItem(ChecagemItem& C)
