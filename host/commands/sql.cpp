@@ -194,21 +194,22 @@ int RunScript(platform::db::Session& session, const SqlOptions& options)
     return 0;
 }
 
-// A line typed at the terminal without being shown.
+// A line typed at the terminal without being shown. The echo goes off before the prompt shows, and
+// nothing typed is thrown away: a value or a statement typed ahead is read in its turn.
 std::string ReadHidden(const std::string& prompt)
 {
-    std::cout << prompt << std::flush;
     termios shown{};
     const bool terminal = tcgetattr(STDIN_FILENO, &shown) == 0;
     if (terminal) {
         termios hidden = shown;
         hidden.c_lflag &= ~static_cast<tcflag_t>(ECHO);
-        tcsetattr(STDIN_FILENO, TCSAFLUSH, &hidden);
+        tcsetattr(STDIN_FILENO, TCSANOW, &hidden);
     }
+    std::cout << prompt << std::flush;
     std::string text;
     std::getline(std::cin, text);
     if (terminal)
-        tcsetattr(STDIN_FILENO, TCSAFLUSH, &shown);
+        tcsetattr(STDIN_FILENO, TCSANOW, &shown);
     std::cout << '\n';
     return text;
 }

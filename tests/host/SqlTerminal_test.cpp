@@ -24,15 +24,18 @@ struct Typed {
 
 enum class Waits { AtPrompt, Ended, TimedOut };
 
+// Only a guard against a hang: each wait below ends on what talvo-host shows.
+constexpr int kGuardMilliseconds = 60000;
+
 // Reads what the terminal shows until it waits at a new prompt ("SQL> ", a
-// line number or a bind variable's value) or talvo-host has ended, for ten seconds at most.
+// line number or a bind variable's value) or talvo-host has ended.
 Waits ReadToPrompt(int terminal, std::string& shown)
 {
     static const std::regex prompt("(SQL> |\\d  |Valor de :\\w+: )$");
     const std::size_t start = shown.size();
     while (!std::regex_search(shown.substr(start), prompt)) {
         pollfd ready{terminal, POLLIN, 0};
-        if (poll(&ready, 1, 10000) <= 0)
+        if (poll(&ready, 1, kGuardMilliseconds) <= 0)
             return Waits::TimedOut;
         char buffer[4096];
         const ssize_t n = read(terminal, buffer, sizeof buffer);
@@ -43,9 +46,11 @@ Waits ReadToPrompt(int terminal, std::string& shown)
     return Waits::AtPrompt;
 }
 
-// Runs talvo-host sql on a terminal of its own and types each line at its prompt,
-// then ends the input; typing stops when talvo-host has ended.
-Typed AtTerminal(const std::string& database, std::vector<std::string> lines)
+enum class Typing { AtEachPrompt, AllAhead };
+
+// Runs talvo-host sql on a terminal of its own and types each line at its prompt (or all of them at
+// once, before the first prompt), then ends the input; typing stops when talvo-host has ended.
+Typed AtTerminal(const std::string& database, std::vector<std::string> lines, Typing typing = Typing::AtEachPrompt)
 {
     const std::string host = talvo::test::PathFromEnvironment("TALVO_HOST_FILE");
     int terminal = -1;
@@ -58,6 +63,13 @@ Typed AtTerminal(const std::string& database, std::vector<std::string> lines)
     if (child < 0)
         return typed;
     lines.push_back("\x04");
+    if (typing == Typing::AllAhead) {
+        std::string text;
+        for (const std::string& line : lines)
+            text += line == "\x04" ? line : line + "\n";
+        EXPECT_EQ(write(terminal, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+        lines.clear();
+    }
     for (const std::string& line : lines) {
         const Waits waits = ReadToPrompt(terminal, typed.shown);
         EXPECT_NE(waits, Waits::TimedOut) << typed.shown;
@@ -69,8 +81,13 @@ Typed AtTerminal(const std::string& database, std::vector<std::string> lines)
         EXPECT_EQ(write(terminal, text.data(), text.size()), static_cast<ssize_t>(text.size()));
     }
     char buffer[4096];
-    for (ssize_t n; (n = read(terminal, buffer, sizeof buffer)) > 0;)
+    for (pollfd ready{terminal, POLLIN, 0}; poll(&ready, 1, kGuardMilliseconds) > 0;) {
+        const ssize_t n = read(terminal, buffer, sizeof buffer);
+        if (n <= 0)
+            break;
         typed.shown.append(buffer, static_cast<std::size_t>(n));
+    }
+    kill(child, SIGKILL);
     close(terminal);
     waitpid(child, &typed.status, 0);
     return typed;
@@ -206,6 +223,25 @@ TEST(SqlTerminal, ABindVariableIsAskedForOnceAndTypedWithoutEcho)
     auto session = talvo::host::OpenHostDatabase(file.string(), "TALVO");
     for (const char* usuario : {"SUPERVISOR", "OPERADOR"})
         EXPECT_TRUE(hostdb::SenhaConfere(*session, usuario, "Carne#Forte9")) << usuario;
+    std::filesystem::remove(file);
+}
+
+// A clerk typing ahead of the prompts loses nothing: the value of a bind variable and the statement after it
+// are read in their turn.
+TEST(SqlTerminal, LinesTypedAheadOfTheirPromptsAreReadInTheirTurn)
+{
+    const auto file = std::filesystem::temp_directory_path() / ("sql_terminal_adiante_" + std::to_string(::getpid()) + ".db");
+    std::filesystem::remove(file);
+    const Typed typed = AtTerminal(file.string(),
+                                   {"BEGIN", "  TALVO.PKG_SENHA.DEFINE_SENHA('SUPERVISOR', :senha);", "END;", "/",
+                                    "Carne#Forte9", "SELECT 'de' || 'pois' AS DEPOIS FROM DUAL;"},
+                                   Typing::AllAhead);
+    ASSERT_TRUE(WIFEXITED(typed.status)) << typed.shown;
+    EXPECT_EQ(WEXITSTATUS(typed.status), 0) << typed.shown;
+    EXPECT_NE(typed.shown.find("procedimento PL/SQL concluído com sucesso."), std::string::npos) << typed.shown;
+    EXPECT_NE(typed.shown.find("\r\ndepois"), std::string::npos) << typed.shown;
+    auto session = talvo::host::OpenHostDatabase(file.string(), "TALVO");
+    EXPECT_TRUE(hostdb::SenhaConfere(*session, "SUPERVISOR", "Carne#Forte9"));
     std::filesystem::remove(file);
 }
 
