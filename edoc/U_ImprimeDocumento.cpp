@@ -611,12 +611,24 @@ void TF_ImprimeDocumento::Executa(bool Visualizar)
             objetos.Descarta();
         }
     } descarta{objetos_, CurrentReport};
-    Q_Reports.Close();
-    Q_Reports.ParamByName("ID_MODELO_DOCUMENTO").SetValue(Variant(platform::text::Trim(edtDocumento->Text())));
-    Q_Reports.Open();
-    if (Q_Reports.IsEmpty()) {
+    bool encontrado = false;
+    try {
+        Q_Reports.Close();
+        Q_Reports.ParamByName("ID_MODELO_DOCUMENTO").SetValue(Variant(platform::text::Trim(edtDocumento->Text())));
+        Q_Reports.Open();
+        encontrado = !Q_Reports.IsEmpty();
+    } catch (const EAbort&) {
+        throw;
+    } catch (const std::exception&) {
+        // The model cannot be read (a number the query cannot take, a failing read): the message below says so.
+    }
+    if (!encontrado) {
         MessageDlg(kProblemaModelo, MsgDlgType::Error, mbOK);
-        MessageBox(kModeloInacessivel, kAdvertencia, MB_ICONWARNING);
+        // Without its row the model has no kind: the office path, which cannot reach it.
+        if (platform::os::CurrentTemplateEngine())
+            MessageBox(kModeloInacessivel, kAdvertencia, MB_ICONWARNING);
+        else
+            MessageBox(kSemSoftware, kAdvertencia, MB_ICONERROR);
         return;
     }
     ExecutaModelo(Visualizar);

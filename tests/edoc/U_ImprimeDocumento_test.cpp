@@ -179,6 +179,24 @@ TEST_F(ImprimeDocumentoTest, TheRefusalsOfTheRun)
         EXPECT_EQ(e.Dialog.Caption, ".:: Advertência ::.") << e.Dialog.Text;
 }
 
+// A model that cannot be read is reported, and the run reaches the office path, which cannot reach it.
+TEST_F(ImprimeDocumentoTest, AModelThatCannotBeReadIsReportedBeforeTheOfficePath)
+{
+    for (const char* numero : {"99999", "abc"}) {
+        SCOPED_TRACE(numero);
+        dialogo->edtDocumento->SetText(numero);
+        driver.ExpectMessage(MsgDlgType::Error, U_ImprimeDocumento::kProblemaModelo);
+        driver.ExpectMessage(MsgDlgType::Warning, U_ImprimeDocumento::kModeloInacessivel);
+        dialogo->B_VisualizaClick(dialogo->B_Visualiza);
+        platform::os::ScopedTemplateEngine nenhum(nullptr);
+        driver.ExpectMessage(MsgDlgType::Error, U_ImprimeDocumento::kProblemaModelo);
+        driver.ExpectMessage(MsgDlgType::Error, U_ImprimeDocumento::kSemSoftware);
+        dialogo->B_VisualizaClick(dialogo->B_Imprime);
+        driver.Verify();
+    }
+    EXPECT_TRUE(shell.calls().empty());
+}
+
 TEST_F(ImprimeDocumentoTest, AReportModelPreviewsItsStoredTemplateOverTheQueries)
 {
     Modelo(58903, "R", "", R"({"pipeline": "CTES", "title": {"height": 8, "elements": [
