@@ -118,8 +118,8 @@ std::string CTeRomaneio(const std::string& Filtro)
 {
     return "CASE WHEN PA.ATIVAR_INTEGRACAO_MULTI_CTE = 1 THEN "
            "       (SELECT COUNT(*) FROM TALVO_VEN.ITEM_MULTICTE M "
-           "         WHERE M.SEQUENCIAL_ROMANEIO = R.SEQUENCIAL_ROMANEIO AND M.CHAVE_ACESSO_CTE IS NOT NULL" +
-           (Filtro.empty() ? "" : " AND M.SITUACAO_CTE = " + Filtro) + ") "
+           "         WHERE M.SEQUENCIAL_ROMANEIO = R.SEQUENCIAL_ROMANEIO AND M.CTE_CHAVE_ACESSO IS NOT NULL" +
+           (Filtro.empty() ? "" : " AND M.CTE_SITUACAO = " + Filtro) + ") "
            "     WHEN T.GERAR_CONHECIMENTO_TRANSPORTE = 1 THEN "
            "       (SELECT COUNT(*) FROM TALVO_FIS.CTE C "
            "         WHERE EXISTS (SELECT 1 FROM TALVO_FIS.CTE_VIAGEM_PEDIDO VP "

@@ -284,7 +284,7 @@ TEST_F(FaturamentoTest, ManifestCteCountsComeFromTheMultiCteItemsOrFromTheTripsO
                                     {"ID_CTE_VIAGEM_PEDIDO", c.linha ? Variant(c.linha) : Variant::Null()}});
     db.Insert("TALVO_FIS.CTE", {{"ID_CTE", 904}, {"CODIGO_EMPRESA", 1}, {"SITUACAO", "A"}});  // of no trip
     db.Insert("TALVO_VEN.ITEM_MULTICTE", {{"ID_ITEM_MULTICTE", 1}, {"SEQUENCIAL_ROMANEIO", 401},
-                                           {"CHAVE_ACESSO_CTE", std::string(44, '3')}, {"SITUACAO_CTE", "A"}});
+                                           {"CTE_CHAVE_ACESSO", std::string(44, '3')}, {"CTE_SITUACAO", "A"}});
     const auto contagens = [this] {
         Mostra();
         MarcaTodosFiltros();
