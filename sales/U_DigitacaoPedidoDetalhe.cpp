@@ -940,6 +940,10 @@ void TF_DigitacaoPedidoDetalhe::atualizaSituacao()
     }
     atualizaCorSituacaoPedido();
     HabilitaEdicaoPedido();
+    // The editing state enables every control of an open order: the delivery boxes and the credit
+    // request button take their own rules again.
+    TravaCaixasLocalEntrega();
+    ValidaBotaoSolicitaCredito();
 }
 
 void TF_DigitacaoPedidoDetalhe::AtualizaBotaoFechar()
@@ -959,13 +963,6 @@ void TF_DigitacaoPedidoDetalhe::AtualizaBotaoFechar()
 }
 
 void TF_DigitacaoPedidoDetalhe::HabilitaEdicaoPedido()
-{
-    HabilitaControlesPedido();
-    TravaCaixasLocalEntrega();
-    ValidaBotaoSolicitaCredito();
-}
-
-void TF_DigitacaoPedidoDetalhe::HabilitaControlesPedido()
 {
     // Whatever fails here is logged and leaves the form locked but for "&Sair": no half-enabled order.
     try {
@@ -1389,10 +1386,12 @@ void TF_DigitacaoPedidoDetalhe::AbrePedido()
     ckbDistribuicaoRede->SetChecked(MainTable->FieldByName("DISTRIBUICAO_REDE").AsInteger() == 1);
     MostraDistribuicaoRede();
     HabilitaEdicaoPedido();
+    TravaCaixasLocalEntrega();
     atualizaCorSituacaoPedido();
     buscaModalidadeFretePadrao();
     dblkModalidadeFreteCloseUp();
     AjustaPaineisCabecalho();
+    ValidaBotaoSolicitaCredito();
     if (Inteiro(lista.Q_Parametros.FieldByName("busca_especie_cobranca_venda").AsVariant()) == 1) {
         Habilita(DBEdit11, false);
         B_EspeciePagamento->Enabled = false;

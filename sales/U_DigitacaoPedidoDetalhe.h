@@ -607,7 +607,6 @@ private:
     void MostraLogoAnaliseCredito(bool Mostra);
     // The client's credit is decided by the outside analysis service (FORMA_ANALISE_CREDITO 2).
     bool AnaliseCreditoExterna();
-    void HabilitaControlesPedido();
     bool PedidoEditavel();
     bool NotaDenegada();
     void EditaColunasDistribuicao(bool Editavel);
