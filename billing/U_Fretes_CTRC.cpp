@@ -716,12 +716,13 @@ bool TF_Fretes_CTRC::EtapaTitulos(bool& Aplica)
 
 namespace {
 
-// A code typed in the titles dialog as the number the package takes; an unreadable one stops with its text.
+// A code typed in the titles dialog as the number the package takes; an unreadable one (an empty one too,
+// unless it stands for none) stops with its text.
 Variant Numero(const std::string& Codigo, const char* Campo, bool NuloQuandoVazio)
 {
     const std::string t = platform::text::Trim(Codigo);
-    if (t.empty())
-        return NuloQuandoVazio ? Variant::Null() : Variant(0);
+    if (t.empty() && NuloQuandoVazio)
+        return Variant::Null();
     try {
         std::size_t usados = 0;
         const double v = std::stod(t, &usados);

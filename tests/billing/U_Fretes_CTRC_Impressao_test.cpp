@@ -2,6 +2,7 @@
 
 #include "billing/U_Fretes_CTRC_Titulo.h"
 #include "core/C_PesquisaGlobal2.h"
+#include "core/U_Erro.h"
 #include "platform/db/MemTable.h"
 #include "platform/print/TextPage.h"
 
@@ -200,6 +201,38 @@ TEST_F(FretesCTRCImpressaoTest, TheReleaseForEmissionChecksGeneratesAndMarksEach
     w.b_liberar_emissao->click();
     driver.Verify();
     EXPECT_EQ(Valor("SELECT LIBERADO FROM TALVO_PEC.FRETE_CTRC WHERE ID_FRETE_CTRC = 3").AsInteger(), 0);
+}
+
+// The payable account is sent as a number: an empty one stops the generation as a conversion error, and a
+// bill generated before it in the same run stays generated.
+TEST_F(FretesCTRCImpressaoTest, AnEmptyPayableAccountStopsTheReleaseAfterTheBillsBeforeIt)
+{
+    db->Execute("UPDATE TALVO_VEN.PARAMETROS SET UTILIZA_CTE = 1, IDENTIFICACAO_AMBIENTE_CTE = 2");
+    db->Execute("UPDATE TALVO.CONFIG_TALVO SET GERAR_TITULO_FRETE_CTRC = 1");
+    Frete(1, 41, "P");
+    Frete(2, 42, "P");
+    for (int frete : {1, 2})
+        db.Insert("TALVO_PEC.FRETE_CTRC_NOTA", {{"ID_FRETE_CTRC_NOTA", frete}, {"ID_FRETE_CTRC", frete},
+                                                 {"MODELO_NF", "55"}, {"NUMERO_DOCUMENTO", 100 + frete}});
+    auto& w = AbreLista();
+    Seleciona({41, 42});
+    for (const char* conta : {"4101", ""})
+        driver.OnModal("F_Fretes_CTRC_Titulo", [conta](Form& f) {
+            auto& t = dynamic_cast<TF_Fretes_CTRC_Titulo&>(f);
+            t.Edit3->SetText("3");
+            t.Edit5->SetText(conta);
+            t.B_OK->click();
+        });
+    std::string erro;
+    driver.OnModal("TF_Erro", [&erro](Form& janela) {
+        for (const auto& linha : static_cast<TF_Erro&>(janela).Memo1->Lines())
+            erro += linha;
+        janela.Close();
+    });
+    w.b_liberar_emissao->click();
+    driver.Verify();
+    EXPECT_NE(erro.find("'' não é um valor válido para a conta a pagar."), std::string::npos) << erro;
+    EXPECT_EQ(Lista("SELECT NUMERO_CTRC || ':' || LIBERADO FROM TALVO_PEC.FRETE_CTRC ORDER BY 1"), "41:1,42:0");
 }
 
 TEST_F(FretesCTRCImpressaoTest, UnderTheUnifiedChartTheAccountFillsItsOnlyCostObjectAndAParentAccountIsRefused)
