@@ -1,6 +1,7 @@
 #include "purchasing/U_Nota_Entrada_Detalhe_Titulos_Compensacao.h"
 
 #include "core/U_TALVO.h"
+#include "core/U_TALVO_Controles.h"
 #include "platform/ui/Dialogs.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Titulos.h"
 
@@ -16,7 +17,9 @@ TF_Nota_Entrada_Detalhe_Titulos_Compensacao::TF_Nota_Entrada_Detalhe_Titulos_Com
     Height = 420;
     btnAdiciona = CriaBotaoBarra(*this, ToolBar1, "btnAdiciona", "&OK", "Adiciona à Compensação");
     btnAdiciona->OnClick = [this](Component* s) { btnAdicionaClick(s); };
+    btnAdiciona->Tag = 1;
     B_Sair->Caption = "&Cancela";
+    B_Sair->Tag = 2;
     ArrumaBarraFerramentas(*ToolBar1);
     DBGrid1 = new DBGrid(this, "DBGrid1", this);
     DBGrid1->Top = 40;
@@ -90,6 +93,7 @@ TF_Nota_Entrada_Detalhe_Titulos_Compensacao::~TF_Nota_Entrada_Detalhe_Titulos_Co
 void TF_Nota_Entrada_Detalhe_Titulos_Compensacao::FormShow(Component* Sender)
 {
     TF_Single_Form::FormShow(Sender);
+    U_TALVO::ReorganizaBotoes(*ToolBar1);
     InseriuCompensacao = false;
 }
 

@@ -554,6 +554,17 @@ TEST_F(TitulosNotaEntradaTest, OnlyTheTickedReceivablesTheGridShowsAreCompensate
     EXPECT_EQ(Valor("SELECT NUMERO FROM TALVO.CLAUSULA_IN WHERE CHAVE = 3"), "2");
 }
 
+// The compensation dialog's bar reads OK first and Cancela second once it shows.
+TEST_F(TitulosNotaEntradaTest, TheCompensationDialogShowsOkBeforeCancela)
+{
+    Owned<TF_Nota_Entrada_Detalhe_Titulos_Compensacao> dialogo(Create<TF_Nota_Entrada_Detalhe_Titulos_Compensacao>(nullptr));
+    dialogo->FormShow(dialogo.get());
+    EXPECT_EQ(dialogo->btnAdiciona->Caption, "&OK");
+    EXPECT_EQ(dialogo->B_Sair->Caption, "&Cancela");
+    EXPECT_LT(dialogo->btnAdiciona->Left, dialogo->B_Sair->Left);
+    EXPECT_FALSE(dialogo->InseriuCompensacao);
+}
+
 // What a compensated receivable settled is the net of its receipts tied to the invoice's payable of the link.
 TEST_F(TitulosNotaEntradaTest, ACompensatedReceivableShowsTheNetOfItsReceiptsForTheLinkedPayable)
 {
