@@ -267,12 +267,13 @@ bool CheckBoletoHomologacao(TF_eDocImpressaoBoleto& Form)
     h.Sequencial_titulo_receber = L.FieldByName("SEQUENCIAL_TITULO_RECEBER").AsFloat();
     if (platform::text::Trim(h.Versao_chave_boleto).empty() || h.Versao_chave_boleto == "0")
         h.Versao_chave_boleto = "1";
-    if (h.Versao_chave_boleto != "1")
-        return false;
-    const std::vector<std::string> atuais = LoadBoletoConfigFields(Form);
-    const std::string chave = U_TALVO::CriptografaTexto("E", Junta(atuais), "");
+    // Only the snapshot of version 1 has a layout: another version records an empty one and compares nothing.
+    const bool versao1 = h.Versao_chave_boleto == "1";
+    const std::vector<std::string> atuais = versao1 ? LoadBoletoConfigFields(Form) : std::vector<std::string>{};
+    const std::string texto = Junta(atuais);
+    const std::string chave = texto.empty() ? texto : U_TALVO::CriptografaTexto("E", texto, "");
     if (!EmHomologacao(h.Homologado))
-        return CompareHomologacaoConfig(h, atuais);
+        return versao1 && CompareHomologacaoConfig(h, atuais);
     SaveHomologacaoKey(h, chave);
     MessageBox("ATENÇÃO! Conta Corrente em Homologação!", ".:: Advertência ::.", MB_OK | MB_ICONWARNING);
     return false;

@@ -111,6 +111,29 @@ TEST_F(HomologacaoTest, InHomologationEverySlipRecordsTheSnapshotAndWarns)
               "2B8501");
 }
 
+// A snapshot of a version without a layout is recorded empty while in homologation, with its warning and history
+// row, and a homologated one is compared with nothing.
+TEST_F(HomologacaoTest, AnotherVersionStillRecordsAndWarnsInHomologationAndComparesNothingOnceHomologated)
+{
+    Homologacao(nullptr);
+    db->Execute("UPDATE TALVO_FIN.HOMOLOGACAO_BOLETO SET VERSAO_CHAVE_BOLETO = 2");
+    {
+        ScriptedDriver driver;
+        driver.ExpectMessage(MsgDlgType::Warning, "ATENÇÃO! Conta Corrente em Homologação!");
+        EXPECT_FALSE(CheckBoletoHomologacao(*form));
+        driver.Verify();
+    }
+    EXPECT_EQ(Valor("SELECT HOMOLOGADO || '/' || VERSAO_CHAVE_BOLETO || '/' || NVL(CHAVE_BOLETO, 'vazia') "
+                    "FROM TALVO_FIN.HOMOLOGACAO_BOLETO"),
+              "0/2/vazia");
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_FIN.HISTORICO_HOMOLOGACAO"), "1");
+    db->Execute("UPDATE TALVO_FIN.HOMOLOGACAO_BOLETO SET HOMOLOGADO = '1', CHAVE_BOLETO = 'x'");
+    ScriptedDriver driver;
+    EXPECT_FALSE(CheckBoletoHomologacao(*form));
+    driver.Verify();
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_FIN.DIVERGENCIA_HOMOLOGACAO_BOLETO"), "0");
+}
+
 TEST_F(HomologacaoTest, AHomologatedConfigurationReportsWhatChangedForItsAccountOnly)
 {
     db.Insert("TALVO_FIN.DIVERGENCIA_HOMOLOGACAO_BOLETO",
