@@ -5,6 +5,7 @@
 #include "core/C_PesquisaGlobal5.h"
 #include "core/U_TALVO.h"
 #include "platform/db/Errors.h"
+#include "platform/db/engine/Format.h"
 #include "platform/text/DateFormat.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/text/Strings.h"
@@ -323,8 +324,9 @@ void TF_DigitacaoPedidoDetalheProduto::CalculaValorFaturamento()
     if (!ItemEmEdicao())
         return;
     MainTable->FieldByName("VALOR_TOTAL_FATURAMENTO")
-        .SetAsFloat(Numero(MainTable->FieldByName("VALOR_UNITARIO_FATURAMENTO").AsVariant()) *
-                    Numero(MainTable->FieldByName("QUANTIDADE_FATURAMENTO").AsVariant()));
+        .SetAsFloat(platform::db::engine::DecimalProduct(
+            Numero(MainTable->FieldByName("VALOR_UNITARIO_FATURAMENTO").AsVariant()),
+            Numero(MainTable->FieldByName("QUANTIDADE_FATURAMENTO").AsVariant())));
 }
 
 void TF_DigitacaoPedidoDetalheProduto::DBEdit7Exit()

@@ -181,10 +181,16 @@ TEST_F(CampanhaItemTest, TheBillingUnitIsAConversionUnitOfTheBillingProductOrEls
         });
         item.btnUnidadeClick();
         EXPECT_EQ(q.FieldByName("DESC_UNIDADE_MEDIDA_FAT").AsString(), "Peça");
-        q.FieldByName("QUANTIDADE_FATURAMENTO").SetAsFloat(3.333);
-        q.FieldByName("VALOR_UNITARIO_FATURAMENTO").SetAsFloat(1.0001);
-        item.CalculaValorFaturamento();
-        EXPECT_DOUBLE_EQ(q.FieldByName("VALOR_TOTAL_FATURAMENTO").AsFloat(), 3.333 * 1.0001);
+        // The billed value is the decimal product, unrounded: 1,9 x 21,45 is 40,755 (in doubles 40,754999...).
+        struct Caso {
+            double quantidade, unitario, total;
+        };
+        for (const Caso& c : {Caso{3.333, 1.0001, 3.3333333}, Caso{1.9, 21.45, 40.755}, Caso{3, 1.15, 3.45}}) {
+            q.FieldByName("QUANTIDADE_FATURAMENTO").SetAsFloat(c.quantidade);
+            q.FieldByName("VALOR_UNITARIO_FATURAMENTO").SetAsFloat(c.unitario);
+            item.CalculaValorFaturamento();
+            EXPECT_EQ(q.FieldByName("VALOR_TOTAL_FATURAMENTO").AsFloat(), c.total) << c.quantidade << " x " << c.unitario;
+        }
     });
 }
 
