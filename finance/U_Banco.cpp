@@ -478,15 +478,9 @@ void TF_Banco_Detalhe::AplicaBloqueio()
 
 void TF_Banco_Detalhe::DBEdit1Exit(Component*)
 {
-    const auto registro = U_TALVO::RetornaRegistro("TALVO_FIN.BANCO", "NOME, HOME_PAGE", "CODIGO_BANCO", "",
-                                                   MainTable->FieldByName("CODIGO_BANCO").AsVariant());
-    for (const char* campo : {"NOME", "HOME_PAGE"}) {
-        auto& field = MainTable->FieldByName(campo);
-        if (registro)
-            field.SetAsVariant(registro->ParamByName(campo).Value());
-        else
-            field.Clear();
-    }
+    const Variant banco = MainTable->FieldByName("CODIGO_BANCO").AsVariant();
+    for (const char* campo : {"NOME", "HOME_PAGE"})
+        MainTable->FieldByName(campo).SetAsVariant(U_TALVO::RetornaCampo("TALVO_FIN.BANCO", campo, "CODIGO_BANCO", "", banco));
 }
 
 void TF_Banco_Detalhe::GravaBancoAntesDoFilho()
