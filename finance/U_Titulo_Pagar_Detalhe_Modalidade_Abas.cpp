@@ -980,7 +980,11 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaAba(const Aba& aba)
                 if (const auto texto = FiltraChavePix(tipoChave, chave->Text(), Key))
                     chave->SetText(*texto);
             };
-            chave->OnExit = [this](Component* Sender) { ChavePixExit(Sender); };
+            // Bradesco's key edit has an exit of its own, which checks the row's key.
+            if (chave->Name() == "DBM_chave_pix")
+                chave->OnExit = [this](Component* Sender) { DBM_chave_pixExit(Sender); };
+            else
+                chave->OnExit = [this](Component* Sender) { ChavePixExit(Sender); };
         }
     if (banco == 1 || banco == 356) {
         auto* pagina = dynamic_cast<Control*>(FindComponent(banco == 1 ? "TabDupBancariaBB" : "TabDupBancariaReal"));
