@@ -1073,8 +1073,8 @@ public:
     void enviarArquivoExpedicao(platform::db::Query& Selecao);
     // The file of one invoice in its layout's format, handed once per billing address; deleted after.
     void montarArquivoExpedicao(platform::db::Query& Campos, const std::string& NumeroNota,
-                                const platform::text::Variant& Empresa, double IdLayout, double IdNota,
-                                double IdEntidade);
+                                const platform::text::Variant& Empresa, const std::string& NomeDestino,
+                                double IdLayout, double IdNota, double IdEntidade);
     void inserirNotificacaoExpedicao(const std::string& Arquivo, const std::string& Destinatario,
                                      const platform::text::Variant& Empresa, const std::string& Chave);
     void btnDesfazerClick(platform::ui::Component* Sender);

@@ -291,7 +291,8 @@ std::string consultaDadosLayout(Query& Campos)
 }
 
 void TF_eDoc::montarArquivoExpedicao(Query& Campos, const std::string& NumeroNota, const Variant& Empresa,
-                                     double IdLayout, double IdNota, double IdEntidade)
+                                     const std::string& /*NomeDestino: the file does not carry it*/, double IdLayout,
+                                     double IdNota, double IdEntidade)
 {
     Q_email.Close();
     Q_email.ParamByName("ID_ENTIDADE").SetValue(Variant(IdEntidade));
@@ -447,6 +448,7 @@ void TF_eDoc::enviarArquivoExpedicao(Query& Selecao)
         if (!Q_LayoutArquivoCampos.IsEmpty())
             montarArquivoExpedicao(Q_LayoutArquivoCampos, Selecao.FieldByName("NUMERO_DOCUMENTO").AsString(),
                                    Selecao.FieldByName("CODIGO_EMPRESA").AsVariant(),
+                                   Selecao.FieldByName("NOME_DEST").AsString(),
                                    cliente->FieldByName("ID_LAYOUT_ARQUIVO_EXP_REC").AsFloat(),
                                    Selecao.FieldByName("ID_NOTA_FISCAL").AsFloat(),
                                    Selecao.FieldByName("ID_ENTIDADE_DEST").AsFloat());
