@@ -201,10 +201,9 @@ std::string TF_NFe::TextoExtra(const std::string& tpnf)
     return platform::text::Trim(U_NFe_Texto::Primeiros(texto, U_NFe_Texto::kTamanhoTextoExtra));
 }
 
-std::string TF_NFe::TextoNota(const std::string& tpnf, const std::string& Numero)
+std::string TF_NFe::TextoNota(const std::string& tpnf, const std::string& Numero, const std::string& extra)
 {
     const std::string sequencial = Q_NF->FieldByName("SEQUENCIAL_NOTA").AsString();
-    const std::string extra = TextoExtra(tpnf);
     Etapa(U_NFe::kErroItens, [&] {
         Q_NFItem->Close();
         Q_NFItem->ParamByName("SEQUENCIAL_NOTA").SetAsString(sequencial);
@@ -325,12 +324,13 @@ void TF_NFe::gerarNFe(const std::vector<int>& Notas, int Quantidade, const std::
                 continue;
             GaugeProgressao->Position = GaugeProgressao->Position + 1;
             processadas.push_back(Q_NF->FieldByName("SEQUENCIAL_NOTA").AsString());
+            const std::string extra = TextoExtra(tpnf);
             const double numero = U_NFe::NumeroNota(tpnf, P.Ambiente, nfini, Q_NF->FieldByName("nNF").AsFloat());
             if (P.TipoEmissor != 2)
                 continue;
             menor = std::min(menor, numero);
             maior = std::max(maior, numero);
-            const std::string nota = TextoNota(tpnf, U_NFe_Texto::NumeroTexto(numero));
+            const std::string nota = TextoNota(tpnf, U_NFe_Texto::NumeroTexto(numero), extra);
             geradas.push_back({processadas.back(), U_NFe_Texto::Cabecalho(1) + nota});
             texto += nota;
             tag = U_NFe_Texto::TagRomaneio(tpnf, Q_NF->FieldByName("SEQUENCIAL_ROMANEIO").AsString());

@@ -75,7 +75,8 @@ private:
     void ParametrosProdutor(platform::db::Query& Q);
     void AbreNotas(const std::string& tpnf);
     std::string TextoExtra(const std::string& tpnf);
-    std::string TextoNota(const std::string& tpnf, const std::string& Numero);
+    // The note's records, with its complementary text read before its number was chosen.
+    std::string TextoNota(const std::string& tpnf, const std::string& Numero, const std::string& extra);
     void GravaArquivo(const Parametros& P, const std::string& Nome, const std::string& Texto);
     void GravaLog(const std::string& tpnf, const std::vector<NotaGerada>& Geradas);
     void MostraFaltantes(const std::vector<U_NFe::NotaSolicitada>& Faltantes);
