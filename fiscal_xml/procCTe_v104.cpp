@@ -4,10 +4,11 @@ namespace procCTe_v104 {
 
 #include "platform/xml/binding/Table.inc"
 #include "fiscal_xml/procCTe_v104.inc"
-#include "platform/xml/binding/Define.inc"
 #include "fiscal_xml/CTeItemReads.inc"
+#include "platform/xml/binding/Define.inc"
 #include "fiscal_xml/procCTe_v104.inc"
 #include "platform/xml/binding/Undef.inc"
+#undef XML_ITEM_READ
 
 IXMLCteProc GetcteProc(const platform::xml::IXMLDocument& document)
 {

@@ -8,12 +8,11 @@ namespace procCTe_v104 {
 
 #include "platform/xml/binding/Forward.inc"
 #include "fiscal_xml/procCTe_v104.inc"
-#include "platform/xml/binding/Declare.inc"
-#define CTE_ITEM_READS_DECLARE
 #include "fiscal_xml/CTeItemReads.inc"
-#undef CTE_ITEM_READS_DECLARE
+#include "platform/xml/binding/Declare.inc"
 #include "fiscal_xml/procCTe_v104.inc"
 #include "platform/xml/binding/Undef.inc"
+#undef XML_ITEM_READ
 
 constexpr const char* TargetNamespace = "http://www.portalfiscal.inf.br/cte";
 
