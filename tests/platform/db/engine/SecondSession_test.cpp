@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <memory>
 
@@ -48,10 +47,11 @@ protected:
 
     void Log(const std::string& text)
     {
-        const auto start = std::chrono::steady_clock::now();
+        // A log that had to wait for the billing transaction fails at once.
+        integration->SetBusyTimeout(0);
         integration->Execute("INSERT INTO TALVO.LOG_INTEGRACAO (ID, TEXTO) VALUES (TALVO.SQ_LOG.NEXTVAL, :T)",
                              {{"T", text}});
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000)) << "the log waited";
+        integration->SetBusyTimeout(3000);
     }
 
     std::filesystem::path file = std::filesystem::temp_directory_path() / "engine_second_session.db";

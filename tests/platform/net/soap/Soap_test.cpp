@@ -153,7 +153,7 @@ TEST_F(Fixture, AbsentOrNilResultGivesNoObject) {
 
 TEST_F(Fixture, TimeOutRaises) {
   SoapAnswer slow = ResultAnswer(SoapVersion::Soap11, kNs, "Echo", "");
-  slow.delay = std::chrono::milliseconds(1500);
+  slow.delay = std::chrono::seconds(60);  // held until the fake stops
   fake.Script("http://tempuri.org/IEcho/Echo", slow);
   rio->Options().totalTimeout = std::chrono::milliseconds(200);
   try {
