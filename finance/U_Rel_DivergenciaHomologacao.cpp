@@ -24,7 +24,6 @@ TF_Rel_DivergenciaHomologacao::TF_Rel_DivergenciaHomologacao(Component* AOwner, 
          "  LEFT JOIN TALVO_FIN.ESPECIE_COBRANCA EC ON EC.ID_ESPECIE_COBRANCA = D.ID_ESPECIE_COBRANCA",
          "  LEFT JOIN TALVO_FIN.AGENCIA A ON A.SEQUENCIAL_AGENCIA = C.SEQUENCIAL_AGENCIA",
          "  LEFT JOIN TALVO_FIN.BANCO B ON B.CODIGO_BANCO = T.CODIGO_BANCO",
-         " WHERE (:CONTA IS NULL OR (D.SEQUENCIAL_CONTA_CORRENTE = :CONTA AND D.ID_ESPECIE_COBRANCA = :ESPECIE))",
          " ORDER BY D.CAMPO_ALTERADO"});
 
     auto& R = ppR_DivergenciaHomologacao;
@@ -72,25 +71,11 @@ TF_Rel_DivergenciaHomologacao::~TF_Rel_DivergenciaHomologacao() { DestroyCompone
 
 void TF_Rel_DivergenciaHomologacao::Pr_ImprimeDivergenciaHomologacao()
 {
-    Imprime(platform::text::Variant::Null(), platform::text::Variant::Null());
-}
-
-// A check clears only its own account's divergences: the slip's report shows only those.
-void TF_Rel_DivergenciaHomologacao::Pr_ImprimeDivergenciaHomologacao(double SequencialContaCorrente,
-                                                                     double IdEspecieCobranca)
-{
-    Imprime(platform::text::Variant(SequencialContaCorrente), platform::text::Variant(IdEspecieCobranca));
-}
-
-void TF_Rel_DivergenciaHomologacao::Imprime(const platform::text::Variant& Conta, const platform::text::Variant& Especie)
-{
     struct Fecha {
         platform::db::Query& q;
         ~Fecha() { q.Close(); }
     } fecha{Q_DivergenciaHomologacaoBoleto};
     Q_DivergenciaHomologacaoBoleto.Close();
-    Q_DivergenciaHomologacaoBoleto.ParamByName("CONTA").SetValue(Conta);
-    Q_DivergenciaHomologacaoBoleto.ParamByName("ESPECIE").SetValue(Especie);
     Q_DivergenciaHomologacaoBoleto.Open();
     auto& logo = ppR_DivergenciaHomologacao.page_header.Find("ppImageLogo");
     logo.image_data.clear();

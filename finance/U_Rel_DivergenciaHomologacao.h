@@ -17,11 +17,6 @@ public:
     platform::report::DatasetPipeline ppDBDivergencia{Q_DivergenciaHomologacaoBoleto};
     platform::report::Report ppR_DivergenciaHomologacao;
 
-    // Previews every divergence recorded, or those of one account and species, through the shared
-    // preview window.
+    // Previews the divergences of the last check through the shared preview window.
     void Pr_ImprimeDivergenciaHomologacao();
-    void Pr_ImprimeDivergenciaHomologacao(double SequencialContaCorrente, double IdEspecieCobranca);
-
-private:
-    void Imprime(const platform::text::Variant& Conta, const platform::text::Variant& Especie);
 };

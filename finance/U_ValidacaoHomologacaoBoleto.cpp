@@ -88,6 +88,9 @@ const Item kItens[] = {
     {Laser, "FLAG_MENSAGEM", "Exibir Aviso de Término da Faixa"},
 };
 
+// The row of the check that runs.
+THomologacaoBoleto HomologacaoBoleto;
+
 std::string Valor(const platform::db::Dataset& D, const char* Coluna)
 {
     if (!D.Active())
@@ -104,41 +107,41 @@ std::string Junta(const std::vector<std::string>& Itens)
     return texto;
 }
 
-THomologacaoBoleto LoadHomologacaoBoleto(double Conta, double Especie)
+void ClearHomologacaoState() { HomologacaoBoleto = THomologacaoBoleto{}; }
+
+void LoadHomologacaoBoleto(double Conta, double Especie)
 {
-    THomologacaoBoleto r;
     Query q(nullptr, "Q_HomologacaoBoleto", "Data_Base");
     q.SQL().AddStrings({"SELECT NVL(ID_HOMOLOGACAO_BOLETO, 0) ID_HOMOLOGACAO_BOLETO, HOMOLOGADO, CHAVE_BOLETO,",
-                        "       VERSAO_CHAVE_BOLETO",
+                        "       DATA_CHAVE_BOLETO, USUARIO_CHAVE_BOLETO, VERSAO_CHAVE_BOLETO",
                         "  FROM TALVO_FIN.HOMOLOGACAO_BOLETO",
                         " WHERE SEQUENCIAL_CONTA_CORRENTE = :CONTA AND ID_ESPECIE_COBRANCA = :ESPECIE"});
     q.ParamByName("CONTA").SetAsFloat(Conta);
     q.ParamByName("ESPECIE").SetAsFloat(Especie);
     q.Open();
-    r.sequencial_conta_corrente = Conta;
-    r.Id_especie_cobranca = Especie;
     if (q.IsEmpty())
-        return r;
-    r.Existe = true;
-    r.Id_homologacao_boleto = q.FieldByName("ID_HOMOLOGACAO_BOLETO").AsFloat();
-    r.Homologado = q.FieldByName("HOMOLOGADO").AsVariant();
-    r.Chave_boleto = Valor(q, "CHAVE_BOLETO");
-    r.Versao_chave_boleto = Valor(q, "VERSAO_CHAVE_BOLETO");
-    return r;
+        return;
+    THomologacaoBoleto& H = HomologacaoBoleto;
+    H.Id_homologacao_boleto = q.FieldByName("ID_HOMOLOGACAO_BOLETO").AsFloat();
+    H.Homologado = q.FieldByName("HOMOLOGADO").AsVariant();
+    H.Chave_boleto = Valor(q, "CHAVE_BOLETO");
+    H.Data_chave_boleto = Valor(q, "DATA_CHAVE_BOLETO");
+    H.Usuario_chave_boleto = Valor(q, "USUARIO_CHAVE_BOLETO");
+    H.Versao_chave_boleto = Valor(q, "VERSAO_CHAVE_BOLETO");
+    H.sequencial_conta_corrente = Conta;
+    H.Id_especie_cobranca = Especie;
 }
 
-void DeleteHomologacaoDivergences(double Conta, double Especie)
+void DeleteHomologacaoDivergences()
 {
     Query q(nullptr, "Q_ExcluiDivergencias", "Data_Base");
-    q.SQL().AddStrings({"DELETE FROM TALVO_FIN.DIVERGENCIA_HOMOLOGACAO_BOLETO",
-                        " WHERE SEQUENCIAL_CONTA_CORRENTE = :CONTA AND ID_ESPECIE_COBRANCA = :ESPECIE"});
-    q.ParamByName("CONTA").SetAsFloat(Conta);
-    q.ParamByName("ESPECIE").SetAsFloat(Especie);
+    q.SQL().Add("DELETE FROM TALVO_FIN.DIVERGENCIA_HOMOLOGACAO_BOLETO");
     q.ExecSQL();
 }
 
-void InsertHomologacaoDivergence(const THomologacaoBoleto& H, const Divergencia& D)
+void InsertHomologacaoDivergence(const std::string& Campo, const std::string& Antigo, const std::string& Novo)
 {
+    const THomologacaoBoleto& H = HomologacaoBoleto;
     Query q(nullptr, "Q_InsereDivergencia", "Data_Base");
     q.SQL().AddStrings({"INSERT INTO TALVO_FIN.DIVERGENCIA_HOMOLOGACAO_BOLETO (SEQUENCIAL_CONTA_CORRENTE,",
                         "       ID_ESPECIE_COBRANCA, SEQUENCIAL_TITULO_RECEBER, CAMPO_ALTERADO, VALOR_ANTIGO, VALOR_NOVO)",
@@ -146,25 +149,24 @@ void InsertHomologacaoDivergence(const THomologacaoBoleto& H, const Divergencia&
     q.ParamByName("CONTA").SetAsFloat(H.sequencial_conta_corrente);
     q.ParamByName("ESPECIE").SetAsFloat(H.Id_especie_cobranca);
     q.ParamByName("TITULO").SetAsFloat(H.Sequencial_titulo_receber);
-    q.ParamByName("CAMPO").SetAsString(D.campo);
-    q.ParamByName("ANTIGO").SetAsString(D.antigo);
-    q.ParamByName("NOVO").SetAsString(D.novo);
+    q.ParamByName("CAMPO").SetAsString(Campo);
+    q.ParamByName("ANTIGO").SetAsString(Antigo);
+    q.ParamByName("NOVO").SetAsString(Novo);
     q.ExecSQL();
 }
 
 // The enciphered snapshot becomes the row's key, with a history row of the same moment.
-void SaveHomologacaoKey(const THomologacaoBoleto& H, const std::string& Chave)
+void SaveHomologacaoKey(const std::string& Chave)
 {
+    const THomologacaoBoleto& H = HomologacaoBoleto;
     Query q(nullptr, "Q_GravaChave", "Data_Base");
     q.SQL().AddStrings({"UPDATE TALVO_FIN.HOMOLOGACAO_BOLETO SET CHAVE_BOLETO = :CHAVE,",
                         "       HOMOLOGADO = NVL(HOMOLOGADO, 0), DATA_CHAVE_BOLETO = SYSDATE,",
                         "       USUARIO_CHAVE_BOLETO = USER, VERSAO_CHAVE_BOLETO = :VERSAO",
-                        " WHERE SEQUENCIAL_CONTA_CORRENTE = :CONTA AND ID_ESPECIE_COBRANCA = :ESPECIE"});
+                        " WHERE ID_HOMOLOGACAO_BOLETO = :ID"});
     q.ParamByName("CHAVE").SetAsString(Chave);
-    q.ParamByName("VERSAO").SetAsInteger(
-        static_cast<int>(platform::text::StrToFloatDef(H.Versao_chave_boleto, 1)));
-    q.ParamByName("CONTA").SetAsFloat(H.sequencial_conta_corrente);
-    q.ParamByName("ESPECIE").SetAsFloat(H.Id_especie_cobranca);
+    q.ParamByName("VERSAO").SetAsInteger(platform::text::StrToIntDef(H.Versao_chave_boleto, 1));
+    q.ParamByName("ID").SetAsFloat(H.Id_homologacao_boleto);
     q.ExecSQL();
     Query h(nullptr, "Q_HistoricoHomologacao", "Data_Base");
     h.SQL().AddStrings({"INSERT INTO TALVO_FIN.HISTORICO_HOMOLOGACAO (ID_HISTORICO_HOMOLOGACAO, SEQUENCIAL_CONTA_CORRENTE,",
@@ -176,10 +178,22 @@ void SaveHomologacaoKey(const THomologacaoBoleto& H, const std::string& Chave)
     h.ExecSQL();
 }
 
+// The stored snapshot of a homologated row against the current one.
+void CompareHomologacaoConfig(const std::string& Atual)
+{
+    const THomologacaoBoleto& H = HomologacaoBoleto;
+    const std::string armazenado =
+        H.Chave_boleto.empty() ? H.Chave_boleto : U_TALVO::CriptografaTexto("D", H.Chave_boleto, "");
+    const auto armazenados = platform::text::Split(armazenado, "|");
+    const auto atuais = platform::text::Split(Atual, "|");
+    if (H.Versao_chave_boleto == "1")
+        CompareBoletoConfigFields(armazenados, atuais);
+}
+
 bool EmHomologacao(const Variant& Homologado)
 {
-    return Homologado.IsNull() || platform::text::Trim(Homologado.AsString()).empty() ||
-           platform::text::StrToFloatDef(Homologado.AsString(), -1) == 0;
+    const std::string valor = Homologado.IsNull() ? std::string() : platform::text::Trim(Homologado.AsString());
+    return valor.empty() || valor == "0";
 }
 
 }
@@ -214,92 +228,68 @@ std::vector<std::string> LoadBoletoConfigFields(TF_eDocImpressaoBoleto& Form)
     return itens;
 }
 
-std::vector<Divergencia> CompareBoletoConfigFields(const std::vector<std::string>& Armazenados,
-                                                   const std::vector<std::string>& Atuais)
+void CompareBoletoConfigFields(const std::vector<std::string>& Armazenados, const std::vector<std::string>& Atuais)
 {
-    if (Armazenados.size() != Atuais.size())
-        return {{kQuantidade, std::to_string(static_cast<long>(Armazenados.size()) - 1),
-                 std::to_string(static_cast<long>(Atuais.size()) - 1)}};
-    std::vector<Divergencia> d;
-    for (std::size_t i = 0; i < Atuais.size() && i < CamposHomologacao().size(); ++i)
-        if (Armazenados[i] != Atuais[i])
-            d.push_back({CamposHomologacao()[i], Armazenados[i], Atuais[i]});
-    return d;
-}
-
-std::pair<double, double> ContaEspecieDoBoleto(TF_eDocImpressaoBoleto& Form)
-{
-    Query& L = Form.Q_Impressao_Boleto_Laser;
-    return {L.FieldByName("SEQ_CONTA_CORRESPONDENTE").IsNull() ? L.FieldByName("SEQ_CONTA_CORRENTE_DEFAULT").AsFloat()
-                                                               : L.FieldByName("SEQ_CONTA_CORRESPONDENTE").AsFloat(),
-            L.FieldByName("ID_ESPECIE_COBRANCA").AsFloat()};
-}
-
-namespace {
-
-// The stored snapshot of a homologated row against the current items: each changed item is a divergence.
-bool CompareHomologacaoConfig(const THomologacaoBoleto& H, const std::vector<std::string>& Atuais)
-{
-    // a homologated row without its snapshot holds no item to compare: its count differs
-    const auto armazenados =
-        platform::text::Split(H.Chave_boleto.empty() ? "" : U_TALVO::CriptografaTexto("D", H.Chave_boleto, ""), "|");
-    const auto divergencias = CompareBoletoConfigFields(armazenados, Atuais);
-    for (const auto& d : divergencias)
-        InsertHomologacaoDivergence(H, d);
-    if (!divergencias.empty() && divergencias.front().campo == kQuantidade)
+    if (Armazenados.size() != Atuais.size()) {
+        InsertHomologacaoDivergence(kQuantidade, std::to_string(static_cast<long>(Armazenados.size()) - 1),
+                                    std::to_string(static_cast<long>(Atuais.size()) - 1));
         MessageBox("Houve Alteração na quantidade de registro que compõem a chave de homologação!", ".:: Erro ::.",
                    MB_OK | MB_ICONWARNING);
-    return !divergencias.empty();
+        return;
+    }
+    for (std::size_t i = 0; i < Atuais.size() && i < CamposHomologacao().size(); ++i)
+        if (Armazenados[i] != Atuais[i])
+            InsertHomologacaoDivergence(CamposHomologacao()[i], Armazenados[i], Atuais[i]);
 }
 
-}
-
-bool CheckBoletoHomologacao(TF_eDocImpressaoBoleto& Form)
+void CheckBoletoHomologacao(TF_eDocImpressaoBoleto& Form)
 {
+    struct Limpa {
+        ~Limpa() { ClearHomologacaoState(); }
+    } limpa;
     Query& L = Form.Q_Impressao_Boleto_Laser;
     if (!L.Active() || L.IsEmpty() || L.Eof())
-        return false;
-    const auto [conta, especie] = ContaEspecieDoBoleto(Form);
-    DeleteHomologacaoDivergences(conta, especie);
-    THomologacaoBoleto h = LoadHomologacaoBoleto(conta, especie);
-    if (!h.Existe)
-        return false;
-    h.Sequencial_titulo_receber = L.FieldByName("SEQUENCIAL_TITULO_RECEBER").AsFloat();
-    if (platform::text::Trim(h.Versao_chave_boleto).empty() || h.Versao_chave_boleto == "0")
-        h.Versao_chave_boleto = "1";
-    // Only the snapshot of version 1 has a layout: another version records an empty one and compares nothing.
-    const bool versao1 = h.Versao_chave_boleto == "1";
-    const std::vector<std::string> atuais = versao1 ? LoadBoletoConfigFields(Form) : std::vector<std::string>{};
-    const std::string texto = Junta(atuais);
+        return;
+    DeleteHomologacaoDivergences();
+    ClearHomologacaoState();
+    LoadHomologacaoBoleto(L.FieldByName("SEQ_CONTA_CORRESPONDENTE").IsNull()
+                              ? L.FieldByName("SEQ_CONTA_CORRENTE_DEFAULT").AsFloat()
+                              : L.FieldByName("SEQ_CONTA_CORRESPONDENTE").AsFloat(),
+                          L.FieldByName("ID_ESPECIE_COBRANCA").AsFloat());
+    THomologacaoBoleto& H = HomologacaoBoleto;
+    if (H.Id_homologacao_boleto == 0)
+        return;
+    H.Sequencial_titulo_receber = L.FieldByName("SEQUENCIAL_TITULO_RECEBER").AsFloat();
+    if (platform::text::Trim(H.Versao_chave_boleto).empty() || H.Versao_chave_boleto == "0")
+        H.Versao_chave_boleto = "1";
+    const std::string texto = H.Versao_chave_boleto == "1" ? Junta(LoadBoletoConfigFields(Form)) : std::string();
     const std::string chave = texto.empty() ? texto : U_TALVO::CriptografaTexto("E", texto, "");
-    if (!EmHomologacao(h.Homologado))
-        return versao1 && CompareHomologacaoConfig(h, atuais);
-    SaveHomologacaoKey(h, chave);
+    if (!EmHomologacao(H.Homologado)) {
+        CompareHomologacaoConfig(texto);
+        return;
+    }
+    SaveHomologacaoKey(chave);
     MessageBox("ATENÇÃO! Conta Corrente em Homologação!", ".:: Advertência ::.", MB_OK | MB_ICONWARNING);
-    return false;
 }
 
-bool HasHomologacaoDivergences(double SequencialContaCorrente, double IdEspecieCobranca)
+bool HasHomologacaoDivergences()
 {
-    return U_TALVO::PrimeiroValor({"SELECT COUNT(*) FROM TALVO_FIN.DIVERGENCIA_HOMOLOGACAO_BOLETO",
-                                   " WHERE SEQUENCIAL_CONTA_CORRENTE = :CONTA AND ID_ESPECIE_COBRANCA = :ESPECIE"},
-                                  {{"CONTA", Variant(SequencialContaCorrente)}, {"ESPECIE", Variant(IdEspecieCobranca)}})
-               .AsFloat() > 0;
+    return U_TALVO::PrimeiroValor({"SELECT COUNT(*) FROM TALVO_FIN.DIVERGENCIA_HOMOLOGACAO_BOLETO"}).AsFloat() > 0;
 }
 
 }
 
 namespace {
 
-// The generation form's check: a divergence keeps the slip from being generated.
+// The generation form's check, and the report of what it found.
 const bool kInstalado = [] {
     U_EdocImpressaoBoleto::VerificaHomologacao = [](TF_eDocImpressaoBoleto& Form) {
-        return U_ValidacaoHomologacaoBoleto::CheckBoletoHomologacao(Form);
+        U_ValidacaoHomologacaoBoleto::CheckBoletoHomologacao(Form);
+        return U_ValidacaoHomologacaoBoleto::HasHomologacaoDivergences();
     };
     U_EdocImpressaoBoleto::MostraDivergenciasHomologacao = [](TF_eDocImpressaoBoleto& Form) {
         const Owned<TF_Rel_DivergenciaHomologacao> relatorio(Create<TF_Rel_DivergenciaHomologacao>(&Form));
-        const auto [conta, especie] = U_ValidacaoHomologacaoBoleto::ContaEspecieDoBoleto(Form);
-        relatorio->Pr_ImprimeDivergenciaHomologacao(conta, especie);
+        relatorio->Pr_ImprimeDivergenciaHomologacao();
     };
     return true;
 }();

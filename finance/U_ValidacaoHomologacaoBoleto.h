@@ -3,7 +3,6 @@
 #include "platform/text/Variant.h"
 
 #include <string>
-#include <utility>
 #include <vector>
 
 class TF_eDocImpressaoBoleto;
@@ -13,10 +12,12 @@ namespace U_ValidacaoHomologacaoBoleto {
 // The loaded homologation row of an account and collection species.
 struct THomologacaoBoleto {
     double Id_homologacao_boleto = 0;
-    bool Existe = false;
     platform::text::Variant Homologado;
     std::string Chave_boleto;
+    std::string Data_chave_boleto;
+    std::string Usuario_chave_boleto;
     std::string Versao_chave_boleto;
+    std::string Descricao_conta;
     double Sequencial_titulo_receber = 0;
     double Id_especie_cobranca = 0;
     double sequencial_conta_corrente = 0;
@@ -28,18 +29,12 @@ inline constexpr const char* kQuantidade = "ALTERAÇÃO NA QUANTIDADE DE REGISTR
 const std::vector<std::string>& CamposHomologacao();
 // The 58 items of the generation form's current slip.
 std::vector<std::string> LoadBoletoConfigFields(TF_eDocImpressaoBoleto& Form);
-// The divergences of the stored items against the current ones: caption, old and new value.
-struct Divergencia {
-    std::string campo, antigo, novo;
-};
-std::vector<Divergencia> CompareBoletoConfigFields(const std::vector<std::string>& Armazenados,
-                                                   const std::vector<std::string>& Atuais);
+// Each stored item that differs from the current one becomes a divergence of the check's row.
+void CompareBoletoConfigFields(const std::vector<std::string>& Armazenados, const std::vector<std::string>& Atuais);
 
-// The account (the correspondent one when the slip has it) and the charge species of the form's current slip.
-std::pair<double, double> ContaEspecieDoBoleto(TF_eDocImpressaoBoleto& Form);
-// The whole check of the form's current slip; true when it recorded divergences.
-bool CheckBoletoHomologacao(TF_eDocImpressaoBoleto& Form);
-// Divergences recorded for the account and species.
-bool HasHomologacaoDivergences(double SequencialContaCorrente, double IdEspecieCobranca);
+// The whole check of the form's current slip.
+void CheckBoletoHomologacao(TF_eDocImpressaoBoleto& Form);
+// The last check recorded divergences.
+bool HasHomologacaoDivergences();
 
 }

@@ -39,11 +39,11 @@ protected:
         form.reset();
         CoreTest::TearDown();
     }
-    void Homologacao(const char* Homologado, const std::string& Chave = {})
+    void Homologacao(const char* Homologado, const std::string& Chave = {}, const platform::text::Variant& Id = 85)
     {
         using platform::text::Variant;
         db.Insert("TALVO_FIN.HOMOLOGACAO_BOLETO",
-                  {{"ID_ESPECIE_COBRANCA", 7}, {"SEQUENCIAL_CONTA_CORRENTE", 851},
+                  {{"ID_HOMOLOGACAO_BOLETO", Id}, {"ID_ESPECIE_COBRANCA", 7}, {"SEQUENCIAL_CONTA_CORRENTE", 851},
                    {"HOMOLOGADO", Homologado ? Variant(Homologado) : Variant::Null()},
                    {"CHAVE_BOLETO", Chave.empty() ? Variant::Null() : Variant(U_TALVO::CriptografaTexto("E", Chave, ""))}});
     }
@@ -62,34 +62,44 @@ protected:
 
 }
 
-TEST(HomologacaoCampos, ItemsCompareExactlyAndACountChangeIsOneDivergence)
+TEST_F(HomologacaoTest, ItemsCompareExactlyAndACountChangeIsOneDivergence)
 {
     std::vector<std::string> atuais(58, "x");
     std::vector<std::string> armazenados = atuais;
     armazenados[44] = "1";
     armazenados[50] = "2";
     armazenados[11] = "X";
-    const auto d = CompareBoletoConfigFields(armazenados, atuais);
-    ASSERT_EQ(d.size(), 3u);
-    EXPECT_EQ(d[0].campo, "Nome Cedente");
-    EXPECT_EQ(d[1].campo, "Conta Correspondente");
-    EXPECT_EQ(d[2].campo, "Conta Correspondente");
-    EXPECT_EQ(d[1].antigo, "1");
-    EXPECT_EQ(d[1].novo, "x");
-    const auto contagem = CompareBoletoConfigFields(std::vector<std::string>(57), atuais);
-    ASSERT_EQ(contagem.size(), 1u);
-    EXPECT_EQ(contagem[0].campo, kQuantidade);
-    EXPECT_EQ(contagem[0].antigo, "56");
-    EXPECT_EQ(contagem[0].novo, "57");
+    const char* divergencias = "SELECT LISTAGG(CAMPO_ALTERADO || '|' || VALOR_ANTIGO || '|' || VALOR_NOVO, ';') "
+                               "WITHIN GROUP (ORDER BY CAMPO_ALTERADO || '|' || VALOR_ANTIGO || '|' || VALOR_NOVO) FROM TALVO_FIN.DIVERGENCIA_HOMOLOGACAO_BOLETO";
+    {
+        ScriptedDriver driver;
+        CompareBoletoConfigFields(armazenados, atuais);
+        driver.Verify();
+    }
+    EXPECT_EQ(Valor(divergencias), "Conta Correspondente|1|x;Conta Correspondente|2|x;Nome Cedente|X|x");
+    db->Execute("DELETE FROM TALVO_FIN.DIVERGENCIA_HOMOLOGACAO_BOLETO");
+    ScriptedDriver driver;
+    driver.ExpectMessage(MsgDlgType::Warning,
+                         "Houve Alteração na quantidade de registro que compõem a chave de homologação!");
+    CompareBoletoConfigFields(std::vector<std::string>(57), atuais);
+    driver.Verify();
+    EXPECT_EQ(Valor(divergencias), std::string(kQuantidade) + "|56|57");
     EXPECT_EQ(CamposHomologacao().size(), 58u);
 }
 
+// No row, or a row without its id (the rows are made outside the program): nothing written, no message.
 TEST_F(HomologacaoTest, AnAccountWithoutHomologationRowIsNotChecked)
 {
-    ScriptedDriver driver;
-    EXPECT_FALSE(CheckBoletoHomologacao(*form));
-    driver.Verify();
-    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_FIN.HISTORICO_HOMOLOGACAO"), "0");
+    for (const bool linha : {false, true}) {
+        if (linha)
+            Homologacao(nullptr, {}, platform::text::Variant::Null());
+        ScriptedDriver driver;
+        CheckBoletoHomologacao(*form);
+        driver.Verify();
+        EXPECT_FALSE(HasHomologacaoDivergences());
+        EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_FIN.HISTORICO_HOMOLOGACAO"), "0") << linha;
+        EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_FIN.HOMOLOGACAO_BOLETO WHERE CHAVE_BOLETO IS NOT NULL"), "0");
+    }
 }
 
 TEST_F(HomologacaoTest, InHomologationEverySlipRecordsTheSnapshotAndWarns)
@@ -99,8 +109,9 @@ TEST_F(HomologacaoTest, InHomologationEverySlipRecordsTheSnapshotAndWarns)
     for (int vez = 0; vez < 2; ++vez) {
         ScriptedDriver driver;
         driver.ExpectMessage(MsgDlgType::Warning, "ATENÇÃO! Conta Corrente em Homologação!");
-        EXPECT_FALSE(CheckBoletoHomologacao(*form));
+        CheckBoletoHomologacao(*form);
         driver.Verify();
+        EXPECT_FALSE(HasHomologacaoDivergences());
     }
     EXPECT_EQ(Valor("SELECT HOMOLOGADO || '/' || VERSAO_CHAVE_BOLETO || '/' || USUARIO_CHAVE_BOLETO "
                     "FROM TALVO_FIN.HOMOLOGACAO_BOLETO"),
@@ -120,7 +131,7 @@ TEST_F(HomologacaoTest, AnotherVersionStillRecordsAndWarnsInHomologationAndCompa
     {
         ScriptedDriver driver;
         driver.ExpectMessage(MsgDlgType::Warning, "ATENÇÃO! Conta Corrente em Homologação!");
-        EXPECT_FALSE(CheckBoletoHomologacao(*form));
+        CheckBoletoHomologacao(*form);
         driver.Verify();
     }
     EXPECT_EQ(Valor("SELECT HOMOLOGADO || '/' || VERSAO_CHAVE_BOLETO || '/' || NVL(CHAVE_BOLETO, 'vazia') "
@@ -129,12 +140,13 @@ TEST_F(HomologacaoTest, AnotherVersionStillRecordsAndWarnsInHomologationAndCompa
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_FIN.HISTORICO_HOMOLOGACAO"), "1");
     db->Execute("UPDATE TALVO_FIN.HOMOLOGACAO_BOLETO SET HOMOLOGADO = '1', CHAVE_BOLETO = 'x'");
     ScriptedDriver driver;
-    EXPECT_FALSE(CheckBoletoHomologacao(*form));
+    CheckBoletoHomologacao(*form);
     driver.Verify();
-    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_FIN.DIVERGENCIA_HOMOLOGACAO_BOLETO"), "0");
+    EXPECT_FALSE(HasHomologacaoDivergences());
 }
 
-TEST_F(HomologacaoTest, AHomologatedConfigurationReportsWhatChangedForItsAccountOnly)
+// The table holds the divergences of the last check only, whatever account left them.
+TEST_F(HomologacaoTest, AHomologatedConfigurationReportsWhatChangedAndEachCheckStartsAfresh)
 {
     db.Insert("TALVO_FIN.DIVERGENCIA_HOMOLOGACAO_BOLETO",
               {{"SEQUENCIAL_CONTA_CORRENTE", 999}, {"ID_ESPECIE_COBRANCA", 7}, {"CAMPO_ALTERADO", "Multa"}});
@@ -143,18 +155,18 @@ TEST_F(HomologacaoTest, AHomologatedConfigurationReportsWhatChangedForItsAccount
     form->V_ObservacaoBoleto = "Não receber após 30 dias.";
     {
         ScriptedDriver driver;
-        EXPECT_TRUE(CheckBoletoHomologacao(*form));
+        CheckBoletoHomologacao(*form);
         driver.Verify();
     }
     EXPECT_EQ(Valor("SELECT CAMPO_ALTERADO || '|' || VALOR_ANTIGO || '|' || VALOR_NOVO || '|' || SEQUENCIAL_TITULO_RECEBER "
-                    "FROM TALVO_FIN.DIVERGENCIA_HOMOLOGACAO_BOLETO WHERE SEQUENCIAL_CONTA_CORRENTE = 851"),
-              "Observação|Não receber após o vencimento.|Não receber após 30 dias.|8501");
-    EXPECT_TRUE(HasHomologacaoDivergences(851, 7));
-    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_FIN.DIVERGENCIA_HOMOLOGACAO_BOLETO WHERE SEQUENCIAL_CONTA_CORRENTE = 999"),
-              "1") << "another account's divergences stay";
+                    "|| '|' || SEQUENCIAL_CONTA_CORRENTE || '|' || ID_ESPECIE_COBRANCA "
+                    "FROM TALVO_FIN.DIVERGENCIA_HOMOLOGACAO_BOLETO"),
+              "Observação|Não receber após o vencimento.|Não receber após 30 dias.|8501|851|7")
+        << "another account's divergences are gone";
+    EXPECT_TRUE(HasHomologacaoDivergences());
     form->V_ObservacaoBoleto = "Não receber após o vencimento.";
-    EXPECT_FALSE(CheckBoletoHomologacao(*form));
-    EXPECT_FALSE(HasHomologacaoDivergences(851, 7)) << "the account's next check starts afresh";
+    CheckBoletoHomologacao(*form);
+    EXPECT_FALSE(HasHomologacaoDivergences()) << "the next check starts afresh";
 }
 
 TEST_F(HomologacaoTest, AStoredSnapshotOfAnotherSizeIsOneDivergenceAndAnError)
@@ -169,7 +181,7 @@ TEST_F(HomologacaoTest, AStoredSnapshotOfAnotherSizeIsOneDivergenceAndAnError)
         ScriptedDriver driver;
         driver.ExpectMessage(MsgDlgType::Warning,
                              "Houve Alteração na quantidade de registro que compõem a chave de homologação!");
-        EXPECT_TRUE(CheckBoletoHomologacao(*form)) << antigo;
+        CheckBoletoHomologacao(*form);
         driver.Verify();
         EXPECT_EQ(Valor("SELECT CAMPO_ALTERADO || '|' || VALOR_ANTIGO || '|' || VALOR_NOVO "
                         "FROM TALVO_FIN.DIVERGENCIA_HOMOLOGACAO_BOLETO"),
@@ -178,7 +190,7 @@ TEST_F(HomologacaoTest, AStoredSnapshotOfAnotherSizeIsOneDivergenceAndAnError)
     }
 }
 
-TEST_F(HomologacaoTest, TheReportListsTheDivergencesWithTheirAccount)
+TEST_F(HomologacaoTest, TheReportListsEveryDivergenceWithItsAccount)
 {
     db.Insert("TALVO_FIS.EMPRESA", {{"CODIGO_EMPRESA", 1}, {"RAZAO_SOCIAL", "Frigorífico"}});
     db.Insert("TALVO_FIN.BANCO", {{"CODIGO_BANCO", 237}, {"NOME", "Bradesco"}});
@@ -188,11 +200,8 @@ TEST_F(HomologacaoTest, TheReportListsTheDivergencesWithTheirAccount)
     db.Insert("TALVO_FIN.DIVERGENCIA_HOMOLOGACAO_BOLETO",
               {{"SEQUENCIAL_CONTA_CORRENTE", 851}, {"ID_ESPECIE_COBRANCA", 7}, {"SEQUENCIAL_TITULO_RECEBER", 8501},
                {"CAMPO_ALTERADO", "Carteira"}, {"VALOR_ANTIGO", "06"}, {"VALOR_NOVO", "09"}});
-    // Left by another account's check: not this account's report.
-    db.Insert("TALVO_FIN.CONTA_CORRENTE", {{"SEQUENCIAL_CONTA_CORRENTE", 999}, {"CODIGO_BANCO", 237},
-                                           {"NUMERO_CONTA", "9990"}, {"DIGITO", "1"}, {"NOME", "Outra"}});
     db.Insert("TALVO_FIN.DIVERGENCIA_HOMOLOGACAO_BOLETO",
-              {{"SEQUENCIAL_CONTA_CORRENTE", 999}, {"ID_ESPECIE_COBRANCA", 7}, {"SEQUENCIAL_TITULO_RECEBER", 8501},
+              {{"SEQUENCIAL_CONTA_CORRENTE", 851}, {"ID_ESPECIE_COBRANCA", 7}, {"SEQUENCIAL_TITULO_RECEBER", 8501},
                {"CAMPO_ALTERADO", "Multa"}, {"VALOR_ANTIGO", "2"}, {"VALOR_NOVO", "3"}});
     ScriptedDriver driver;
     std::vector<std::string> textos;
@@ -206,19 +215,10 @@ TEST_F(HomologacaoTest, TheReportListsTheDivergencesWithTheirAccount)
     };
     driver.OnModal("TF_Preview", leTextos);
     const Owned<TF_Rel_DivergenciaHomologacao> relatorio(Create<TF_Rel_DivergenciaHomologacao>(nullptr));
-    relatorio->Pr_ImprimeDivergenciaHomologacao(851, 7);
-    driver.Verify();
-    for (const char* esperado : {"Divergências Homologação Boleto", "(01)Frigorífico", "237 - Bradesco", "48510-3 - Cobrança",
-                                 "Carteira", "06", "09", "CORVINEL Software"})
-        EXPECT_NE(std::find(textos.begin(), textos.end(), esperado), textos.end()) << esperado;
-    for (const char* alheio : {"Multa", "9990-1 - Outra"})
-        EXPECT_EQ(std::find(textos.begin(), textos.end(), alheio), textos.end()) << alheio;
-    EXPECT_FALSE(relatorio->Q_DivergenciaHomologacaoBoleto.Active());
-    // Without an account (the list's button, a batch) every divergence recorded.
-    textos.clear();
-    driver.OnModal("TF_Preview", leTextos);
     relatorio->Pr_ImprimeDivergenciaHomologacao();
     driver.Verify();
-    for (const char* esperado : {"Carteira", "Multa", "9990-1 - Outra"})
+    for (const char* esperado : {"Divergências Homologação Boleto", "(01)Frigorífico", "237 - Bradesco", "48510-3 - Cobrança",
+                                 "Carteira", "06", "09", "CORVINEL Software", "Multa", "2", "3"})
         EXPECT_NE(std::find(textos.begin(), textos.end(), esperado), textos.end()) << esperado;
+    EXPECT_FALSE(relatorio->Q_DivergenciaHomologacaoBoleto.Active());
 }
