@@ -100,11 +100,6 @@ void AplicaPadroes(Dataset& Banco)
 
 void PreparaGravacao(Dataset& Banco)
 {
-    for (const char* coluna : {"REMESSA_PAGAMENTO_ELETRONICO", "RETORNO_PAGAMENTO_ELETRONICO"}) {
-        auto& campo = Banco.FieldByName(coluna);
-        if (!campo.IsNull())
-            campo.SetAsString(platform::text::LowerCase(campo.AsString()));
-    }
     auto& remessa = Banco.FieldByName("NUMERO_INICIAL_REMESSA_PAGFOR");
     if (remessa.IsNull() || remessa.AsFloat() < 1)
         remessa.SetAsInteger(1);
@@ -170,7 +165,7 @@ TF_Banco::TF_Banco(Component* AOwner) : TF_EntryGrid2(AOwner, "F_Banco")
     DBGrid1->ReadOnly = true;
     DBGrid1->SetDataSource(&DS_Banco);
     DBGrid1->Columns = {{"CODIGO_BANCO", "Código", 50}, {"NOME", "Nome", 250}, {"HOME_PAGE", "Home Page", 200}};
-    DBGrid1->OnTitleClick = [this](DBGrid& grid, Column& column) { OnCliqueTitulo(grid, column); };
+    DBGrid1->OnTitleClick = [](DBGrid& grid, Column& column) { U_TALVO::OrdenaGridColuna(&grid, column); };
     DBGrid1->OnDblClick = [this](Component* Sender) { B_AlteraClick(Sender); };
     Grid = DBGrid1;
     B_Novo->OnClick = [this](Component* Sender) { B_NovoClick(Sender); };
@@ -271,6 +266,7 @@ TabSheet* CriaPagina(Form& form, PageControl* paginas, const std::string& name, 
 TF_Banco_Detalhe::TF_Banco_Detalhe(Component* AOwner) : TF_DetailGrid2(AOwner, "F_Banco_Detalhe")
 {
     Caption = "Detalhes do Banco";
+    OnDestroy = [this](Component* Sender) { FormDestroy(Sender); };
     auto& fonte = F_Banco->DS_Banco;
     DBEdit1 = CriaEdit(*this, this, "DBEdit1", "Banco", fonte, "CODIGO_BANCO");
     DBEdit1->OnExit = [this](Component* Sender) { DBEdit1Exit(Sender); };
@@ -446,6 +442,12 @@ void TF_Banco_Detalhe::FormCreate(Component* Sender)
     F_TipoCodBar->Liga(DS_TipoCodBar);
     F_Banco_Detalhe_Extrato_Bancario = Create<TF_Banco_Detalhe_Extrato_Bancario>(this);
     F_Banco_Detalhe_Extrato_Bancario->Liga(DS_HistConcBanco);
+}
+
+void TF_Banco_Detalhe::FormDestroy(Component*)
+{
+    F_TipoCodBar->Release();
+    F_Banco_Detalhe_Extrato_Bancario->Release();
 }
 
 void TF_Banco_Detalhe::FormShow(Component* Sender)

@@ -25,8 +25,7 @@ const std::vector<std::string>& Leiautes();
 
 // Defaults of a new bank row.
 void AplicaPadroes(platform::db::Dataset& Banco);
-// Before a bank is posted: an empty or lower first remittance number becomes 1, the
-// remittance and return programs lower case.
+// Before a bank is posted: an empty or lower first remittance number becomes 1.
 void PreparaGravacao(platform::db::Dataset& Banco);
 // Whether the bank's slip printing is homologated for one of its accounts, directly or as the
 // correspondent account of a homologated one.
@@ -111,6 +110,7 @@ public:
     TF_Banco_Detalhe_Extrato_Bancario* F_Banco_Detalhe_Extrato_Bancario = nullptr;
 
     void FormCreate(platform::ui::Component* Sender) override;
+    void FormDestroy(platform::ui::Component* Sender);
     void FormShow(platform::ui::Component* Sender) override;
     void DBEdit1Exit(platform::ui::Component* Sender);
     // A bank being edited is saved and put back into edit before a child row is touched.
