@@ -2,7 +2,6 @@
 
 #include "platform/text/DateTime.h"
 
-#include <stdexcept>
 
 namespace gbCob237 {
 
@@ -15,22 +14,17 @@ std::string Correspondente(const TgbTitulo& t)
     return Trim(t.Cedente.ContaBancaria.BancoCorrespondente);
 }
 
-// The year of correspondent 422 comes from the title's own dates, so that a title
-// keeps its barcode from one year to the next.
-std::string AnoDoTitulo(const TgbTitulo& t)
+// The current year in two digits, of the day the slip is computed.
+std::string AnoAtual()
 {
-    const DateTime data = t.DataProcessamento.Value() != 0 ? t.DataProcessamento : t.DataDocumento;
-    if (data.Value() == 0)
-        throw std::runtime_error("O título do banco 237 com correspondente 422 precisa da data de processamento "
-                                 "ou da data do documento");
-    return AjustarZeros(std::to_string(platform::text::YearOf(data) % 100), 2);
+    return AjustarZeros(std::to_string(platform::text::YearOf(platform::text::Now()) % 100), 2);
 }
 
 // Nosso número of correspondent 422: the year, eight digits and their own check digit.
 std::string NossoNumero422(const TgbTitulo& t)
 {
     const std::string nosso = AjustarZeros(t.NossoNumero, 8);
-    return Juntar({AnoDoTitulo(t), nosso, DVModulo11Alternativo(nosso, 9)});
+    return Juntar({AnoAtual(), nosso, DVModulo11Alternativo(nosso, 9)});
 }
 
 std::string CalcularDigitoNossoNumero(const TgbTitulo& t)

@@ -49,6 +49,9 @@ std::string Banco(const TgbTitulo& t)
 // Digits and barcodes computed from the banks' published rules for the title above.
 TEST(BankRules, CheckDigitAndBarcodeOfEveryBank)
 {
+    // Correspondent 422 takes the year of the day the slip is computed.
+    platform::text::SettableClock relogio(EncodeDate(2011, 1, 10));
+    platform::text::ScopedClock usando(relogio);
     struct Case {
         const char* caso;
         const char* banco;
@@ -141,23 +144,22 @@ TEST(BankRules, Bank237WalletNineDigitsIncludeTheLetterP)
     }
 }
 
-TEST(BankRules, Bank237Via422TakesTheYearOfTheTitleNotOfTheClock)
+// The title's own dates do not count: the same title computed on 31 December and on 1 January differs.
+TEST(BankRules, Bank237Via422TakesTheYearOfTheClock)
 {
     TgbTitulo t = Titulo("237");
     t.Cedente.ContaBancaria.BancoCorrespondente = "422";
-    t.DataProcessamento = EncodeDate(2024, 12, 31);
-    const std::string dezembro = t.CodigoBarra().Codigo;
-    {
-        platform::text::SettableClock relogio(EncodeDate(2025, 1, 1));
+    const auto calculado = [&t](DateTime dia) {
+        platform::text::SettableClock relogio(dia);
         platform::text::ScopedClock usando(relogio);
-        EXPECT_EQ(t.CodigoBarra().Codigo, dezembro);
-    }
-    EXPECT_EQ(dezembro.substr(25, 2), "24");
-    t.DataProcessamento = DateTime();
-    t.DataDocumento = EncodeDate(2023, 3, 1);
-    EXPECT_EQ(t.CodigoBarra().Codigo.substr(25, 2), "23");
-    t.DataDocumento = DateTime();
-    EXPECT_THROW(t.CodigoBarra(), std::runtime_error);
+        return std::pair{t.DigitoNossoNumero(), t.CodigoBarra().Codigo};
+    };
+    const auto dezembro = calculado(EncodeDate(2024, 12, 31) + 0.99);
+    const auto janeiro = calculado(EncodeDate(2025, 1, 1));
+    EXPECT_EQ(dezembro.second.substr(25, 2), "24");
+    EXPECT_EQ(janeiro.second.substr(25, 2), "25");
+    EXPECT_EQ(dezembro.second.substr(27, 9), janeiro.second.substr(27, 9)) << "the nosso número and its own digit";
+    EXPECT_NE(dezembro.first + dezembro.second, janeiro.first + janeiro.second);
 }
 
 TEST(BankRules, Bank104WithSevenPositionBeneficiaryDropsItsDigit)
@@ -220,6 +222,9 @@ TEST(BankRules, AsbaceSecondDigitRaisesTheFirstOnRemainderOne)
 
 TEST(SlipTexts, EachBankFillsItsBoxes)
 {
+    // Correspondent 422 takes the year of the day the slip is computed.
+    platform::text::SettableClock relogio(EncodeDate(2011, 1, 10));
+    platform::text::ScopedClock usando(relogio);
     struct Case {
         const char* caso;
         const char* banco;
