@@ -508,15 +508,17 @@ void TF_Recebimento_Titulo::b_tipobaixaClick(Component*)
 
 bool TF_Recebimento_Titulo::VerificaEspecieCobranca()
 {
-    // Every title this settlement takes: the marked rows and the current one.
+    // Every title this settlement takes: the marked rows and the current one, when the list has one.
     U_TALVO::LimpaClausulaIn(1);
-    const auto marca = Q_Titulo_Aberto.GetBookmark();
-    for (const auto linha : DBGrid3->SelectedRows()) {
-        Q_Titulo_Aberto.GotoBookmark(linha);
+    if (Q_Titulo_Aberto.Active() && !Q_Titulo_Aberto.IsEmpty()) {
+        const auto marca = Q_Titulo_Aberto.GetBookmark();
+        for (const auto linha : DBGrid3->SelectedRows()) {
+            Q_Titulo_Aberto.GotoBookmark(linha);
+            U_TALVO::InsereClausulaIn(1, Variant(Q_Titulo_Aberto.FieldByName("SEQUENCIAL_TITULO_RECEBER").AsFloat()));
+        }
+        Q_Titulo_Aberto.GotoBookmark(marca);
         U_TALVO::InsereClausulaIn(1, Variant(Q_Titulo_Aberto.FieldByName("SEQUENCIAL_TITULO_RECEBER").AsFloat()));
     }
-    Q_Titulo_Aberto.GotoBookmark(marca);
-    U_TALVO::InsereClausulaIn(1, Variant(Q_Titulo_Aberto.FieldByName("SEQUENCIAL_TITULO_RECEBER").AsFloat()));
     Query especies(nullptr, "Q_Especie_Cobranca", "Data_Base");
     especies.SQL().AddStrings(
         {"SELECT DISTINCT T.NUMERO_TITULO", "  FROM TALVO_FIN.TITULO_RECEBER T, TALVO.CLAUSULA_IN C,",
@@ -641,7 +643,7 @@ void TF_Recebimento_Titulo::b_baixarClick(Component*)
         return;
     }
     Edit3Exit(Edit3);
-    if (!b_baixar->Enabled || !Q_Titulo_Aberto.Active() || Q_Titulo_Aberto.IsEmpty())
+    if (!b_baixar->Enabled)
         return;
     if (!VerificaEspecieCobranca())
         return;

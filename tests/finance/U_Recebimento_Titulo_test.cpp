@@ -490,6 +490,18 @@ TEST_F(RecebimentoTituloTest, ACompanyWithoutParametersCannotSettle)
     driver.Verify();
 }
 
+// "&Baixar" goes on to the settlement's checks whether or not a search has listed titles.
+TEST_F(RecebimentoTituloTest, SettlingBeforeAnySearchGoesOnToTheParametersCheck)
+{
+    db->Execute("DELETE FROM TALVO_FIN.PARAMETROS");
+    ASSERT_FALSE(Form().Q_Titulo_Aberto.Active());
+    Tipo("5");
+    ASSERT_TRUE(Form().b_baixar->Enabled);
+    driver.ExpectMessage(MsgDlgType::Warning, kSemParametros);
+    Form().b_baixar->Click();
+    driver.Verify();
+}
+
 TEST_F(RecebimentoTituloTest, AConversionOfTwoClientsIsRefusedBeforeAnyDialog)
 {
     auto& f = Form();
