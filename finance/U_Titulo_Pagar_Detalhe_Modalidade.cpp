@@ -321,7 +321,6 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(Component
     B_CadastroBanco->Caption = "Bancos";
     B_CadastroBanco->Hint = "Cadastrar Bancos";
     B_CadastroBanco->OnClick = [](Component*) { U_Banco::CadastrarBancos(); };
-    FirstTabField = DBEdit2;
 
     Width = 900;
     Height = 700;
@@ -403,6 +402,7 @@ std::optional<TF_Titulo_Pagar_Detalhe_Modalidade::PaginaBoleto> TF_Titulo_Pagar_
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::FormShow(Component* Sender)
 {
+    FirstTabField = DBEdit2;
     MainTable = dynamic_cast<platform::db::Query*>(DS_.DataSet());
     B_Novo->Enabled = Titulo_.utiliza_devolucao() == 0;
     if (MainTable->State() == platform::db::DatasetState::Edit)
@@ -618,15 +618,17 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::Grava()
 {
     const bool banrisul = MainTable->FieldByName("CODIGO_BANCO_MODALIDADE").AsFloat() == 41;
     const std::string modalidade = MainTable->FieldByName("MODALIDADE_PAGAMENTO").AsString();
+    // "45" is any code the text "45" contains.
+    const bool pixPorChave = !modalidade.empty() && std::string_view("45").find(modalidade) != std::string_view::npos;
     if (banrisul) {
         const std::string pix = "\"Transferências via PIX\"";
         auto recusa = [](const std::string& texto) {
             MessageBox(texto, ".:: Opção Não Disponível ::.", MB_OK | MB_ICONINFORMATION);
             Abort();
         };
-        if (MainTable->FieldByName("CODIGO_COMPENSACAO").AsString() == "009" && modalidade != "45")
+        if (MainTable->FieldByName("CODIGO_COMPENSACAO").AsString() == "009" && !pixPorChave)
             recusa("Atenção: Somente é permitido PIX para Forma de Lançamento = " + pix);
-        if (modalidade == "45") {
+        if (pixPorChave) {
             const std::string tipo = MainTable->FieldByName("TIPO_CHAVE").AsString();
             const std::string obrigatorio = "Atenção: para Forma de Lançamento = " + pix + " é obrigatório o campo ";
             if (tipo.empty())

@@ -226,6 +226,47 @@ TEST_F(ModalidadeTest, PayingBankSearchListsOnlyBanksWithElectronicPaymentAndSho
     driver.Verify();
 }
 
+// Banrisul's Pix rules on save; a code is Pix by key when the text "45" contains it.
+TEST_F(ModalidadeTest, BanrisulRefusesAPixRouteOutsidePixByKeyAndAPixRowWithoutItsKey)
+{
+    Banco(41, "Banrisul", "pagfor_banrisul", "CNAB 240");
+    Abre();
+    const std::string pix = "\"Transferências via PIX\"";
+    const std::string obrigatorio = "Atenção: para Forma de Lançamento = " + pix + " é obrigatório o campo ";
+    struct Caso {
+        const char* modalidade;
+        const char* compensacao;
+        const char* tipo;
+        const char* chave;
+        std::string mensagem;
+    };
+    const Caso casos[] = {
+        {"01", "009", "01", "51999990000", "Atenção: Somente é permitido PIX para Forma de Lançamento = " + pix},
+        {"45", "009", "", "", obrigatorio + "\"Tipo PIX\" prenchido! Por favor verifique"},
+        {"4", "009", "", "", obrigatorio + "\"Tipo PIX\" prenchido! Por favor verifique"},
+        {"45", "018", "02", " ", obrigatorio + "\"CHAVE PIX\" prenchido! Por favor verifique"},
+    };
+    ScriptedDriver driver;
+    driver.OnModal("F_Titulo_Pagar_Detalhe_Modalidade", [&](Form& form) {
+        auto& j = dynamic_cast<Janela&>(form);
+        PagaPor(j, "41");
+        auto& row = *j.MainTable;
+        for (const auto& c : casos) {
+            row.FieldByName("MODALIDADE_PAGAMENTO").SetAsString(c.modalidade);
+            row.FieldByName("CODIGO_COMPENSACAO").SetAsString(c.compensacao);
+            row.FieldByName("TIPO_CHAVE").SetAsString(c.tipo);
+            row.FieldByName("CHAVE_PIX").SetAsString(c.chave);
+            driver.ExpectMessage(MsgDlgType::Information, c.mensagem);
+            EXPECT_THROW(j.Grava(), platform::db::EAbort) << c.modalidade;
+            EXPECT_EQ(row.State(), platform::db::DatasetState::Insert) << "the row stays in edit";
+        }
+        row.Cancel();
+        j.B_Sair->click();
+    });
+    titulo->SpeedButton1->click();
+    driver.Verify();
+}
+
 TEST_F(ModalidadeTest, FavouredPartyLocksThePayeeAndTheSupplierUpdate)
 {
     Abre(5);
