@@ -609,6 +609,8 @@ std::string TF_eDocImpressaoBoleto::GeraBoletoTitulo(const std::string& Origem, 
     if (NossoNumeroDoTitulo())
         return "";
     const std::vector<std::string> linhas = PreencheBoleto(OpcaoValor);
+    const std::string linhaDigitavel = gbBoleto.CodigoBarra().LinhaDigitavel();
+    const std::string localPagamento = platform::text::Copy(gbBoleto.LocalPagamento, 1, 70);
     if (TelaTituloReceber && VerificaHomologacao && VerificaHomologacao(*this)) {
         // a changed homologated configuration generates no slip
         VDivergenciaHomologacao = true;
@@ -622,8 +624,6 @@ std::string TF_eDocImpressaoBoleto::GeraBoletoTitulo(const std::string& Origem, 
             MostraDivergenciasHomologacao(*this);
         return "";
     }
-    const std::string linhaDigitavel = gbBoleto.CodigoBarra().LinhaDigitavel();
-    const std::string localPagamento = platform::text::Copy(gbBoleto.LocalPagamento, 1, 70);
     std::vector<std::string> mensagem;
     const std::string caminho = gbBoleto5::GerarPDF(gbBoleto, "X", Origem, mensagem, PastaBoletos(),
                                                     U_Preview::ReportUiPadrao());
