@@ -212,7 +212,7 @@ TF_Faturamento_Detalhe_Romaneio::TF_Faturamento_Detalhe_Romaneio(Component* AOwn
          "       P.CODIGO_CLIENTE, P.CODIGO_EMPRESA, P.SEQUENCIAL_CATEGORIA_PEDIDO, ",
          "       CP.VENDA_EXPORTACAO_INDIRETA, CP.TOLERANCIA, CP.BLOQUEIO_POR_LIMITE, ",
          "       C.CGC_MATRIZ, NVL(C.IGNORAR_LIMITE_CREDITO_MATRIZ, 0) IGNORAR_LIMITE_CREDITO_MATRIZ, ",
-         "       P.NUMERO_PEDIDO || ' - ' || E.RAZAO_SOCIAL DESCRICAO_PEDIDO, ",
+         "       P.NUMERO_PEDIDO || ' - ' || C.RAZAO_SOCIAL DESCRICAO_PEDIDO, ",
          "       I.SEQUENCIAL_ITEM_PEDIDO, PR.SEQUENCIAL_PRODUTO, PR.CODIGO_PRODUTO, PR.DESCRICAO, ",
          "       PR.TIPO_UNIDADE_MEDIDA, NVL(PR.CODIGO_UNIDADE_PESO, PR.CODIGO_UNIDADE_MEDIDA) CODIGO_UNIDADE_MEDIDA, ",
          "       I.QUANTIDADE, NVL(I.QUANTIDADE_ORIGINAL, I.QUANTIDADE) QUANTIDADE_ORIGINAL, ",
@@ -233,12 +233,10 @@ TF_Faturamento_Detalhe_Romaneio::TF_Faturamento_Detalhe_Romaneio(Component* AOwn
          "  LEFT JOIN TALVO_VEN.PRODUTO PR ON PR.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO ",
          "  LEFT JOIN TALVO_VEN.CATEGORIA_PEDIDO CP ON CP.SEQUENCIAL_CATEGORIA_PEDIDO = P.SEQUENCIAL_CATEGORIA_PEDIDO ",
          "  LEFT JOIN TALVO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = P.CODIGO_CLIENTE ",
-         "  LEFT JOIN TALVO_VEN.ENTIDADE E ON E.CODIGO_CLIENTE = P.CODIGO_CLIENTE ",
-         "  JOIN TALVO_VEN.ROMANEIO R ON R.SEQUENCIAL_ROMANEIO = P.SEQUENCIAL_ROMANEIO ",
          " WHERE P.SITUACAO = 'A' ",
          "   AND P.SEQUENCIAL_ROMANEIO = :sequencial_romaneio ",
          // Boarded without reader; from a warehouse expedition every item.
-         "   AND (I.MODO_EMBARQUE = 'B' OR P.LOCAL_EXPEDICAO = 'A' OR R.LOCAL_EXPEDICAO IN ('M', 'A')) ",
+         "   AND (I.MODO_EMBARQUE = 'B' OR P.LOCAL_EXPEDICAO = 'A' OR :local_expedicao IN ('M', 'A')) ",
          " ORDER BY P.SEQUENCIAL_PEDIDO, PR.CODIGO_PRODUTO "});
     Upd_Item_Pedido.ModifySQL.SetStrings(
         {"UPDATE TALVO_VEN.ITEM_PEDIDO ",
@@ -292,7 +290,7 @@ TF_Faturamento_Detalhe_Romaneio::TF_Faturamento_Detalhe_Romaneio(Component* AOwn
          "  UPDATE TALVO_VEN.PEDIDO SET EXPEDIDO = 1 ",
          "   WHERE SEQUENCIAL_ROMANEIO = :sequencial_romaneio ",
          "     AND SEQUENCIAL_PEDIDO NOT IN (SELECT I.SEQUENCIAL_PEDIDO FROM TALVO_VEN.ITEM_PEDIDO I ",
-         "                                    WHERE NVL(I.EXPEDIDO, 0) = 0); ",
+         "                                    WHERE I.EXPEDIDO = 0); ",
          "END; "});
     CriaConsultasCredito();
     Q_PermissaoFuncionario.SQL().SetStrings({"SELECT PERMITE_INF_QTDE_GANCHOS_ROMAN, PERMITE_INF_QTDE_PALLET_ROMAN ",
@@ -673,6 +671,7 @@ void TF_Faturamento_Detalhe_Romaneio::AbreItens()
 {
     Q_Item_Pedido.Close();
     Q_Item_Pedido.ParamByName("sequencial_romaneio").SetAsFloat(Romaneio().FieldByName("SEQUENCIAL_ROMANEIO").AsFloat());
+    Q_Item_Pedido.ParamByName("local_expedicao").SetValue(Romaneio().FieldByName("LOCAL_EXPEDICAO").AsVariant());
     Q_Item_Pedido.Open();
 }
 

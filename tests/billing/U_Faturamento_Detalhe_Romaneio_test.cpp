@@ -702,8 +702,12 @@ TEST_F(FechamentoRomaneioTest, TheItemPageShowsTheValueOfItsItemsAndReadsItAgain
                                         {"QUANTIDADE", 1}, {"QUANTIDADE_FATURAR", 1}, {"QUANTIDADE_EXPEDIDO", 1},
                                         {"QUANTIDADE_PESO", 10}, {"VALOR_UNITARIO", 20}, {"MODO_EMBARQUE", "B"},
                                         {"CANCELADO", 0}, {"EXPEDIDO", 1}});
+    // The grid groups by the order and its customer's name.
+    db->Execute("UPDATE TALVO_VEN.PEDIDO SET CODIGO_CLIENTE = 7 WHERE SEQUENCIAL_PEDIDO = 601");
+    db.Insert("TALVO_FIN.CLIENTE", {{"CODIGO_CLIENTE", 7}, {"RAZAO_SOCIAL", "Casa de Carnes Pampa"}});
     MostraConsole();
     Fechamento([](TF_Faturamento_Detalhe_Romaneio& d) {
+        EXPECT_EQ(d.Q_Item_Pedido.FieldByName("DESCRICAO_PEDIDO").AsString(), "1601 - Casa de Carnes Pampa");
         ASSERT_TRUE(d.TabPedidoSemLeitor->TabVisible);
         EXPECT_EQ(d.DBEditValorTotal->Parent()->Parent(), d.TabPedidoSemLeitor);
         EXPECT_EQ(d.DBEditValorTotal->Text(), "1.600,00");
@@ -848,6 +852,11 @@ TEST_F(FechamentoRomaneioTest, DefaultWeightsAtShowFillOnlyUnweighedItemsAndShip
     EXPECT_EQ(Valor("SELECT QUANTIDADE_PESO || '/' || EXPEDIDO FROM TALVO_VEN.ITEM_PEDIDO "
                     "WHERE SEQUENCIAL_ITEM_PEDIDO = 2").AsString(), "35/0");
     EXPECT_EQ(Valor("SELECT EXPEDIDO FROM TALVO_VEN.PEDIDO").AsInteger(), 0);
+    // An item without a shipped mark holds no order back: only a mark of 0 does.
+    db->Execute("UPDATE TALVO_VEN.ITEM_PEDIDO SET EXPEDIDO = NULL WHERE SEQUENCIAL_ITEM_PEDIDO = 2");
+    MostraConsole();
+    Fechamento([](TF_Faturamento_Detalhe_Romaneio&) {});
+    EXPECT_EQ(Valor("SELECT EXPEDIDO FROM TALVO_VEN.PEDIDO").AsInteger(), 1);
 }
 
 TEST_F(FechamentoRomaneioTest, TheCarrierDecidesTheCteOrderAndTheTransportPage)
