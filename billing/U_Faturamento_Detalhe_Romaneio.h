@@ -17,6 +17,7 @@
 #include "platform/ui/UiDriver.h"
 
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -497,6 +498,8 @@ private:
     void AbrePesagem();
     void AtualizaTotalItens();
     void AbreConsultasFrete();
+    // The freight queries given, in that order, each with its parameters from the manifest.
+    void ReabreConsultasFrete(std::initializer_list<platform::db::Query*> Consultas);
     void AbreGradeFrete(platform::db::Query& Grade);
     void Q_PedidoFreteAfterOpen(platform::db::Dataset& DataSet);
     void Q_PedidoFreteAfterPost(platform::db::Dataset& DataSet);

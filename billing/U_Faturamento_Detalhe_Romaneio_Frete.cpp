@@ -2,6 +2,7 @@
 
 #include "billing/U_Faturamento.h"
 #include "billing/U_Faturamento_Detalhe_Romaneio.h"
+#include "platform/db/engine/Format.h"
 
 using namespace platform::ui;
 
@@ -94,7 +95,10 @@ namespace U_Faturamento_Detalhe_Romaneio_Frete {
 double ValorDescarga(double ValorTonelada, double Capacidade, double PesoBruto, bool DesconsiderarCapacidade)
 {
     const double peso = Capacidade >= PesoBruto && !DesconsiderarCapacidade ? Capacidade : PesoBruto;
-    return ValorTonelada / 1000.0 * peso;
+    // Counted in decimals: 1,10 a ton over 3.000 kg is 3,30, not a binary 3,3000000000000003.
+    using platform::db::engine::DecimalProduct;
+    using platform::db::engine::DecimalQuotient;
+    return DecimalProduct(DecimalQuotient(ValorTonelada, 1000.0), peso);
 }
 
 std::string PesoBrutoItemSQL()

@@ -582,21 +582,25 @@ void TF_Faturamento_Detalhe_Romaneio::GravaEReedita()
 
 void TF_Faturamento_Detalhe_Romaneio::AbreConsultasFrete()
 {
+    ReabreConsultasFrete({&Qr_TipoTabelaFrete, &Q_ValorFrete, &Q_PesoBruto, &Q_Distancia_km, &Q_TabelaPreco});
+}
+
+void TF_Faturamento_Detalhe_Romaneio::ReabreConsultasFrete(std::initializer_list<Query*> Consultas)
+{
     const double sequencial = Romaneio().FieldByName("SEQUENCIAL_ROMANEIO").AsFloat();
-    for (Query* q : {&Qr_TipoTabelaFrete, &Q_ValorFrete, &Q_PesoBruto}) {
+    for (Query* q : Consultas) {
         q->Close();
-        q->ParamByName("sequencial_romaneio").SetAsFloat(sequencial);
+        if (q == &Q_Distancia_km) {
+            q->ParamByName("CODIGO_SETOR_ENTREGA").SetValue(Romaneio().FieldByName("CODIGO_SETOR_ENTREGA").AsVariant());
+            q->ParamByName("KM_TOTAL_VIAGEM_ROTEIRIZACAO")
+                .SetValue(Qr_TipoTabelaFrete.FieldByName("TOTAL_KM_VIAGEM_ROTEIRIZACAO").AsVariant());
+        } else {
+            q->ParamByName("SEQUENCIAL_ROMANEIO").SetAsFloat(sequencial);
+            if (q == &Q_TabelaPreco)
+                q->ParamByName("DISTANCIA_KM").SetValue(Q_Distancia_km.FieldByName("DISTANCIA_KM").AsVariant());
+        }
         q->Open();
     }
-    Q_Distancia_km.Close();
-    Q_Distancia_km.ParamByName("CODIGO_SETOR_ENTREGA").SetValue(Romaneio().FieldByName("CODIGO_SETOR_ENTREGA").AsVariant());
-    Q_Distancia_km.ParamByName("KM_TOTAL_VIAGEM_ROTEIRIZACAO")
-        .SetValue(Qr_TipoTabelaFrete.FieldByName("TOTAL_KM_VIAGEM_ROTEIRIZACAO").AsVariant());
-    Q_Distancia_km.Open();
-    Q_TabelaPreco.Close();
-    Q_TabelaPreco.ParamByName("SEQUENCIAL_ROMANEIO").SetAsFloat(sequencial);
-    Q_TabelaPreco.ParamByName("DISTANCIA_KM").SetValue(Q_Distancia_km.FieldByName("DISTANCIA_KM").AsVariant());
-    Q_TabelaPreco.Open();
 }
 
 void TF_Faturamento_Detalhe_Romaneio::AbreFuncionario()
@@ -658,7 +662,7 @@ void TF_Faturamento_Detalhe_Romaneio::pgc_dados_geraisChange(Component*)
         GravaRomaneioAtual();
     AtualizaValoresTela();
     HabilitaBotoesFrete();
-    AbreConsultasFrete();
+    ReabreConsultasFrete({&Q_PesoBruto, &Qr_TipoTabelaFrete, &Q_Distancia_km, &Q_TabelaPreco});
     // The price tables are listed by the freight calculation of the manifest.
     ExibeTabelaPreco();
 }
@@ -699,7 +703,7 @@ void TF_Faturamento_Detalhe_Romaneio::HabilitaBotoesFrete()
         if (modalidade == 0 && permite && mostraFechar)
             b_FecharFrete->Visible = true;
         if (aberto) {
-            AbreConsultasFrete();
+            ReabreConsultasFrete({&Qr_TipoTabelaFrete, &Q_Distancia_km, &Q_TabelaPreco});
             ExibeTabelaPreco();
             // Here the distance of a tariff is never shown.
             for (Control* faixa : {lblFaixa, lblKm, lblRS, lblPorKm, lblDistanciaKm, lblValorKm})
@@ -936,7 +940,6 @@ void TF_Faturamento_Detalhe_Romaneio::edtValorFreteExit(Component*)
     if (!Automatico()) {
         if (Vazio(Romaneio().FieldByName("CODIGO_VEICULO"))) {
             MessageDlg("ATENÇÃO! É necessário informar o veículo.", MsgDlgType::Warning, mbOK);
-            Reabre(Q_ValorFrete);
             return;
         }
         validarFreteContainer();
@@ -981,8 +984,9 @@ void TF_Faturamento_Detalhe_Romaneio::b_CalcularFreteClick(Component*)
         q.ExecSQL();
     });
     AbreGradeFrete(Q_FretePedidoAutomatico);
-    AbreConsultasFrete();
+    ReabreConsultasFrete({&Qr_TipoTabelaFrete, &Q_Distancia_km, &Q_ValorFrete});
     MessageDlg("Frete Calculado !", MsgDlgType::Information, mbOK);
+    ReabreConsultasFrete({&Q_TabelaPreco});
 }
 
 void TF_Faturamento_Detalhe_Romaneio::b_FecharFreteClick(Component*)

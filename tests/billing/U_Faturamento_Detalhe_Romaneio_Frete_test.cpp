@@ -42,6 +42,8 @@ TEST(FreteRomaneioRegras, DischargeIsPricedOverTheCapacityUnlessTheLoadIsHeavier
         EXPECT_DOUBLE_EQ(U_Faturamento_Detalhe_Romaneio_Frete::ValorDescarga(30, 20000, c.pesoBruto, c.desconsidera),
                          c.esperado)
             << c.pesoBruto << " " << c.desconsidera;
+    // The discharge is money: 1,10 a ton over 3.000 kg is exactly 3,30.
+    EXPECT_EQ(U_Faturamento_Detalhe_Romaneio_Frete::ValorDescarga(1.1, 3000, 2000, false), 3.3);
 }
 
 namespace {
