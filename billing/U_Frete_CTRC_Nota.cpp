@@ -6,6 +6,7 @@
 #include "core/C_PesquisaGlobal2.h"
 #include "core/U_TALVO.h"
 #include "platform/db/Errors.h"
+#include "platform/text/NumberFormat.h"
 #include "platform/text/Strings.h"
 #include "platform/ui/Dialogs.h"
 
@@ -91,9 +92,9 @@ Dataset& TF_Frete_CTRC_Nota::N() const { return detalhe_.Q_FreteCTRCNota; }
 
 void TF_Frete_CTRC_Nota::LimparCampos()
 {
-    for (const char* c : {"DATA_EMISSAO", "CODIGO_NATUREZA_OPERACAO", "NUMERO_DOCUMENTO", "SEQUENCIAL_NOTA_SAIDA",
-                          "CHAVE_ACESSO_NFE", "SERIE", "BASE_CALCULO_ICMS", "VALOR_ICMS", "BASE_CALCULO_ICMS_ST",
-                          "VALOR_ICMS_ST", "VALOR_PRODUTOS", "VALOR_TOTAL_NF"})
+    for (const char* c : {"DATA_EMISSAO", "CODIGO_NATUREZA_OPERACAO", "NUMERO_DOCUMENTO", "CHAVE_ACESSO_NFE", "SERIE",
+                          "BASE_CALCULO_ICMS", "VALOR_ICMS", "BASE_CALCULO_ICMS_ST", "VALOR_ICMS_ST", "VALOR_PRODUTOS",
+                          "VALOR_TOTAL_NF"})
         N().FieldByName(c).Clear();
     lblChaveAcesso->Caption = "";
 }
@@ -160,12 +161,8 @@ void TF_Frete_CTRC_Nota::NotaSaidaExit()
     const std::string numero = platform::text::Trim(n.FieldByName("NUMERO_DOCUMENTO").AsString());
     if (numero.empty() || n.FieldByName("MODELO_NF").AsString() == "1A")
         return;
-    if (numero.find_first_not_of("0123456789") != std::string::npos) {
-        MessageDlg("'" + numero + "' não é um número de nota válido!", MsgDlgType::Error, mbOK);
-        if (edNotaSaida->Showing())
-            edNotaSaida->SetFocus();
-        platform::db::Abort();
-    }
+    // A number that is no integer raises the conversion error.
+    const int nota = platform::text::StrToInt(numero);
     auto q = std::make_unique<platform::db::Query>(nullptr, "", "Data_Base");
     q->SQL().AddStrings({"SELECT NF.CHAVE_ACESSO, N.SEQUENCIAL_NOTA_SAIDA, N.SERIE",
                          "  FROM TALVO_MAT.NOTA_SAIDA N",
@@ -174,7 +171,7 @@ void TF_Frete_CTRC_Nota::NotaSaidaExit()
                          "   AND (:SERIE IS NULL OR N.SERIE = :SERIE)",
                          " ORDER BY N.SEQUENCIAL_NOTA_SAIDA"});
     q->ParamByName("CODIGO_EMPRESA").SetAsFloat(detalhe_.Lista().Empresa());
-    q->ParamByName("NOTA_SAIDA").SetAsFloat(std::stod(numero));
+    q->ParamByName("NOTA_SAIDA").SetAsInteger(nota);
     q->ParamByName("SERIE").SetValue(n.FieldByName("SERIE").AsVariant());
     q->Open();
     if (n.State() == DatasetState::Browse)
