@@ -305,7 +305,7 @@ void TF_Fretes_CTRC_Titulo::PesquisaObjetoCusto(Edit* Codigo, Label* Descricao, 
 {
     const bool unificado = plano_contas_unificado == 1;
     const std::string conta = platform::text::Trim((Tipo == "P" ? Edit5 : Edit4)->Text());
-    if (unificado && !conta.empty())
+    if (unificado)
         verifica_conta_contabil(conta, Tipo);
     std::string sql = "SELECT O.CODIGO_OBJETO_CUSTO \"Código\", O.DESCRICAO \"Descrição\" FROM TALVO_GER.OBJETO_CUSTO O"
                       " WHERE O.ATIVO = 1";

@@ -308,6 +308,12 @@ TEST_F(FretesCTRCImpressaoTest, UnderTheUnifiedChartTheSearchesOfferTheCompanysL
     driver.OnModal("F_Fretes_CTRC_Titulo", [&](Form& f) {
         auto& t = dynamic_cast<TF_Fretes_CTRC_Titulo&>(f);
         EXPECT_EQ(listados(t.SpeedButton3, 1), "4101 ") << "a leaf account of the company";
+        // Without a receivable account the search first finds no account: the cost object goes and is locked.
+        t.Edit4->SetText("");
+        t.Edit2->SetText("79");
+        EXPECT_EQ(listados(t.SpeedButton1, 0), "77 78 79 ");
+        EXPECT_EQ(t.Edit2->Text(), "");
+        EXPECT_TRUE(t.Edit2->ReadOnly);
         t.Edit4->SetText("4101");
         EXPECT_EQ(listados(t.SpeedButton1, 0), "77 78 ") << "the cost objects of the receivable account";
         driver.ExpectMessage(MsgDlgType::Information, "Processo Cancelado!\nO frete não será impresso.");
