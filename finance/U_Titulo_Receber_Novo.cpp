@@ -716,6 +716,13 @@ void TF_Titulo_Receber_Novo::FormCreate(Component* Sender)
     U_TALVO::LimpaClausulaIn(33);
 }
 
+void TF_Titulo_Receber_Novo::FormDestroy(Component* Sender)
+{
+    TF_EntryGrid2::FormDestroy(Sender);
+    if (F_Titulo_Receber_Novo_Detalhe && F_Titulo_Receber_Novo_Detalhe->Owner() == this)
+        F_Titulo_Receber_Novo_Detalhe->Free();
+}
+
 void TF_Titulo_Receber_Novo::FormShow(Component* Sender)
 {
     vSelecao = false;
@@ -1047,7 +1054,6 @@ void TF_Titulo_Receber_Novo::Q_Titulo_ReceberAfterInsert(Dataset& Q)
         .SetValue(U_TALVO::PrimeiroValor({"SELECT I.CIFRA FROM TALVO.CONFIG_TALVO C",
                                           "  JOIN TALVO_FIN.INDICE I ON I.CODIGO_INDICE = C.MOEDA_NACIONAL"}));
     Q.FieldByName("NUMERO_TITULO_BANCO").SetAsString(".");
-    Q.FieldByName("VALOR_RECEBIDO").SetAsFloat(0);
 }
 
 // A fetched title whose mark did not change, and every mark post, skip the rules.
@@ -1090,8 +1096,6 @@ void TF_Titulo_Receber_Novo::Q_Titulo_ReceberBeforePost(Dataset& Q)
     VerificaAdiantamento(Q);
     VerificaEntidades(Q);
     VerificaDataEmissao(Q);
-    if (Q.FieldByName("DATA_VENCIMENTO_ORIGINAL").IsNull())
-        Q.FieldByName("DATA_VENCIMENTO_ORIGINAL").SetValue(Q.FieldByName("DATA_VENCIMENTO").AsVariant());
     if (Q.FieldByName("ORIGEM").AsString() != "F") {
         if (Vazio(Q.FieldByName("USUARIO_APROVA")))
             Q.FieldByName("USUARIO_APROVA").SetValue(Q.FieldByName("USUARIO_CRIACAO").AsVariant());

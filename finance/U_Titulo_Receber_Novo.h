@@ -170,6 +170,7 @@ public:
     int DiasEmissao();
 
     void FormCreate(platform::ui::Component* Sender) override;
+    void FormDestroy(platform::ui::Component* Sender) override;
     void FormShow(platform::ui::Component* Sender) override;
     void FormKeyDown(platform::ui::Component* Sender, int& Key, platform::ui::ShiftState Shift);
     void B_NovoClick(platform::ui::Component* Sender);

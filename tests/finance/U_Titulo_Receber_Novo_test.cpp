@@ -483,6 +483,8 @@ TEST_F(TituloReceberGravacaoTest, ANewTitleUnderAllCompaniesTakesTheDefaults)
     EXPECT_EQ(Valor("SELECT MANUAL || '|' || SEQUENCIAL_ESPECIE_TITULO || '|' || ORIGEM || '|' || NUMERO_TITULO_BANCO "
                     "FROM TALVO_FIN.TITULO_RECEBER WHERE NUMERO_TITULO = 'N-1'").AsString(),
               "1|6|D|.");
+    EXPECT_TRUE(Valor("SELECT DATA_VENCIMENTO_ORIGINAL FROM TALVO_FIN.TITULO_RECEBER WHERE NUMERO_TITULO = 'N-1'").IsNull())
+        << "the post takes no original due date from the due date";
     driver.Verify();
 }
 
