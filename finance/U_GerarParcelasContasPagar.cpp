@@ -25,6 +25,8 @@ using U_GerarParcelasContasReceber::kConfirma;
 using U_GerarParcelasContasReceber::kGeradas;
 using U_GerarParcelasContasReceber::kQuantidadeObrigatoria;
 
+platform::ui::ComponentRef<TF_GerarParcelasContasPagar> F_GerarParcelasContasPagar;
+
 namespace U_GerarParcelasContasPagar {
 
 std::vector<std::string> NumerosParcelas(const std::string& Numero, int Quantidade)
@@ -135,7 +137,8 @@ struct Parcela {
     double valor;
 };
 
-TF_Titulo_Pagar_Detalhe& Detalhe(Component* Dono) { return dynamic_cast<TF_Titulo_Pagar_Detalhe&>(*Dono); }
+// The payable record form reached through its global instance.
+TF_Titulo_Pagar_Detalhe& Detalhe() { return *F_Titulo_Pagar_Detalhe; }
 
 }
 
@@ -222,7 +225,7 @@ void TF_GerarParcelasContasPagar::RadioGroup1Click(Component*)
     edtDiaFixo->Visible = modo == Prazo::DiaFixo;
     Edit2->Visible = modo == Prazo::ProjecaoDias;
     if (modo == Prazo::DataFixa) {
-        const Variant original = Detalhe(Owner()).Lista.Q_TituloPagar.FieldByName("DATA_VENCIMENTO_ORIGINAL").AsVariant();
+        const Variant original = Detalhe().Lista.Q_TituloPagar.FieldByName("DATA_VENCIMENTO_ORIGINAL").AsVariant();
         if (!original.IsNull())
             cxDateEdit1->SetDate(original.AsDateTime());
     }
@@ -233,7 +236,7 @@ void TF_GerarParcelasContasPagar::cxRadioGroup1Click(Component*)
     PanelPrevisao->Visible = cxRadioGroup1->ItemIndex() == 1;
     if (!PanelPrevisao->Visible)
         return;
-    Query& titulo = Detalhe(Owner()).Lista.Q_TituloPagar;
+    Query& titulo = Detalhe().Lista.Q_TituloPagar;
     EditEmpresaLocal->SetText(titulo.FieldByName("CODIGO_EMPRESA_LOCAL").AsString());
     Label10->Caption = titulo.FieldByName("RAZAO_SOCIAL_LOCAL").AsString();
     const Variant emissao = titulo.FieldByName("DATA_EMISSAO").AsVariant();
@@ -295,7 +298,7 @@ int TF_GerarParcelasContasPagar::Quantidade()
 // leave of the invoice's total.
 double TF_GerarParcelasContasPagar::ValorUltima(int Quantidade, double Valor)
 {
-    Query& titulo = Detalhe(Owner()).Lista.Q_TituloPagar;
+    Query& titulo = Detalhe().Lista.Q_TituloPagar;
     const Variant resto = U_TALVO::PrimeiroValor(
         {"SELECT N.VALOR_TOTAL - NVL((SELECT SUM(NVL(T.VALOR, 0)) FROM TALVO_FIN.TITULO_PAGAR T",
          "                             WHERE T.SEQUENCIAL_NOTA_ENTRADA = N.SEQUENCIAL_NOTA_ENTRADA), 0)",
@@ -316,7 +319,7 @@ double TF_GerarParcelasContasPagar::ValorUltima(int Quantidade, double Valor)
 // transaction.
 void TF_GerarParcelasContasPagar::B_OKClick(Component*)
 {
-    TF_Titulo_Pagar_Detalhe& detalhe = Detalhe(Owner());
+    TF_Titulo_Pagar_Detalhe& detalhe = Detalhe();
     Query& titulo = detalhe.Lista.Q_TituloPagar;
     if (MessageDlg(kConfirma, MsgDlgType::Confirmation, mbYesNo) != mrYes) {
         if (Edit1->Showing())

@@ -71,3 +71,5 @@ private:
     int Quantidade();
     double ValorUltima(int Quantidade, double Valor);
 };
+
+extern platform::ui::ComponentRef<TF_GerarParcelasContasPagar> F_GerarParcelasContasPagar;

@@ -13,7 +13,10 @@
 #include "finance/U_Recebimento_Titulo.h"
 #include "finance/U_GerarParcelasContasPagar.h"
 #include "finance/U_Titulo_Pagar.h"
+#include "finance/U_Titulo_Pagar_Detalhe_Anexos.h"
+#include "finance/U_Titulo_Pagar_Detalhe_Custo.h"
 #include "finance/U_Titulo_Pagar_Detalhe_Modalidade_Controles.h"
+#include "finance/U_Titulo_Pagar_Detalhe_Ocorrencia.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Database.h"
 #include "platform/db/engine/Format.h"
@@ -317,12 +320,50 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(Component* AOwner, TF_Titulo_Pa
     CriaHistoricoAprovacao();
     MontaConsultas();
     FirstTabField = RG_Origem;
-    F_Titulo_Pagar_Detalhe_Modalidade = Create<TF_Titulo_Pagar_Detalhe_Modalidade>(this, *this, DS_Titulo_Modalidade);
-    GerarParcelas = Create<TF_GerarParcelasContasPagar>(this);
     b_parcela->OnClick = [this](Component* s) { b_parcelaClick(s); };
+    OnDestroy = [this](Component* s) { FormDestroy(s); };
 }
 
 TF_Titulo_Pagar_Detalhe::~TF_Titulo_Pagar_Detalhe() { DestroyComponents(); }
+
+// The dialogs belong to the application and take a free name: several payable lists may be open.
+void TF_Titulo_Pagar_Detalhe::FormCreate(Component* Sender)
+{
+    TF_DetailGrid2::FormCreate(Sender);
+    nao_gravou = false;
+    F_Titulo_Pagar_Detalhe_Custo = F_Custo = Create<TF_Titulo_Pagar_Detalhe_Custo>(&App(), *this);
+    F_GerarParcelasContasPagar = GerarParcelas = Create<TF_GerarParcelasContasPagar>(&App(), App().FreeName("F_GerarParcelasContasPagar"));
+    F_Titulo_Pagar_Detalhe_Ocorrencia = F_Ocorrencia = Create<TF_Titulo_Pagar_Detalhe_Ocorrencia>(&App(), *this);
+    F_Titulo_Pagar_Detalhe_Anexos = F_Anexos = Create<TF_Titulo_Pagar_Detalhe_Anexos>(&App(), *this);
+    F_Anexos->MainTable = &Q_TituloPagarAnexos;
+    F_Anexos->OnCommit = [this](bool Exclusao) { Q_TituloPagarAnexosAfterPost(Exclusao); };
+    F_Titulo_Pagar_Detalhe_Modalidade = Modalidade =
+        Create<TF_Titulo_Pagar_Detalhe_Modalidade>(this, *this, DS_Titulo_Modalidade);
+    MontaOrigens();
+    HabilitaOrigem('A', AdiantamentoFornecedorDetalhe);
+}
+
+namespace {
+
+template <class T> void LiberaDialogo(T*& Membro, platform::ui::ComponentRef<T>& Global)
+{
+    if (Global.get() == Membro)
+        Global = nullptr;
+    if (Membro)
+        Membro->Free();
+    Membro = nullptr;
+}
+
+}
+
+void TF_Titulo_Pagar_Detalhe::FormDestroy(Component*)
+{
+    LiberaDialogo(F_Custo, F_Titulo_Pagar_Detalhe_Custo);
+    LiberaDialogo(Modalidade, F_Titulo_Pagar_Detalhe_Modalidade);
+    LiberaDialogo(GerarParcelas, F_GerarParcelasContasPagar);
+    LiberaDialogo(F_Ocorrencia, F_Titulo_Pagar_Detalhe_Ocorrencia);
+    LiberaDialogo(F_Anexos, F_Titulo_Pagar_Detalhe_Anexos);
+}
 
 Query& TF_Titulo_Pagar_Detalhe::Titulo() { return Lista.Q_TituloPagar; }
 Dataset& TF_Titulo_Pagar_Detalhe::TituloAtual() { return Lista.Q_TituloPagar; }
@@ -890,9 +931,6 @@ void TF_Titulo_Pagar_Detalhe::FormShow(Component* Sender)
     pgcObservacao->SetActivePage(tsObservacao);
     ReabreTotal();
     MostraCompensacao(Lista.Q_TituloPagar.FieldByName("ORIGEM").AsString() == "A");
-    // An occurrence of the previous showing hid the invoices' tab.
-    TabSheet6->TabVisible = true;
-    TabSheet1->Caption = "Documento";
     aprovacao = false;
     platform::db::StringList desenho;
     desenho.SetStrings(kSqlBaixa);
@@ -1044,23 +1082,24 @@ void TF_Titulo_Pagar_Detalhe::AplicaRegrasFinaisAbertura()
 // "Folha Pagamento" never while editing.
 void TF_Titulo_Pagar_Detalhe::AtivaOrigemPorItem()
 {
-    const bool academico = Num(U_TALVO::LeConfiguracao("utiliza_academico")) == 1;
-    const std::vector<Origem> origens = Origens(academico);
-    RG_Origem->Items.clear();
-    RG_Origem->Values.clear();
-    for (const Origem& o : origens) {
-        RG_Origem->Items.emplace_back(o.legenda);
-        RG_Origem->Values.emplace_back(1, o.valor);
-    }
-    for (std::size_t i = 0; i < origens.size(); ++i)
-        RG_Origem->SetItemEnabled(static_cast<int>(i), true);
     if (Titulo().FieldByName("ORIGEM").AsString() != "O")
         HabilitaOrigem('O', false);
     else
         RG_Origem->Enabled = false;
     if (EditandoOuInserindo())
         HabilitaOrigem('L', false);
-    RG_Origem->SetItemIndex(RG_Origem->ItemIndex());
+}
+
+// The origin items by configuration: "Acadêmico" only where the installation uses it.
+void TF_Titulo_Pagar_Detalhe::MontaOrigens()
+{
+    const bool academico = Num(U_TALVO::LeConfiguracao("utiliza_academico")) == 1;
+    RG_Origem->Items.clear();
+    RG_Origem->Values.clear();
+    for (const Origem& o : Origens(academico)) {
+        RG_Origem->Items.emplace_back(o.legenda);
+        RG_Origem->Values.emplace_back(1, o.valor);
+    }
 }
 
 void TF_Titulo_Pagar_Detalhe::HabilitaOrigem(char Valor, bool Habilita)

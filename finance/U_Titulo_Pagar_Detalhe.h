@@ -113,8 +113,10 @@ public:
     platform::ui::SpeedButton* btnOrdemVenda;
     platform::ui::Label* lblOrdemVenda;
     platform::ui::SpeedButton* b_parcela;
-    // The instalment generator of "G&erar Parcelas", owned by this form.
+    // The instalment generator of "G&erar Parcelas" (F_GerarParcelasContasPagar).
     TF_GerarParcelasContasPagar* GerarParcelas = nullptr;
+    // The payment modality form (F_Titulo_Pagar_Detalhe_Modalidade), owned by this form.
+    TF_Titulo_Pagar_Detalhe_Modalidade* Modalidade = nullptr;
 
     platform::ui::PageControl* PageControl1;
     // "Documento".
@@ -335,7 +337,9 @@ public:
     // Focuses a control that can take the focus now.
     void Foca(platform::ui::Control* Controle);
 
+    void FormCreate(platform::ui::Component* Sender) override;
     void FormShow(platform::ui::Component* Sender) override;
+    void FormDestroy(platform::ui::Component* Sender);
     void FormClose(platform::ui::Component* Sender, platform::ui::CloseAction& Action) override;
     void B_NovoClick(platform::ui::Component* Sender) override;
     void b_parcelaClick(platform::ui::Component* Sender);
@@ -540,6 +544,7 @@ private:
     void ModoDevolucao();
     void PreparaPelaNotaEntrada();
     void AtivaOrigemPorItem();
+    void MontaOrigens();
     void TravaPorLista();
     void TravaNotaFechada();
     void AplicaCores();

@@ -22,6 +22,8 @@ using platform::text::Variant;
 using U_Titulo_Pagar_Detalhe::Posiciona;
 using U_Titulo_Pagar_Detalhe::Refusa;
 
+platform::ui::ComponentRef<TF_Titulo_Pagar_Detalhe_Anexos> F_Titulo_Pagar_Detalhe_Anexos;
+
 namespace U_Titulo_Pagar_Detalhe_Anexos {
 
 std::string NomeSemPasta(const std::string& NomeArquivo)
@@ -61,7 +63,7 @@ void AbreAnexo(const char* Tabela, const char* Chave, const Variant& Id)
 using namespace U_Titulo_Pagar_Detalhe_Anexos;
 
 TF_Titulo_Pagar_Detalhe_Anexos::TF_Titulo_Pagar_Detalhe_Anexos(Component* AOwner, TF_Titulo_Pagar_Detalhe& ATitulo)
-    : TF_DetailGrid5(AOwner, "F_Titulo_Pagar_Detalhe_Anexos"), Titulo(ATitulo)
+    : TF_DetailGrid5(AOwner, AOwner ? AOwner->FreeName("F_Titulo_Pagar_Detalhe_Anexos") : "F_Titulo_Pagar_Detalhe_Anexos"), Titulo(ATitulo)
 {
     Caption = "Título Pagar Detalhe Anexos";
     Width = 520;
@@ -173,9 +175,6 @@ void TF_Titulo_Pagar_Detalhe::CriaAnexos()
     Q_TituloPagarAnexos.AfterOpen = [this](Dataset& d) { Q_TituloPagarAnexosAfterOpen(d); };
     Q_TituloPagarAnexos.AfterInsert = [this](Dataset& d) { Q_TituloPagarAnexosAfterInsert(d); };
     Q_TituloPagarAnexos.BeforePost = [this](Dataset& d) { Q_TituloPagarAnexosBeforePost(d); };
-    F_Anexos = Create<TF_Titulo_Pagar_Detalhe_Anexos>(this, *this);
-    F_Anexos->MainTable = &Q_TituloPagarAnexos;
-    F_Anexos->OnCommit = [this](bool Exclusao) { Q_TituloPagarAnexosAfterPost(Exclusao); };
 }
 
 void TF_Titulo_Pagar_Detalhe::ReabreAnexos()

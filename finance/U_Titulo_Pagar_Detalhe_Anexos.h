@@ -39,3 +39,5 @@ public:
     void B_NovoClick(platform::ui::Component* Sender) override;
     void b_arquivoClick(platform::ui::Component* Sender);
 };
+
+extern platform::ui::ComponentRef<TF_Titulo_Pagar_Detalhe_Anexos> F_Titulo_Pagar_Detalhe_Anexos;

@@ -16,6 +16,8 @@ using platform::db::DatasetState;
 using platform::db::Query;
 using platform::text::Variant;
 
+platform::ui::ComponentRef<TF_Titulo_Pagar_Detalhe_Custo> F_Titulo_Pagar_Detalhe_Custo;
+
 namespace U_Titulo_Pagar_Detalhe_Custo {
 
 namespace {
@@ -108,7 +110,7 @@ std::string Descricao(const Variant& Codigo, const Variant& Texto)
 }
 
 TF_Titulo_Pagar_Detalhe_Custo::TF_Titulo_Pagar_Detalhe_Custo(Component* AOwner, TF_Titulo_Pagar_Detalhe& ATitulo)
-    : TF_DetailGrid2(AOwner, "F_Titulo_Pagar_Detalhe_Custo"), Titulo(ATitulo)
+    : TF_DetailGrid2(AOwner, AOwner ? AOwner->FreeName("F_Titulo_Pagar_Detalhe_Custo") : "F_Titulo_Pagar_Detalhe_Custo"), Titulo(ATitulo)
 {
     Caption = "Distribuição Financeira";
     Width = 560;

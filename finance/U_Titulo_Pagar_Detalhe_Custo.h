@@ -70,3 +70,5 @@ private:
     void MostraContaContabil();
     void Recusa(const char* Mensagem, platform::ui::Control* Campo);
 };
+
+extern platform::ui::ComponentRef<TF_Titulo_Pagar_Detalhe_Custo> F_Titulo_Pagar_Detalhe_Custo;

@@ -107,7 +107,6 @@ void TF_Titulo_Pagar_Detalhe::CriaDistribuicao()
     lblValorTitulo = total("lblValorTitulo", 4);
     lblDistribuido = total("lblDistribuido", 290);
     lblADistribuir = total("lblADistribuir", 576);
-    F_Custo = Create<TF_Titulo_Pagar_Detalhe_Custo>(this, *this);
     MontaConsultaCusto();
 }
 

@@ -27,6 +27,8 @@ using U_Titulo_Pagar_Detalhe::Posiciona;
 using U_Titulo_Pagar_Detalhe::Refusa;
 using U_Titulo_Pagar_Detalhe::Texto;
 
+platform::ui::ComponentRef<TF_Titulo_Pagar_Detalhe_Ocorrencia> F_Titulo_Pagar_Detalhe_Ocorrencia;
+
 namespace {
 
 const std::vector<std::string> kTituloRelido = {
@@ -133,7 +135,6 @@ void TF_Titulo_Pagar_Detalhe::CriaOcorrencias()
     Q_HistoricoOcorrencia.BeforePost = [this](Dataset& d) { Q_HistoricoOcorrenciaBeforePost(d); };
     Q_HistoricoOcorrencia.AfterPost = [this](Dataset& d) { Q_HistoricoOcorrenciaAfterPost(d); };
     Q_HistoricoOcorrencia.BeforeDelete = [this](Dataset& d) { Q_HistoricoOcorrenciaBeforeDelete(d); };
-    F_Ocorrencia = Create<TF_Titulo_Pagar_Detalhe_Ocorrencia>(this, *this);
 }
 
 void TF_Titulo_Pagar_Detalhe::ReabreOcorrencias()
@@ -323,7 +324,7 @@ std::string SemPermissao(const std::string& Usuario, const std::string& Descrica
 }
 
 TF_Titulo_Pagar_Detalhe_Ocorrencia::TF_Titulo_Pagar_Detalhe_Ocorrencia(Component* AOwner, TF_Titulo_Pagar_Detalhe& ATitulo)
-    : TF_DetailGrid2(AOwner, "F_Titulo_Pagar_Detalhe_Ocorrencia"), Titulo(ATitulo)
+    : TF_DetailGrid2(AOwner, AOwner ? AOwner->FreeName("F_Titulo_Pagar_Detalhe_Ocorrencia") : "F_Titulo_Pagar_Detalhe_Ocorrencia"), Titulo(ATitulo)
 {
     Caption = "Detalhes Ocorrências";
     Width = 560;

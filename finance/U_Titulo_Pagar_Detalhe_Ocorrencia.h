@@ -52,3 +52,5 @@ public:
 
     platform::ui::Memo* mObservacao;
 };
+
+extern platform::ui::ComponentRef<TF_Titulo_Pagar_Detalhe_Ocorrencia> F_Titulo_Pagar_Detalhe_Ocorrencia;

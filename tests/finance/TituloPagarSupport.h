@@ -61,6 +61,7 @@ class TituloPagarAberto {
 public:
     TF_Titulo_Pagar_Detalhe& Abre(double chave)
     {
+        reset();
         lista.reset(platform::ui::Create<TF_Titulo_Pagar>(nullptr));
         lista->titulo = true;
         lista->AbreTitulo(chave);

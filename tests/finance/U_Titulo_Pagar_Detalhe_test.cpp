@@ -3,7 +3,11 @@
 
 #include "core/U_TALVO.h"
 #include "finance/U_Titulo_Pagar.h"
+#include "finance/U_GerarParcelasContasPagar.h"
 #include "finance/U_Titulo_Pagar_Detalhe.h"
+#include "finance/U_Titulo_Pagar_Detalhe_Anexos.h"
+#include "finance/U_Titulo_Pagar_Detalhe_Custo.h"
+#include "finance/U_Titulo_Pagar_Detalhe_Ocorrencia.h"
 #include "platform/text/DateTime.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/ScriptedDriver.h"
@@ -432,4 +436,28 @@ TEST_F(TituloPagarDetalheTest, LeavingANewTitlesValueSeedsItsAmountsAtTheDaysRat
         q.Cancel();
     }
     lista.reset();
+}
+
+// The record form's dialogs belong to the application: two lists at once (the payable list and an
+// invoice's hidden one) each get theirs, and freeing one list leaves the other's in the globals.
+TEST_F(TituloPagarDetalheTest, TwoListsAtOnceEachKeepTheirDialogsUntilFreed)
+{
+    Owned<TF_Titulo_Pagar> primeira(Create<TF_Titulo_Pagar>(nullptr));
+    TF_Titulo_Pagar_Detalhe* detalhe1 = F_Titulo_Pagar_Detalhe.get();
+    ASSERT_EQ(F_Titulo_Pagar_Detalhe_Custo.get(), detalhe1->F_Custo);
+    lista.reset(Create<TF_Titulo_Pagar>(nullptr));
+    TF_Titulo_Pagar_Detalhe* detalhe2 = F_Titulo_Pagar_Detalhe.get();
+    ASSERT_NE(detalhe1, detalhe2);
+    EXPECT_NE(detalhe1->F_Custo, detalhe2->F_Custo);
+    EXPECT_EQ(detalhe1->F_Custo->Owner(), &App());
+    primeira.reset();
+    EXPECT_EQ(F_Titulo_Pagar_Detalhe_Custo.get(), detalhe2->F_Custo);
+    EXPECT_EQ(F_GerarParcelasContasPagar.get(), detalhe2->GerarParcelas);
+    EXPECT_EQ(F_Titulo_Pagar_Detalhe_Ocorrencia.get(), detalhe2->F_Ocorrencia);
+    EXPECT_EQ(F_Titulo_Pagar_Detalhe_Anexos.get(), detalhe2->F_Anexos);
+    EXPECT_EQ(F_Titulo_Pagar_Detalhe_Modalidade.get(), detalhe2->Modalidade);
+    lista.reset();
+    EXPECT_FALSE(F_Titulo_Pagar_Detalhe_Custo);
+    EXPECT_FALSE(F_GerarParcelasContasPagar);
+    EXPECT_FALSE(F_Titulo_Pagar_Detalhe_Anexos);
 }
