@@ -273,6 +273,4 @@ void TF_Solicita_Alteracao_Limite_Credito_Detalhe::DadosCliente(const std::strin
     DBE_ClienteExit(DBE_Cliente);
     HabilitaEdicao(false, true);
     ShowModal();
-    if (q.State() != DatasetState::Browse)
-        q.Cancel();
 }
