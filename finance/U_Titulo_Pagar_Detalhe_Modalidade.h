@@ -362,6 +362,8 @@ private:
     void AplicaEstadosHSBC(const U_Titulo_Pagar_Detalhe_Modalidade::ItemModalidade& Item);
     // The sub-page set-up of the Bradesco (first layout) or HSBC tab from the row's stored code.
     void AplicaModalidadeGravada();
+    // The screen rules of the Bradesco (first layout) tab in the per-modality set-up.
+    void ConfiguraTelaBradesco();
     platform::ui::PageControl* PaginasDaTab() const;
 
     U_Titulo_Pagar_Detalhe_Modalidade::TituloPagarAberto& Titulo_;

@@ -1125,7 +1125,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ConfiguraTelaModalidade()
     const int fgts = registro.FieldByName("PAGAMENTO_FGTS").AsInteger();
     const Aba* aba = AbaVisivel();
     if (TabBradesco->TabVisible && banco == 237)
-        AplicaModalidadeGravada();
+        ConfiguraTelaBradesco();
     if (aba && aba->Banco == banco) {
         if (banco == 1) {
             AplicaLayout(LayoutBB(codigo, fgts), *aba);

@@ -4,6 +4,8 @@
 #include "finance/U_Titulo_Pagar_Detalhe_Modalidade_Controles.h"
 #include "platform/ui/Dialogs.h"
 
+#include <algorithm>
+
 using namespace platform::ui;
 using namespace U_Titulo_Pagar_Detalhe_Modalidade;
 using namespace U_Titulo_Pagar_Detalhe_Modalidade::Controles;
@@ -563,6 +565,51 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::AplicaModalidadeGravada()
         if (const ItemModalidade* item = ItemDoCodigo(ModalidadesHSBC(), codigo))
             AplicaItem(*item, false);
     }
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::ConfiguraTelaBradesco()
+{
+    struct Regra {
+        const char* Codigo;
+        bool Mostra;         // PageControl2 shown, else as it was
+        int Ativa;           // the active page, -1 as it was
+        const char* Titulo;  // its new caption, none as it was
+        int Pagina;          // the one page shown
+        const char* Coluna;  // written in insert state
+        const char* Valor;
+    };
+    static const Regra regras[] = {
+        {"01", false, 0, "Crédito em Conta Corrente", 0, "TIPO_DOCUMENTO", "05"},
+        {"05", true, 0, "Crédito em Conta Corrente Real Time", 0, nullptr, nullptr},
+        {"02", true, 3, nullptr, 3, nullptr, nullptr},
+        {"03", true, 1, "DOC - Documento de Ordem de Crédito", 1, nullptr, nullptr},
+        {"07", true, 1, "TED CIP", 1, "CAMPO_LIVRE", "C"},
+        {"08", true, 1, "TED STR", 1, nullptr, nullptr},
+        {"31", true, -1, nullptr, 2, nullptr, nullptr},
+        {"30", true, 4, "Rastreamento de Titulos (DDA)", 4, nullptr, nullptr},
+    };
+    const std::string codigo = MainTable->FieldByName("MODALIDADE_PAGAMENTO").AsString();
+    const auto regra = std::find_if(std::begin(regras), std::end(regras),
+                                    [&](const Regra& r) { return codigo == r.Codigo; });
+    if (regra == std::end(regras))
+        return;
+    if (regra->Mostra)
+        PageControl2->Visible = true;
+    const auto paginas = PageControl2->Pages();
+    for (size_t i = 0; i < paginas.size(); ++i)
+        // "31" leaves the DDA page as it is.
+        if (!(codigo == "31" && i == 4))
+            paginas[i]->TabVisible = static_cast<int>(i) == regra->Pagina;
+    if (regra->Ativa >= 0) {
+        TabSheet* ativa = paginas.at(static_cast<size_t>(regra->Ativa));
+        if (regra->Titulo)
+            ativa->Caption = regra->Titulo;
+        PageControl2->SetActivePage(ativa);
+    }
+    if (regra->Coluna && MainTable->State() == DatasetState::Insert)
+        MainTable->FieldByName(regra->Coluna).SetAsString(regra->Valor);
+    if (codigo == "30")
+        MostraPainelDDA();
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::rgTipoDocTedClick(Component*)

@@ -110,6 +110,54 @@ protected:
 
 }
 
+// The per-modality set-up of the first Bradesco layout sets pages and captions only: the value lock and
+// the instruction stay as the pick left them, "01" leaves the page control hidden and "31" the DDA page.
+TEST_F(BradescoHSBCTest, TheModalitySetUpOfTheFirstBradescoLayoutShowsPagesAndCaptionsOnly)
+{
+    struct Caso {
+        const char* codigo;
+        bool controle;
+        const char* paginas;
+        const char* titulo;
+        const char* tipoDocumento;
+        const char* campoLivre;
+    };
+    const Caso casos[] = {
+        {"01", false, "TabSheet_cc", "Crédito em Conta Corrente", "05", ""},
+        {"05", true, "TabSheet_cc", "Crédito em Conta Corrente Real Time", "", ""},
+        {"02", true, "TabSheet_ChequeOp", "Cheque OP", "", ""},
+        {"03", true, "TabSheet_doc", "DOC - Documento de Ordem de Crédito", "", ""},
+        {"07", true, "TabSheet_doc", "TED CIP", "", "C"},
+        {"08", true, "TabSheet_doc", "TED STR", "", ""},
+        {"31", true, "TabSheet_terceiro,TabDDA", nullptr, "", ""},
+        {"30", true, "TabDDA", "Rastreamento de Titulos (DDA)", "", ""},
+    };
+    NovaLinha("237", [&](Janela& j) {
+        ASSERT_TRUE(j.TabBradesco->TabVisible);
+        for (const Caso& c : casos) {
+            auto& row = *j.MainTable;
+            for (const char* coluna : {"TIPO_DOCUMENTO", "CAMPO_LIVRE"})
+                row.FieldByName(coluna).Clear();
+            row.FieldByName("INSTRUCAO").SetAsString("ENTREGAR NO CAIXA");
+            row.FieldByName("MODALIDADE_PAGAMENTO").SetAsString(c.codigo);
+            for (TabSheet* pagina : j.PageControl2->Pages())
+                pagina->TabVisible = true;
+            j.PageControl2->Visible = false;
+            j.DBEdit1->ReadOnly = true;
+            j.ConfiguraTelaModalidade();
+            EXPECT_EQ(j.PageControl2->Visible, c.controle) << c.codigo;
+            EXPECT_EQ(Visiveis(*j.PageControl2), c.paginas) << c.codigo;
+            if (c.titulo) {
+                EXPECT_EQ(j.PageControl2->ActivePage()->Caption, c.titulo) << c.codigo;
+            }
+            EXPECT_TRUE(j.DBEdit1->ReadOnly) << c.codigo;
+            EXPECT_EQ(Coluna(j, "INSTRUCAO"), "ENTREGAR NO CAIXA") << c.codigo;
+            EXPECT_EQ(Coluna(j, "TIPO_DOCUMENTO"), c.tipoDocumento) << c.codigo;
+            EXPECT_EQ(Coluna(j, "CAMPO_LIVRE"), c.campoLivre) << c.codigo;
+        }
+    });
+}
+
 TEST_F(BradescoHSBCTest, BradescoPickShowsOnePageWithItsCaptionValueLockAndBalanceHour)
 {
     struct Caso {
