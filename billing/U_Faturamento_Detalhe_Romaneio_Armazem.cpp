@@ -311,32 +311,37 @@ void TF_Faturamento_Detalhe_Romaneio::B_importarClick(Component*)
     escolha->Title = "Arquivo Retorno Recepção Física";
     if (!escolha->Execute())
         return;
-    bool obrigatorias = false;
     try {
         platform::db::Transaction transacao(romaneio.GetDatabase());
         ImportaArquivoRemessa(escolha->FileName);
-        const double sequencial = romaneio.FieldByName("SEQUENCIAL_ROMANEIO").AsFloat();
-        Reabre(Q_InconsistenciasObrigatorias, sequencial);
-        obrigatorias = !Q_InconsistenciasObrigatorias.IsEmpty();
-        if (!obrigatorias)
-            WithQuery("Data_Base", [&](Query& q) {
-                q.SQL().Add("BEGIN TALVO_VEN.PKG_ROMANEIO.IMPORTACAO_REMESSA(:p_sequencial_romaneio); END;");
-                q.ParamByName("p_sequencial_romaneio").SetAsFloat(sequencial);
-                q.ExecSQL();
-            });
+        // The page by the file as stored now, then the take-over unless an inconsistency is mandatory.
+        AtualizaPaginaArmazem();
+        if (B_importar->Caption == kDesfazerImportar) {
+            if (!Q_InconsistenciasObrigatorias.IsEmpty()) {
+                MessageDlg("O Arquivo possui inconsistências. Por favor, verifique! ", MsgDlgType::Information, mbOK);
+                B_Detalhes->Enabled = false;
+            } else {
+                WithQuery("Data_Base", [&](Query& q) {
+                    q.SQL().Add("BEGIN TALVO_VEN.PKG_ROMANEIO.IMPORTACAO_REMESSA(:p_sequencial_romaneio); END;");
+                    q.ParamByName("p_sequencial_romaneio").SetAsFloat(romaneio.FieldByName("SEQUENCIAL_ROMANEIO").AsFloat());
+                    q.ExecSQL();
+                });
+                B_Detalhes->Enabled = true;
+            }
+        }
         transacao.Commit();
     } catch (...) {
-        // Nothing of the file stays: the page shows the manifest as it is stored.
-        AtualizaPaginaArmazem();
+        // The page is left for the undo, which finds nothing imported and gives the import back.
+        B_importar->Caption = kDesfazerImportar;
+        B_Detalhes->Enabled = false;
+        for (Control* nota : std::initializer_list<Control*>{DBEditNotaEntrada, btn_nota_entrada}) {
+            nota->Enabled = false;
+            nota->Color = clMenu;
+        }
         if (romaneio.State() == platform::db::DatasetState::Browse)
             romaneio.Edit();
         throw;
     }
-    AtualizaPaginaArmazem();
-    B_Detalhes->Enabled = !obrigatorias;
-    if (obrigatorias)
-        MessageDlg("O Arquivo possui inconsistências. Por favor, verifique! ", MsgDlgType::Information, mbOK);
-    // The file is stored either way.
     MessageDlg("Arquivo Importado com Sucesso! ", MsgDlgType::Information, mbOK);
 }
 

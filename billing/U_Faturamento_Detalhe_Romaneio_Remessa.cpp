@@ -1,5 +1,7 @@
 #include "billing/U_Faturamento_Detalhe_Romaneio_Remessa.h"
 
+#include <algorithm>
+
 #include "platform/text/NumberFormat.h"
 #include "platform/text/Strings.h"
 
@@ -102,13 +104,11 @@ LinhaRetorno LeLinhaRetorno(const std::vector<CampoLayout>& Layout, const std::s
 {
     LinhaRetorno lido;
     for (const auto& campo : Layout) {
-        const std::size_t fim = static_cast<std::size_t>(campo.PosicaoInicial - 1 + campo.Tamanho);
-        if (campo.PosicaoInicial < 1 || Linha.size() < fim)
-            Falha(NumeroLinha, "a linha tem " + std::to_string(Linha.size()) + " caracteres e o campo " + campo.Nome +
-                               " termina na posição " + std::to_string(fim));
-        const std::string texto =
-            platform::text::Trim(Linha.substr(static_cast<std::size_t>(campo.PosicaoInicial - 1),
-                                              static_cast<std::size_t>(campo.Tamanho)));
+        // A field past the end of a short line holds what the line has there.
+        const std::size_t inicio = static_cast<std::size_t>(std::max(campo.PosicaoInicial, 1) - 1);
+        const std::string texto = inicio < Linha.size()
+                                      ? platform::text::Trim(Linha.substr(inicio, static_cast<std::size_t>(campo.Tamanho)))
+                                      : std::string();
         const auto numeroOuZero = [&texto] {
             double valor = 0;
             return platform::text::TryStrToFloat(texto, valor, Ponto()) ? valor : 0.0;

@@ -828,7 +828,9 @@ TEST(RemessaArmazemRegras, ReturnLinesAreReadAtTheirPositionsWithThePointAsDecim
     };
     const Caso casos[] = {{"000601000123  12.5  10.250XX", "123", 12.5, 10.25},
                           {"000601000123  12,5  10,250XX", "123", 0, 0},
-                          {"   601   124     3       7XX", "124", 3, 7}};
+                          {"   601   124     3       7XX", "124", 3, 7},
+                          // A short line: the fields past its end are empty.
+                          {"000601000123  12.5", "123", 12.5, 0}};
     for (const auto& c : casos) {
         const auto lido = LeLinhaRetorno(layout, c.linha, 1);
         EXPECT_DOUBLE_EQ(lido.SequencialPedido, 601) << c.linha;
@@ -843,7 +845,6 @@ TEST(RemessaArmazemRegras, ReturnLinesAreReadAtTheirPositionsWithThePointAsDecim
     // Without a quantity field every line counts one.
     EXPECT_DOUBLE_EQ(LeLinhaRetorno({{"SEQUENCIAL_PEDIDO", 1, 6}}, "000601", 1).Quantidade, 1);
     const std::pair<std::string, std::string> recusas[] = {
-        {"000601000123  12.5", "Arquivo de retorno, linha 3: a linha tem 18 caracteres e o campo PESO termina na posição 26"},
         {"0006A1000123  12.5  10.250XX", "Arquivo de retorno, linha 3: o pedido \"0006A1\" não é um número"},
         {"0006010001X3  12.5  10.250XX", "Arquivo de retorno, linha 3: o produto \"0001X3\" não é um número"}};
     for (const auto& [linha, motivo] : recusas) {
@@ -992,17 +993,23 @@ TEST_F(RemessaArmazemTest, AMandatoryInconsistencyStoresTheFileButTakesNothingOv
 TEST_F(RemessaArmazemTest, AFaultyLineRollsTheWholeImportBack)
 {
     Layout();
-    Arquivo({"000601000123  10.250LOTE0001", "000601000123   9.750LOTE0002", "000602000124  10.0"});
+    Arquivo({"000601000123  10.250LOTE0001", "000601000123   9.750LOTE0002", "0006X2000124  10.000LOTE0003"});
     MostraConsole();
     driver.ExpectChooser(DialogKind::OpenFile, "Arquivo Retorno Recepção Física", arquivo.string());
     std::string erro;
     EsperaErro(erro);
+    // The page is left for the undo: nothing is imported, the undo gives the import back.
     Importa([this](TF_Faturamento_Detalhe_Romaneio& d) {
+        EXPECT_EQ(d.B_importar->Caption, "Desfazer &Importar");
+        EXPECT_FALSE(d.B_Detalhes->Enabled);
+        EXPECT_FALSE(d.DBEditNotaEntrada->Enabled);
+        EXPECT_EQ(d.btn_nota_entrada->Color, clMenu);
+        EXPECT_EQ(console->Q_Romaneio.State(), platform::db::DatasetState::Edit);
+        d.B_importar->click();
         EXPECT_EQ(d.B_importar->Caption, "&Importar");
         EXPECT_TRUE(d.DBEditNotaEntrada->Enabled);
-        EXPECT_EQ(console->Q_Romaneio.State(), platform::db::DatasetState::Edit);
     });
-    EXPECT_NE(erro.find("Arquivo de retorno, linha 3: a linha tem 18 caracteres"), std::string::npos) << erro;
+    EXPECT_NE(erro.find("Arquivo de retorno, linha 3: o pedido \"0006X2\" não é um número"), std::string::npos) << erro;
     EXPECT_EQ(Estado(), "sem arquivo 0 lotes 0 expedidos");
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_VEN.TEMP_REMESSA_ARMAZENAGEM").AsInteger(), 0);
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_VEN.ROMANEIO_DIVERGENCIA").AsInteger(), 0);
