@@ -220,7 +220,7 @@ TF_Faturamento_Detalhe_RomaneioPagamentoFrete::TF_Faturamento_Detalhe_RomaneioPa
     botoes(tbsPrazo, "Parcela", btnAddParcela, btnModParcela, btnExcParcela);
 
     Q_TipoPagamento.SQL().Add(
-        "SELECT CODIGO, CODIGO || ' - ' || DESCRICAO DESCRITIVO FROM TALVO_FIS.V_TIPO_PAGAMENTO_FRETE ORDER BY CODIGO");
+        "SELECT CODIGO, CODIGO || ' - ' || DESCRICAO DESCRITIVO FROM TALVO_FIS.V_TIPO_PAGAMENTO_FRETE");
     Q_AntecipacaoParcela.SQL().AddStrings({"SELECT 0 CODIGO, 'Não permite antecipar ' DESCRICAO FROM DUAL UNION ALL ",
                                            "SELECT 1, 'Permite antecipar as parcelas' FROM DUAL UNION ALL ",
                                            "SELECT 2, 'Permite antecipar as parcelas mediante confirmação' FROM DUAL"});
@@ -228,8 +228,7 @@ TF_Faturamento_Detalhe_RomaneioPagamentoFrete::TF_Faturamento_Detalhe_RomaneioPa
         {"SELECT C.*, V.CODIGO || ' - ' || V.DESCRICAO DESCRITIVO FROM TALVO_FIS.ROM_COMPONENTES_PAG_FRETE C ",
          "  JOIN TALVO_FIS.ROMANEIO_PAGAMENTO_FRETE P ON P.ID_ROMANEIO_PAGAMENTO_FRETE = C.ID_ROMANEIO_PAGAMENTO_FRETE ",
          "  LEFT JOIN TALVO_FIS.V_TIPO_COMPONENTE_FRETE V ON V.CODIGO = C.TIPO_COMPONENTE ",
-         " WHERE C.ID_ROMANEIO_PAGAMENTO_FRETE = :ID_PAGAMENTO_FRETE ",
-         " ORDER BY C.ID_ROM_COMPONENTES_PAG_FRETE "});
+         " WHERE C.ID_ROMANEIO_PAGAMENTO_FRETE = :ID_PAGAMENTO_FRETE "});
     UPD_ComponentesPagFrete.InsertSQL.AddStrings(
         {"INSERT INTO TALVO_FIS.ROM_COMPONENTES_PAG_FRETE (ID_ROM_COMPONENTES_PAG_FRETE, ID_ROMANEIO_PAGAMENTO_FRETE, ",
          "  TIPO_COMPONENTE, VALOR_COMPONENTE, DESCRICAO) ",
