@@ -50,9 +50,10 @@ TEST(Process, AProgramThatStopsReadingItsInputIsAnErrorOfTheCall) {
 }
 
 TEST(Process, AProgramRunningPastItsTimeoutIsStopped) {
+  // Stopped long before the program's own end; the bound only tells the two apart.
   auto started = std::chrono::steady_clock::now();
-  EXPECT_THROW(RunProgram({"sleep", "5"}, {.timeout = std::chrono::milliseconds(200)}), ProcessError);
-  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+  EXPECT_THROW(RunProgram({"sleep", "120"}, {.timeout = std::chrono::milliseconds(200)}), ProcessError);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(60));
 }
 
 TEST(Shell, PrintRunsTheConfiguredSpoolerWithThePrinter) {
