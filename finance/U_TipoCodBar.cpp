@@ -344,7 +344,7 @@ void TF_Config_Boleto::DBEdit_CampoExit(Component*)
         return;
     if (!U_TipoCodBar::CampoBoletoValido(nome)) {
         MessageDlg(U_TipoCodBar::kCampoInvalido, MsgDlgType::Error, mbOK);
-        Abort();
+        return;
     }
     if (MainTable->State() == DatasetState::Insert && MainTable->FieldByName("DESCRICAO").AsString().empty())
         MainTable->FieldByName("DESCRICAO").SetAsString(nome);

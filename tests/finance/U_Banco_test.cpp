@@ -446,6 +446,32 @@ TEST_F(BancoTest, TheStandardTypeIsBlueAndAFieldRowFindsItsColumnInTheDictionary
     linhas.Cancel();
 }
 
+// Leaving "Campo" with a name the modality table lacks only warns; the row's post refuses it.
+TEST_F(BancoTest, AFieldRowNamingNoModalityColumnWarnsOnLeavingAndIsNotPosted)
+{
+    db.Insert("TALVO_FIN.TIPO_CODBAR", {{"ID_TIPO_CODBAR", 101}, {"CODIGO_BANCO", 237}, {"DESCRICAO", "Boleto"}});
+    db.Insert("TALVO_FIN.CONFIG_BOLETO", {{"SEQUENCIAL_CONFIG_BOLETO", 1}, {"ID_TIPO_CODBAR", 101}, {"NOME_CAMPO", "MOEDA"}});
+    Owned<TF_TipoCodBar> tipo(Create<TF_TipoCodBar>(banco.get()));
+    auto& config = *tipo->F_Config_Boleto;
+    auto& linhas = tipo->Q_Config_Boleto;
+    linhas.ParamByName("ID_TIPO_CODBAR").SetAsInteger(101);
+    linhas.Open();
+    config.MainTable = &linhas;
+    linhas.Edit();
+    linhas.FieldByName("NOME_CAMPO").SetAsString("CAMPO_INEXISTENTE");
+    {
+        ScriptedDriver driver;
+        driver.ExpectMessage(MsgDlgType::Error, "Nome de Campo Inválido!");
+        EXPECT_NO_THROW(config.DBEdit_CampoExit(config.DBEdit_Campo));
+        driver.Verify();
+    }
+    ScriptedDriver driver;
+    driver.ExpectMessage(MsgDlgType::Error, "Nome de Campo Inválido!");
+    EXPECT_THROW(linhas.Post(), platform::db::EAbort);
+    driver.Verify();
+    linhas.Cancel();
+}
+
 TEST_F(BancoTest, AStatementGridTitleClickSortsItsRows)
 {
     for (const auto& [id, descricao] : {std::pair{1, "TARIFA"}, std::pair{2, "DEPOSITO"}})
