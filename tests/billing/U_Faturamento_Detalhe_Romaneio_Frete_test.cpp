@@ -990,6 +990,23 @@ TEST_F(RemessaArmazemTest, AMandatoryInconsistencyStoresTheFileButTakesNothingOv
     EXPECT_EQ(Estado(), "arquivo 0 lotes 0 expedidos");
 }
 
+TEST_F(RemessaArmazemTest, TheDetailsListAProductsLotsByTheirLotIdDescending)
+{
+    const std::pair<int, const char*> lotes[] = {{1, "LOTE0009"}, {2, "LOTE0001"}, {3, "LOTE0005"}};
+    for (const auto& [id, lote] : lotes)
+        db.Insert("TALVO_VEN.ITEM_PEDIDO_LOTE", {{"ID_ITEM_PEDIDO_LOTE", id}, {"SEQUENCIAL_PEDIDO", 601},
+                                                 {"SEQUENCIAL_ITEM_PEDIDO", 1}, {"ID_LOTE", lote}, {"PESO", 10},
+                                                 {"QUANTIDADE", 1}});
+    Owned<TF_Faturamento_Detalhe_Romaneio_Remessa> detalhes(Create<TF_Faturamento_Detalhe_Romaneio_Remessa>(nullptr));
+    auto& lista = detalhes->Q_Item_Pedido_Lote;
+    lista.ParamByName("SEQUENCIAL_ROMANEIO").SetAsFloat(501);
+    lista.Open();
+    std::string ordem;
+    for (lista.First(); !lista.Eof(); lista.Next())
+        ordem += lista.FieldByName("ID_LOTE").AsString() + " ";
+    EXPECT_EQ(ordem, "LOTE0009 LOTE0005 LOTE0001 ");
+}
+
 TEST_F(RemessaArmazemTest, AFaultyLineRollsTheWholeImportBack)
 {
     Layout();
