@@ -942,6 +942,7 @@ void TF_Titulo_Pagar_Detalhe::FormShow(Component* Sender)
                                         : static_cast<Control*>(DBEdit15);
     TF_DetailGrid2::FormShow(Sender);
     plano_contas_unificado = static_cast<int>(Num(U_TALVO::LeConfiguracao("plano_contas_unificado")));
+    MainTable = &Lista.Q_TituloPagar;
     PageControl1->SetActivePage(TabSheet1);
     const std::string formatoValor = titulo.FieldByName("VALOR").DisplayFormat;
     for (const char* campo :
@@ -1313,10 +1314,8 @@ void TF_Titulo_Pagar_Detalhe::PageControl1Change(Component*)
     TabSheet* pagina = PageControl1->ActivePage();
     if (pagina == TabSheet4)
         ReabreModalidade();
-    if (pagina == TabSheet2) {
+    if (pagina == TabSheet2)
         GeraCustoTituloPagar();
-        ReabreTotalCusto();
-    }
     desabilita_origem_avulso();
     if (pagina == TabSheet3) {
         MostraPainelMoeda();
