@@ -10,7 +10,9 @@
 #include "platform/db/Database.h"
 #include "platform/db/Errors.h"
 #include "platform/db/engine/Error.h"
+#include "platform/db/engine/Format.h"
 #include "platform/text/DateFormat.h"
+#include "platform/text/Money.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/text/Strings.h"
 #include "platform/ui/Dialogs.h"
@@ -787,7 +789,7 @@ std::vector<std::string> TF_eDocImpressaoBoleto::PreencheBoleto(int OpcaoValor, 
             t.ValorDesconto = desconto;
         }
         const double mora = L.FieldByName("MORA_DIARIA").AsFloat();
-        t.ValorMoraJuros = Currency::FromDouble(Calculo_Mora == "METODO_C" ? valor * mora / 100 : mora);
+        t.ValorMoraJuros = Currency::FromDouble(Calculo_Mora == "METODO_C" ? platform::text::PercentOf(valor, mora) : mora);
     }
     ObservacaoDoBanco(OpcaoValor);
     const std::string especie = platform::text::Trim(Texto(L, "ESPECIE_BOLETO"));
@@ -949,7 +951,8 @@ void TF_eDocImpressaoBoleto::LinhasDoMetodo(int OpcaoValor, bool ImpressaoLaser)
     } else if (Metodo_Faturamento == "METODO_H" && banco == 107) {
         t.EspecieDocumento = gbCobranca::edFatura;
         if (OpcaoValor != 2)
-            linhas.push_back("Após o vencimento cobrar R$" + platform::text::FormatFloat(",0.00", valor * multa) +
+            linhas.push_back("Após o vencimento cobrar R$" +
+                             platform::text::FormatFloat(",0.00", platform::db::engine::DecimalProduct(valor, multa)) +
                              " diários, referentes a mora.");
         linhas.push_back("Crédito empenhado ao banco BBM o pagamento somente pode ser feito por este boleto.");
     }

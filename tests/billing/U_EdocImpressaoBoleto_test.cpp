@@ -221,6 +221,22 @@ TEST_F(GeracaoBoletoTest, AnObservationItsPlaceholdersEmptyStillCountsAsTheTitle
     }
 }
 
+// Interest method C takes the daily percentage of the value (1,9 % of 21,45 is 0,40755, 0,4076 to four places);
+// billing method H's line charges the value times the fine a day (21,45 x 1,9 is 40,755, printed 40,76).
+TEST_F(GeracaoBoletoTest, DailyInterestAndMethodHsChargeAreDecimalProductsOfTheValue)
+{
+    db.Insert("TALVO.CONFIG_TALVO", {{"CALCULO_FATURAMENTO", "METODO_H"}, {"CALCULO_MORA", "METODO_C"}});
+    db.Insert("TALVO_FIN.BANCO", {{"CODIGO_BANCO", 107}, {"NOME", "BBM"}, {"TIPO_NUMERACAO_BOLETO", "C"}});
+    db->Execute("UPDATE TALVO_FIN.ESPECIE_COBRANCA SET MULTA = 1.9");
+    db->Execute("UPDATE TALVO_FIN.TITULO_RECEBER SET CODIGO_BANCO = 107, VALOR = 21.45, MORA_DIARIA = 1.9");
+    boletos.reset(Create<TF_eDocImpressaoBoleto>(nullptr));
+    boletos->Faturamento = 1;
+    ASSERT_TRUE(Gera());
+    EXPECT_EQ(boletos->gbBoleto.ValorMoraJuros, platform::text::Currency::FromScaled(4076));
+    EXPECT_EQ(Valor("SELECT MAX(LINHA_INSTRUCAO_1) FROM TALVO_FIN.TITULO_RECEBER_BOLETO").AsString(),
+              "Após o vencimento cobrar R$40,76 diários, referentes a mora.");
+}
+
 // The order lookup fails (its table is gone) while the slip row is already read: its placeholder stays,
 // the invoice and client lookups still fill theirs.
 TEST_F(GeracaoBoletoTest, APlaceholderLookupTheDatabaseRefusesLeavesItsPlaceholderAndTheFillGoesOn)
