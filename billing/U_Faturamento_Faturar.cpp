@@ -680,7 +680,7 @@ void AbrePesagem(Query& Q_Pesagem, double romaneio)
     Q_Pesagem.SQL().Add("SELECT P.ID_PESAGEM, ");
     Q_Pesagem.SQL().Add("       P.ID_PESAGEM || ' - ' || P.PLACA || ' - ' || TO_CHAR(P.DATA_CRIACAO, 'DD/MM/YYYY') PESAGEM, ");
     Q_Pesagem.SQL().Add("       TO_CHAR(P.DATA_CRIACAO, 'DD/MM/YYYY') DATA_PESAGEM, ");
-    Q_Pesagem.SQL().Add("       NVL(P.PESO_BRUTO, 0) - NVL(P.TARA, 0) PESO_LIQUIDO_PESAGEM, ");
+    Q_Pesagem.SQL().Add("       NVL(P.PESO_LIQUIDO, 0) PESO_LIQUIDO_PESAGEM, ");
     Q_Pesagem.SQL().Add("       P.TARA TARA_PESAGEM, P.PESO_BRUTO PESO_BRUTO_PESAGEM, ");
     Q_Pesagem.SQL().Add("       R.SEQUENCIAL_ROMANEIO || ' - ' || TO_CHAR(R.DATA_SAIDA, 'DD/MM/YYYY') ROMANEIO, ");
     Q_Pesagem.SQL().Add("       C.PESO PESO_LIQUIDO_ROMANEIO, C.EXPEDIDO QTDE_CAIXAS_ROMANEIO, ");

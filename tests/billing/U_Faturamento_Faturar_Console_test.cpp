@@ -31,7 +31,7 @@ protected:
                     {{"HOJE", Variant(data)}});
         db->Execute("UPDATE TALVO_VEN.ROMANEIO SET ID_PESAGEM = 7 WHERE SEQUENCIAL_ROMANEIO = 20");
         db.Insert("TALVO_PEC.PESAGEM", {{"ID_PESAGEM", 7}, {"CODIGO_EMPRESA", 1}, {"PESO_BRUTO", 10000}, {"TARA", 8000},
-                                        {"PLACA", "ABC1D23"}, {"DATA_CRIACAO", Variant(data)}});
+                                        {"PESO_LIQUIDO", 2000}, {"PLACA", "ABC1D23"}, {"DATA_CRIACAO", Variant(data)}});
     }
 
     void TearDown() override
@@ -117,16 +117,18 @@ TEST_F(FaturarConsoleTest, RefusalsComeInTheirOrderAndWriteNothingButTheWeightDi
     }
 }
 
+// The net weight is the weighing's own: gross less tare would be 2,000 kg, within the tolerance.
 TEST_F(FaturarConsoleTest, ADivergentWeighingOpensTheReleaseAndClosingItAbortsTheRun)
 {
-    db->Execute("UPDATE TALVO_PEC.PESAGEM SET TARA = 7500");
+    db->Execute("UPDATE TALVO_PEC.PESAGEM SET PESO_LIQUIDO = 2500");
     Mostra();
     Marca(20);
     driver.OnModal("F_VerificaPeso", [](Form& form) {
         EXPECT_EQ(dynamic_cast<TF_VerificaPeso&>(form).lblDiferenca->Caption, "486,667");
         // The weighing's lines show the console's display formats.
         const auto linha = [&form](const char* nome) { return dynamic_cast<Label&>(*form.FindComponent(nome)).Caption; };
-        EXPECT_EQ(linha("lblgbPesagem_TARA_PESAGEM"), "7.500");
+        EXPECT_EQ(linha("lblgbPesagem_TARA_PESAGEM"), "8.000");
+        EXPECT_EQ(linha("lblgbPesagem_PESO_LIQUIDO_PESAGEM"), "2.500");
         EXPECT_EQ(linha("lblgbRomaneio_PESO_LIQUIDO_ROMANEIO"), "1.000,000");
         form.Close();
     });
@@ -147,8 +149,8 @@ TEST_F(FaturarConsoleTest, HooksPalletsAndUnshippedItemsMakeTheLoadAndAPartialWe
     db->Execute("UPDATE TALVO_VEN.ITEM_PEDIDO SET EXPEDIDO = 0 WHERE SEQUENCIAL_PEDIDO = 221");
     db.Insert("TALVO_VEN.LINHA_PRODUTO", {{"SEQUENCIAL_LINHA", 1}, {"LOCAL_EMBARQUE", 1}});
     db->Execute("UPDATE TALVO_VEN.PRODUTO SET SEQUENCIAL_LINHA = 1 WHERE SEQUENCIAL_PRODUTO = 70010");
-    db->Execute("UPDATE TALVO_PEC.PESAGEM SET TARA = 7500, PESO_BRUTO_PARCIAL = 9000, LOCAL_PESAGEM_PARCIAL = 1, "
-                "LOCAL_PESAGEM_FINAL = 2");
+    db->Execute("UPDATE TALVO_PEC.PESAGEM SET TARA = 7500, PESO_LIQUIDO = 2500, PESO_BRUTO_PARCIAL = 9000, "
+                "LOCAL_PESAGEM_PARCIAL = 1, LOCAL_PESAGEM_FINAL = 2");
     Mostra();
     Marca(20);
     driver.OnModal("F_VerificaPeso", [](Form& form) {
@@ -187,7 +189,7 @@ TEST_F(FaturarConsoleTest, HooksPalletsAndUnshippedItemsMakeTheLoadAndAPartialWe
 // 22 one of three items on a pallet of 60, so 20. Without the parameter the pallets weigh nothing.
 TEST_F(FaturarConsoleTest, TheWeighedPalletTareJoinsTheLoadOnlyForACompanyThatWeighsIt)
 {
-    db->Execute("UPDATE TALVO_PEC.PESAGEM SET TARA = 7500");
+    db->Execute("UPDATE TALVO_PEC.PESAGEM SET TARA = 7500, PESO_LIQUIDO = 2500");
     for (const auto& [pallet, tara] : {std::pair{1, 30}, std::pair{2, 50}, std::pair{3, 60}})
         db.Insert("TALVO_PCP.PALLET", {{"ID_PALLET", pallet}, {"TARA", tara}});
     for (const auto& [lote, caixa, pallet] : {std::tuple{200, 1, 1}, std::tuple{200, 2, 1}, std::tuple{210, 3, 2},
