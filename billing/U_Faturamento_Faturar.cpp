@@ -356,7 +356,7 @@ bool BoletosHomologados()
     Query contas("Q_BoletosHomologados", "Data_Base");
     contas.SQL().Add("SELECT DISTINCT T.ID_ESPECIE_COBRANCA, ");
     contas.SQL().Add("       NVL(T.SEQ_CONTA_CORRESPONDENTE, NVL(T.SEQUENCIAL_CONTA_CORRENTE, B.SEQUENCIAL_CONTA_CORRENTE)) CONTA, ");
-    contas.SQL().Add("       CC.NUMERO_CONTA || '-' || CC.DIGITO NUMERO_CONTA, T.SUPPLIER_CODIGO_AUTORIZACAO ");
+    contas.SQL().Add("       CC.NUMERO_CONTA || '-' || CC.DIGITO NUMERO_CONTA ");
     contas.SQL().Add("  FROM TALVO_FIN.TITULO_RECEBER T ");
     contas.SQL().Add("  JOIN TALVO_FIN.RELACIONAMENTO_TITULO_RECEBER RT ON RT.SEQUENCIAL_TITULO_RECEBER = T.SEQUENCIAL_TITULO_RECEBER ");
     contas.SQL().Add("  JOIN TALVO_MAT.NOTA_SAIDA NS ON NS.SEQUENCIAL_NOTA_SAIDA = RT.SEQUENCIAL_NOTA_SAIDA ");
@@ -369,8 +369,7 @@ bool BoletosHomologados()
     if (contas.IsEmpty())
         return false;
     for (contas.First(); !contas.Eof(); contas.Next())
-        if (contas.FieldByName("SUPPLIER_CODIGO_AUTORIZACAO").AsString().empty() &&
-            !U_TALVO::BoletoHomologado(contas.FieldByName("NUMERO_CONTA").AsString(), true,
+        if (!U_TALVO::BoletoHomologado(contas.FieldByName("NUMERO_CONTA").AsString(), true,
                                        contas.FieldByName("CONTA").AsFloat(),
                                        contas.FieldByName("ID_ESPECIE_COBRANCA").AsFloat()))
             return false;

@@ -1,6 +1,8 @@
 #include "tests/core/CoreFixture.h"
 
 #include "billing/U_Faturamento_Faturar.h"
+#include "core/U_TALVO.h"
+#include "platform/ui/ScriptedDriver.h"
 
 using namespace U_Faturamento;
 using platform::text::Variant;
@@ -86,4 +88,34 @@ TEST_F(GravaDiferencaPesoTest, RecordsOnTheUnreleasedManifestsOfTheWeighingAndCo
     EXPECT_EQ(rows[1][2].AsString(), "SUPERVISOR");
     EXPECT_EQ(rows[1][3].AsString(), "Balança aferida");
     EXPECT_TRUE(rows[2][1].IsNull());
+}
+
+class BoletosHomologadosTest : public CoreTest {};
+
+// Every receivable of the notes under key 7 has its account asked, a title with a supplier
+// authorization among them: one account not homologated stops the slips with its warning.
+TEST_F(BoletosHomologadosTest, EveryReceivablesAccountOfTheNotesIsAsked)
+{
+    platform::ui::ScriptedDriver driver;
+    db.Insert("TALVO_FIN.CONTA_CORRENTE", {{"SEQUENCIAL_CONTA_CORRENTE", 5}, {"NUMERO_CONTA", "1234"}, {"DIGITO", "5"}});
+    db.Insert("TALVO_MAT.NOTA_SAIDA", {{"SEQUENCIAL_NOTA_SAIDA", 100}, {"ID_NOTA_FISCAL", 10}});
+    for (const auto& [titulo, especie, autorizacao] :
+         {std::tuple{1, 3, Variant()}, std::tuple{2, 4, Variant("AUT-77")}}) {
+        db.Insert("TALVO_FIN.TITULO_RECEBER", {{"SEQUENCIAL_TITULO_RECEBER", titulo}, {"ID_ESPECIE_COBRANCA", especie},
+                                               {"SEQUENCIAL_CONTA_CORRENTE", 5},
+                                               {"SUPPLIER_CODIGO_AUTORIZACAO", autorizacao}});
+        db.Insert("TALVO_FIN.RELACIONAMENTO_TITULO_RECEBER",
+                  {{"SEQUENCIAL_TITULO_RECEBER", titulo}, {"SEQUENCIAL_NOTA_SAIDA", 100}});
+    }
+    db.Insert("TALVO_FIN.HOMOLOGACAO_BOLETO", {{"ID_ESPECIE_COBRANCA", 3}, {"SEQUENCIAL_CONTA_CORRENTE", 5}});
+    EXPECT_FALSE(BoletosHomologados()) << "no note under key 7";
+    U_TALVO::InsereClausulaIn(7, Variant(10));
+    driver.ExpectMessage(platform::ui::MsgDlgType::Warning,
+                         "ATENÇÃO: Não está homologada a impressão de boleto para a conta 1234-5, espécie de cobrança "
+                         "00004  e não será possível a emissão do boleto, por favor, contacte o administrador do "
+                         "sistema!");
+    EXPECT_FALSE(BoletosHomologados());
+    driver.Verify();
+    db.Insert("TALVO_FIN.HOMOLOGACAO_BOLETO", {{"ID_ESPECIE_COBRANCA", 4}, {"SEQUENCIAL_CONTA_CORRENTE", 5}});
+    EXPECT_TRUE(BoletosHomologados());
 }
