@@ -235,19 +235,15 @@ void TF_NFe::GravaArquivo(const Parametros& P, const std::string& Nome, const st
     }
 }
 
-// All the log rows in one transaction, once the file is written: a failed run leaves none.
-void TF_NFe::GravaLog(const std::string& tpnf, const std::vector<NotaGerada>& Geradas)
+void TF_NFe::GravaLog(const std::string& tpnf, const std::string& Sequencial, const std::string& Texto)
 {
     Etapa(U_NFe::kErroLog, [&] {
         Query log(nullptr, "Q_Log", "Data_Base");
-        log.Close();
         log.SQL().SetStrings(Consultas(tpnf).Log);
         platform::db::Transaction transacao(log.GetDatabase());
-        for (const auto& nota : Geradas) {
-            log.ParamByName("SEQUENCIAL_NOTA").SetAsString(nota.Sequencial);
-            log.ParamByName("NFE").SetAsString(nota.Texto);
-            log.ExecSQL();
-        }
+        log.ParamByName("SEQUENCIAL_NOTA").SetAsString(Sequencial);
+        log.ParamByName("NFE").SetAsString(Texto);
+        log.ExecSQL();
         transacao.Commit();
     });
 }
@@ -315,7 +311,6 @@ void TF_NFe::gerarNFe(const std::vector<int>& Notas, int Quantidade, const std::
         double menor = 999999999;
         double maior = 0;
         U_TALVO::LimpaClausulaIn(2);
-        std::vector<NotaGerada> geradas;
         std::string texto;
         std::string tag;
         for (; !Q_NF->Eof(); Q_NF->Next()) {
@@ -331,7 +326,7 @@ void TF_NFe::gerarNFe(const std::vector<int>& Notas, int Quantidade, const std::
             menor = std::min(menor, numero);
             maior = std::max(maior, numero);
             const std::string nota = TextoNota(tpnf, U_NFe_Texto::NumeroTexto(numero), extra);
-            geradas.push_back({processadas.back(), U_NFe_Texto::Cabecalho(1) + nota});
+            GravaLog(tpnf, processadas.back(), U_NFe_Texto::Cabecalho(1) + nota);
             texto += nota;
             tag = U_NFe_Texto::TagRomaneio(tpnf, Q_NF->FieldByName("SEQUENCIAL_ROMANEIO").AsString());
         }
@@ -342,7 +337,6 @@ void TF_NFe::gerarNFe(const std::vector<int>& Notas, int Quantidade, const std::
             const std::string nome = U_NFe_Texto::NomeArquivo(menor, maior, U_TALVO::UsuarioAtual(),
                                                               U_TALVO::DataHoraServidor(), tag);
             GravaArquivo(P, nome, U_NFe_Texto::Cabecalho(static_cast<int>(processadas.size())) + texto);
-            GravaLog(tpnf, geradas);
             MessageDlg("Arquivo " + nome + " gerado com sucesso!\rSalvo em: " + P.Pasta, MsgDlgType::Information, mbOK);
         }
         lblGravandoNFe->Font.Bold = false;

@@ -65,10 +65,6 @@ private:
         int TipoEmissor = 2;
         int ImprimeDanfe = 0;
     };
-    struct NotaGerada {
-        std::string Sequencial;
-        std::string Texto;  // mapped, with its own header
-    };
     Parametros LeParametros() const;
     std::vector<U_NFe::NotaSolicitada> SolicitaNotas(const std::vector<int>& Notas, int Quantidade,
                                                      const std::string& tpnf);
@@ -78,7 +74,8 @@ private:
     // The note's records, with its complementary text read before its number was chosen.
     std::string TextoNota(const std::string& tpnf, const std::string& Numero, const std::string& extra);
     void GravaArquivo(const Parametros& P, const std::string& Nome, const std::string& Texto);
-    void GravaLog(const std::string& tpnf, const std::vector<NotaGerada>& Geradas);
+    // The note's text, with its own header, in the type's log table.
+    void GravaLog(const std::string& tpnf, const std::string& Sequencial, const std::string& Texto);
     void MostraFaltantes(const std::vector<U_NFe::NotaSolicitada>& Faltantes);
     void MostraDanfe();
     void Transmite(const Parametros& P);
