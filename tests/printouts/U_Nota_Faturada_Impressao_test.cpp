@@ -675,3 +675,46 @@ TEST_F(ImpressaoNotasTest, ObservationsComeFromTheProductsIcmsGroupAtTheDestinat
     db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET ID_PROPRIEDADE_RURAL = 1 WHERE SEQUENCIAL_NOTA_SAIDA = 501");
     EXPECT_EQ(linhas(I.Q_Observacao_MetodoC, "sequencial_nota_saida"), std::vector<std::string>{"ICMS diferido"});
 }
+
+// The item rows carry their ICMS group's substitution data at the destination and the ICMS-ST
+// value it gives: 200,50 x 1,3 x 0,9 x 18 % - 200,50 x 12 % = 18,1653, so 18,17; none without
+// a substituting situation.
+TEST_F(ImpressaoNotasTest, TheOrderItemRowsCarryTheIcmsGroupsSubstitutionAndItsValue)
+{
+    db->Execute("UPDATE TALVO_VEN.PRODUTO SET SEQUENCIAL_GRUPO_ICMS = 7");
+    db->Execute("UPDATE TALVO_VEN.ITEM_SAIDA_PRODUTO SET QUANTIDADE = 2, VALOR_UNITARIO = 100.25, DESCONTO = 0"
+                " WHERE SEQUENCIAL_NOTA_SAIDA = 501");
+    db.Insert("TALVO_MAT.ESTADO", {{"UF", "SP"}, {"NOME", "São Paulo"}, {"CODIGO_REGIAO_UF", 2}});
+    db.Insert("TALVO_VEN.ITEM_GRUPO_ICMS", {{"SEQUENCIAL_CATEGORIA_PEDIDO", 3}, {"SEQUENCIAL_GRUPO_ICMS", 7},
+                                            {"DESTINO", 2}, {"CODIGO_SITUACAO_TRIBUTARIA", "010"}, {"ALIQUOTA", 12},
+                                            {"MARGEM_LUCRO", 30}, {"REDUCAO_SUBSTITUICAO", 10},
+                                            {"ANULACAO_PROPORCIONAL", 0}, {"ICMS_INTERNO", 18}});
+    db.Insert("TALVO_FIS.SITUACAO_TRIBUTARIA", {{"CODIGO_SITUACAO_TRIBUTARIA", "010"}, {"SUBSTITUICAO_TRIBUTARIA", 1}});
+    auto& I = Impressao(*janela);
+    struct Caso {
+        int substituicao;
+        double valor;
+    };
+    for (const Caso& c : {Caso{1, 18.17}, Caso{0, 0}}) {
+        db->Execute("UPDATE TALVO_FIS.SITUACAO_TRIBUTARIA SET SUBSTITUICAO_TRIBUTARIA = :S", {{"S", Variant(c.substituicao)}});
+        I.Q_Item_Pedido.Close();
+        I.Q_Item_Pedido.ParamByName("SEQ_NOTA").SetAsInteger(501);
+        I.Q_Item_Pedido.Open();
+        int itens = 0;
+        for (; !I.Q_Item_Pedido.Eof(); I.Q_Item_Pedido.Next()) {
+            if (I.Q_Item_Pedido.FieldByName("ID_ITEM_SAIDA_PRODUTO").AsFloat() == 0)
+                continue;
+            ++itens;
+            EXPECT_EQ(I.Q_Item_Pedido.FieldByName("VALOR_TOTAL_PRODUTO").AsFloat(), 200.5);
+            EXPECT_EQ(I.Q_Item_Pedido.FieldByName("CODIGO_ICMS").AsInteger(), 7);
+            EXPECT_EQ(I.Q_Item_Pedido.FieldByName("MARGEM_LUCRO").AsFloat(), 30);
+            EXPECT_EQ(I.Q_Item_Pedido.FieldByName("REDUCAO_SUBSTITUICAO").AsFloat(), 10);
+            EXPECT_EQ(I.Q_Item_Pedido.FieldByName("ANULACAO_PROPORCIONAL").AsFloat(), 0);
+            EXPECT_EQ(I.Q_Item_Pedido.FieldByName("ICMS_INTERNO").AsFloat(), 18);
+            EXPECT_EQ(I.Q_Item_Pedido.FieldByName("SUBSTITUICAO_TRIBUTARIA").AsInteger(), c.substituicao);
+            EXPECT_EQ(I.Q_Item_Pedido.FieldByName("VALOR_SUBSTITUICAO").AsString(),
+                      platform::text::FloatToStr(c.valor)) << c.substituicao;
+        }
+        EXPECT_GT(itens, 0);
+    }
+}
