@@ -58,6 +58,11 @@ void IncluiCustoPorTabela(Session& s, const Variant& tabela, const Variant& nota
 // The payables of purchase invoices: their numbering and the refresh of their tax titles.
 void RegisterTalvoMatNotaEntradaTitulos(Session& session)
 {
+    // A compensation row inserted with no key gets the next value of its sequence.
+    session.RegisterBeforeInsert("TALVO_MAT.NOTA_ENTRADA_COMPENSACAO", [](Session& s, Session::RowValues& row) {
+        if (row.at("ID_NOTA_ENTRADA_COMPENSACAO").IsNull())
+            row["ID_NOTA_ENTRADA_COMPENSACAO"] = s.NextValue("TALVO_MAT.SQ_NOTA_ENTRADA_COMPENSACAO");
+    });
     auto& r = session.Routines();
     // COMPLEMENTO_TITULO(nota, regra, complemento, out numero): the invoice's number; with the
     // complement rule 1 the counter of its payables follows ("1234-2" for the second).
