@@ -12,6 +12,7 @@
 #include "purchasing/U_Consulta_Divergencia_Baixar.h"
 #include "purchasing/U_Consulta_Divergencia_Detalhe_Novo.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Novo_ChaveAcesso.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Recepcao.h"
 #include "purchasing/U_Nota_Entrada_Novo.h"
 
@@ -331,7 +332,7 @@ void ConferenciaDivergencias::tbsDivergenciaCompraShow(Component*)
 {
     Q_Compra.SetFilter("Situacao = 'P' ");
     Q_Compra.SetFiltered(true);
-    AbreDivergenciaCompra();
+    b_EnviarAnalise->Enabled = true;
 }
 
 void ConferenciaDivergencias::AbreDivergenciaCompra()
@@ -391,10 +392,8 @@ void ConferenciaDivergencias::tbsDivergenciaNotaShow(Component*)
     Q_Compra.SetFilter("");
 }
 
-void ConferenciaDivergencias::tbsDivergenciaResolvidaShow(Component*)
-{
-    AbreConsole(Q_ItensOcorencias);
-}
+// The divergence console's hook is all this tab's show has, and it is empty in this version.
+void ConferenciaDivergencias::tbsDivergenciaResolvidaShow(Component*) {}
 
 // An imported invoice's costs recomputed; one that cannot be leaves the invoice with warnings instead of closed.
 bool ConferenciaDivergencias::AtualizaCustoMedio()
@@ -514,7 +513,6 @@ void ConferenciaDivergencias::b_baixarClick(Component*)
         if (Cabecalho_.V_Ressarcimento_Automatico != "N")
             Cabecalho_.CalculaRessarcimentoAutomatico();
         GravaCabecalho();
-        AbreCompra();
     }
     const std::string situacao = Nota().FieldByName("SITUACAO").AsString();
     Cabecalho_.ativaDesativaTela(situacao != "F" && situacao != "C" && situacao != "R");
@@ -639,31 +637,38 @@ void ConferenciaDivergencias::LiberaCabecalho()
     const std::string situacao = Nota().FieldByName("SITUACAO").AsString();
     b_reabrir->Enabled = false;
     b_baixar->Enabled = (situacao == "D" || situacao == "V") && !(inserindo && situacao == "V");
+    Cabecalho_.ChaveSefaz->ExibeChaveAcesso();
 }
 
 void ConferenciaDivergencias::verificaDivergenciaRateioItem()
 {
-    Query itens(nullptr, "", "Data_Base");
-    itens.SQL().AddStrings({"SELECT I.CODIGO_MATERIAL, I.VALOR_TOTAL, I.DESCONTO_NOTA, I.VALOR_FRETE, I.DESPESAS_ACESSORIAS,",
-                            "       (SELECT NVL(SUM(O.VALOR), 0) FROM TALVO_MAT.OBJETO_CUSTO_ITEM_ENTRADA O",
-                            "         WHERE O.SEQUENCIAL_NOTA_ENTRADA = I.SEQUENCIAL_NOTA_ENTRADA",
-                            "           AND O.CODIGO_MATERIAL = I.CODIGO_MATERIAL",
-                            "           AND O.CODIGO_ALMOXARIFADO = I.CODIGO_ALMOXARIFADO) DISTRIBUIDO",
-                            "  FROM TALVO_MAT.ITEM_ENTRADA I",
-                            "  LEFT JOIN TALVO_MAT.CATEGORIA_NOTA_ENTRADA C ON C.SEQUENCIAL_CATEGORIA_ENTRADA = :CATEGORIA",
-                            " WHERE I.SEQUENCIAL_NOTA_ENTRADA = :SEQ",
-                            "   AND (NVL(C.OBJETO_CUSTO_ITEM_NOTA_ENTRADA, 0) = 1 OR I.APLICACAO_DIRETA = 1)",
-                            " ORDER BY I.SEQUENCIAL_ITEM_ENTRADA"});
-    itens.ParamByName("CATEGORIA").SetValue(Nota().FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").AsVariant());
-    itens.ParamByName("SEQ").SetValue(Sequencial());
-    itens.Open();
+    const bool categoriaDistribui =
+        Inteiro(U_TALVO::PrimeiroValor({"SELECT OBJETO_CUSTO_ITEM_NOTA_ENTRADA FROM TALVO_MAT.CATEGORIA_NOTA_ENTRADA",
+                                        " WHERE SEQUENCIAL_CATEGORIA_ENTRADA = :CATEGORIA"},
+                                       {{"CATEGORIA", Nota().FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").AsVariant()}})) == 1;
+    Query distribuido(nullptr, "", "Data_Base");
+    distribuido.SQL().AddStrings({"SELECT NVL(SUM(VALOR), 0) DISTRIBUIDO FROM TALVO_MAT.OBJETO_CUSTO_ITEM_ENTRADA",
+                                  " WHERE SEQUENCIAL_NOTA_ENTRADA = :SEQ",
+                                  "   AND CODIGO_MATERIAL = :CODIGO_MATERIAL",
+                                  "   AND CODIGO_ALMOXARIFADO = :CODIGO_ALMOXARIFADO"});
+    Query& itens = Cabecalho_.Q_Item_Entrada;
     const auto numero = [&itens](const char* Campo) {
         return itens.FieldByName(Campo).IsNull() ? 0.0 : itens.FieldByName(Campo).AsFloat();
     };
     std::vector<ItemRateio> lista;
-    for (; !itens.Eof(); itens.Next())
+    for (itens.First(); !itens.Eof(); itens.Next()) {
+        if (!categoriaDistribui && Inteiro(itens.FieldByName("APLICACAO_DIRETA").AsVariant()) != 1)
+            continue;
+        distribuido.Close();
+        distribuido.ParamByName("SEQ").SetValue(Sequencial());
+        for (const char* campo : {"CODIGO_MATERIAL", "CODIGO_ALMOXARIFADO"})
+            distribuido.ParamByName(campo).SetValue(itens.FieldByName(campo).AsVariant());
+        distribuido.Open();
         lista.push_back({itens.FieldByName("CODIGO_MATERIAL").AsString(), numero("VALOR_TOTAL"), numero("DESCONTO_NOTA"),
-                         numero("VALOR_FRETE"), numero("DESPESAS_ACESSORIAS"), numero("DISTRIBUIDO")});
+                         numero("VALOR_FRETE"), numero("DESPESAS_ACESSORIAS"),
+                         distribuido.FieldByName("DISTRIBUIDO").AsFloat()});
+    }
+    itens.First();
     const auto campo = [this](const char* Nome) {
         return Nota().FieldByName(Nome).IsNull() ? 0.0 : Nota().FieldByName(Nome).AsFloat();
     };

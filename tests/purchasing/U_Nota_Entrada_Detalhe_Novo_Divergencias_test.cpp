@@ -294,6 +294,7 @@ TEST_F(DivergenciasNotaEntradaTest, TheWorkflowFilesARequestAndTheLatestRowGover
         EXPECT_EQ(Conferencia().ReabrirDivergncias1->Enabled, c.bloqueado);
         EXPECT_EQ(Cabecalho().DBEdit7->Enabled, !c.bloqueado);
         EXPECT_FALSE(Cabecalho().DBEdit4->Enabled);
+        EXPECT_FALSE(Cabecalho().DBEdit_ChaveAcessoNFe->Enabled) << "a printed invoice takes no access key";
     }
 }
 
@@ -318,6 +319,9 @@ TEST_F(DivergenciasNotaEntradaTest, ACategoryThatDistributesItemsStopsThePayable
     db.Session().Execute("UPDATE TALVO_MAT.CATEGORIA_NOTA_ENTRADA SET OBJETO_CUSTO_ITEM_NOTA_ENTRADA = 1");
     Abre("A", 100, true);
     db.Session().Execute("UPDATE TALVO_MAT.ITEM_ENTRADA SET CODIGO_MATERIAL = 12, CODIGO_ALMOXARIFADO = 1");
+    for (const int material : {12, 15, 20})
+        db.Insert("TALVO_MAT.MATERIAL", {{"CODIGO_MATERIAL", material}, {"NOME", "Material"}, {"TIPO_MATERIAL", "M"}});
+    db.Insert("TALVO_MAT.ALMOXARIFADO", {{"CODIGO_ALMOXARIFADO", 1}, {"CODIGO_EMPRESA", 1}});
     const struct {
         int item;
         int material;
@@ -334,6 +338,9 @@ TEST_F(DivergenciasNotaEntradaTest, ACategoryThatDistributesItemsStopsThePayable
     }
     db.Insert("TALVO_MAT.OBJETO_CUSTO_ITEM_ENTRADA", {{"ID_OBJETO_CUSTO_ITEM_ENTRADA", 9}, {"SEQUENCIAL_NOTA_ENTRADA", kNotaDivergencias},
                                                       {"CODIGO_MATERIAL", 12}, {"CODIGO_ALMOXARIFADO", 2}, {"VALOR", 100}});
+    Cabecalho().AbreItens();
+    // The check walks the items the window holds, not the stored rows.
+    db.Session().Execute("UPDATE TALVO_MAT.ITEM_ENTRADA SET VALOR_TOTAL = 60 WHERE CODIGO_MATERIAL = 15");
     ScriptedDriver driver;
     driver.ExpectMessage(MsgDlgType::Information, MensagemDivergenciaRateio("12"));
     EXPECT_THROW(Conferencia().verificaDivergenciaRateioItem(), platform::db::EAbort);
@@ -343,7 +350,8 @@ TEST_F(DivergenciasNotaEntradaTest, ACategoryThatDistributesItemsStopsThePayable
     EXPECT_NO_THROW(Conferencia().verificaDivergenciaRateioItem());
     db.Session().Execute("UPDATE TALVO_MAT.CATEGORIA_NOTA_ENTRADA SET OBJETO_CUSTO_ITEM_NOTA_ENTRADA = 0");
     db.Session().Execute("DELETE FROM TALVO_MAT.OBJETO_CUSTO_ITEM_ENTRADA");
-    db.Session().Execute("UPDATE TALVO_MAT.ITEM_ENTRADA SET APLICACAO_DIRETA = '1' WHERE CODIGO_MATERIAL = 15");
+    db.Session().Execute("UPDATE TALVO_MAT.ITEM_ENTRADA SET APLICACAO_DIRETA = '1', VALOR_TOTAL = 50 WHERE CODIGO_MATERIAL = 15");
+    Cabecalho().AbreItens();
     driver.ExpectMessage(MsgDlgType::Information, MensagemDivergenciaRateio("15"));
     EXPECT_THROW(Conferencia().verificaDivergenciaRateioItem(), platform::db::EAbort);
     driver.Verify();
@@ -394,14 +402,14 @@ TEST_F(DivergenciasNotaEntradaTest, TheConsoleSplitsTheConferenceIntoNoteOpenAnd
     EXPECT_TRUE(c.tbsDivergenciaResolvida->TabVisible);
     EXPECT_EQ(ids(c.Q_Compra, "ID_NOTA_ENTRADA_DIVERGENCIA"), (std::vector<std::string>{"2"}));
     EXPECT_EQ(ids(c.Q_Compra, "SITUACAO"), (std::vector<std::string>{"R"}));
+    // The tabs' shows only filter: the console's lists are read by the page change that follows.
     c.tbsDivergenciaCompraShow(nullptr);
     EXPECT_EQ(c.Q_Compra.RecordCount(), 0);
-    EXPECT_EQ(ids(c.Q_DivergenciaCompra, "SITUACAO_OCORRENCIA"), (std::vector<std::string>{"Pendente"}));
+    EXPECT_FALSE(c.Q_DivergenciaCompra.Active());
     c.tbsDivergenciaNotaShow(nullptr);
     EXPECT_EQ(c.Q_Compra.RecordCount(), 1);
     c.tbsDivergenciaResolvidaShow(nullptr);
-    EXPECT_EQ(ids(c.Q_ItensOcorencias, "DIVERGENCIA"), (std::vector<std::string>{"Nota Entrada x Ordem Compra"}));
-    EXPECT_EQ(ids(c.Q_ItensOcorencias, "SITUACAO_ITEM"), (std::vector<std::string>{"Aprovada"}));
+    EXPECT_FALSE(c.Q_ItensOcorencias.Active());
 
     // A page switch ends on the page control's change: the pending filter goes and the active page is reread.
     c.pgcConferencia->SetActivePage(c.tbsDivergenciaCompra);
@@ -409,6 +417,11 @@ TEST_F(DivergenciasNotaEntradaTest, TheConsoleSplitsTheConferenceIntoNoteOpenAnd
     c.pgcConferenciaChange(c.pgcConferencia);
     EXPECT_FALSE(c.Q_Compra.Filtered());
     EXPECT_EQ(c.Q_Compra.RecordCount(), 1);
+    EXPECT_EQ(ids(c.Q_DivergenciaCompra, "SITUACAO_OCORRENCIA"), (std::vector<std::string>{"Pendente"}));
+    c.pgcConferencia->SetActivePage(c.tbsDivergenciaResolvida);
+    c.pgcConferenciaChange(c.pgcConferencia);
+    EXPECT_EQ(ids(c.Q_ItensOcorencias, "DIVERGENCIA"), (std::vector<std::string>{"Nota Entrada x Ordem Compra"}));
+    EXPECT_EQ(ids(c.Q_ItensOcorencias, "SITUACAO_ITEM"), (std::vector<std::string>{"Aprovada"}));
     db.Session().Execute("DELETE FROM TALVO_MAT.NOTA_ENTRADA_OCORR_ITEM");
     c.pgcConferencia->SetActivePage(c.tbsDivergenciaResolvida);
     c.pgcConferenciaChange(c.pgcConferencia);
