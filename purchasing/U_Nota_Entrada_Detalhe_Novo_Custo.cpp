@@ -493,18 +493,23 @@ void DistribuicaoFinanceira::b_ModificaCustoClick(Component*)
             if (TituloAprovadoBloqueia())
                 Recusa(kSemPermissaoAlterarAprovados, MsgDlgType::Information);
     }
-    // A header that cannot be stored keeps its changes and stays in edit; the row is not opened.
+    // A failure drops the header's pending changes; the row opens all the same.
     try {
         if (Campo("SITUACAO").AsString() != "F")
             GravaCabecalhoEmEdicao();
+        AlteraLinha();
     } catch (const platform::db::EAbort&) {
         throw;
     } catch (const std::exception& e) {
-        MessageDlg(e.what(), MsgDlgType::Warning, mbOK);
-        if (Nota().State() == DatasetState::Browse)
-            Nota().Edit();
-        return;
+        MessageBox(e.what(), "Atenção", MB_OK | MB_ICONWARNING);
+        Nota().Cancel();
+        Nota().Edit();
+        AlteraLinha();
     }
+}
+
+void DistribuicaoFinanceira::AlteraLinha()
+{
     F_Custo->vchecaFormShow = false;
     F_Custo->AlteraRegistro(Q_DistribuicaoCusto);
     AbreTotal();
@@ -689,10 +694,10 @@ void DistribuicaoFinanceira::DBEdit23Exit(Component*)
     if (q->IsEmpty())
         return;
     if (q->FieldByName("ATIVO").AsInteger() == 0)
-        Recusa(unificado ? "Conta Contábil Desativada!!" : "Empenho Desativado!!", MsgDlgType::Warning);
+        RecusaNoCabecalho(unificado ? "Conta Contábil Desativada!!" : "Empenho Desativado!!", DBEdit23);
     if (q->FieldByName("FINANCEIRO").AsInteger() == 0)
-        Recusa(unificado ? "Conta Contábil não ativada para Financeiro!!" : "Empenho não ativado para Financeiro!!",
-               MsgDlgType::Warning);
+        RecusaNoCabecalho(unificado ? "Conta Contábil não ativada para Financeiro!!" : "Empenho não ativado para Financeiro!!",
+                          DBEdit23);
 }
 
 // The header's account lookup for the commitment decides the cost object: the account's only one, free, or none.
@@ -775,12 +780,16 @@ void DistribuicaoFinanceira::DBEdit24Exit(Component*)
     if (objeto.IsNull())
         return;
     const Variant ativo = U_TALVO::RetornaCampo("TALVO_GER.OBJETO_CUSTO", "ATIVO", "CODIGO_OBJETO_CUSTO", "", objeto);
-    if (Numero(ativo) == 0) {
-        MessageDlg(kObjetoCustoInativo, MsgDlgType::Warning, mbOK);
-        if (Cabecalho_.Visible && DBEdit24->CanFocus())
-            DBEdit24->SetFocus();
-        platform::db::Abort();
-    }
+    if (Numero(ativo) == 0)
+        RecusaNoCabecalho(kObjetoCustoInativo, DBEdit24);
+}
+
+[[noreturn]] void DistribuicaoFinanceira::RecusaNoCabecalho(const std::string& Mensagem, Control* Foco)
+{
+    MessageDlg(Mensagem, MsgDlgType::Warning, mbOK);
+    if (Cabecalho_.Visible && Foco->CanFocus())
+        Foco->SetFocus();
+    platform::db::Abort();
 }
 
 }

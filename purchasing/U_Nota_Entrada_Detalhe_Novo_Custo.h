@@ -145,6 +145,8 @@ private:
     bool Vigente() const;
     void AbreTotal();
     bool AntesDoCusto() const;
+    // The dialog on the current row, from the amount, and the balance read again.
+    void AlteraLinha();
     void GravaCabecalhoEmEdicao();
     platform::text::Variant PermissaoFuncionario(const char* Coluna) const;
     bool TituloAprovadoBloqueia() const;
@@ -153,6 +155,8 @@ private:
     void ChecaContaUnificada(platform::db::Dataset& Linha);
     [[noreturn]] void Recusa(const std::string& Mensagem, platform::ui::MsgDlgType Tipo,
                              platform::ui::Control* Foco = nullptr);
+    // A warning on a header field of the tab, which takes the focus back.
+    [[noreturn]] void RecusaNoCabecalho(const std::string& Mensagem, platform::ui::Control* Foco);
 
     TF_Nota_Entrada_Detalhe_Novo& Cabecalho_;
     TF_Nota_Entrada_Novo& Lista_;

@@ -282,3 +282,30 @@ TEST_F(CustoNotaEntradaTest, ChangingATypedRowEndsTheImportsHoldOnTheHeader)
     driver.Verify();
     EXPECT_FALSE(ModoImportacaoXML);
 }
+
+// A header that cannot be stored before a row is changed: the failure is shown, the header stays in edit and the
+// row opens all the same.
+TEST_F(CustoNotaEntradaTest, AHeaderThatFailsToStoreShowsWhyAndTheRowOpensAllTheSame)
+{
+    db.Session().Execute("UPDATE TALVO_RH.FUNCIONARIO SET PERMITE_EXCLUIR_DISTRIB_FIN = 1");
+    db.Insert("TALVO_MAT.NOTA_ENTRADA_CUSTO", {{"ID_NOTA_ENTRADA_CUSTO", 1}, {"SEQUENCIAL_NOTA_ENTRADA", kNotaCusto},
+                                               {"CODIGO_EMPENHO", 31}, {"VALOR", 100}, {"ORIGEM", "M"}});
+    Abre();
+    db.Session().RegisterAfterUpdate("TALVO_MAT.NOTA_ENTRADA", [](platform::db::Session&, const auto&) {
+        throw platform::db::engine::OracleError(20001, "Nota em uso por outra estação");
+    });
+    auto& nota = *Cabecalho().MainTable;
+    nota.Edit();
+    nota.FieldByName("OBSERVACOES").SetAsString("Digitada e não gravada");
+    ScriptedDriver driver;
+    driver.ExpectMessage(MsgDlgType::Warning, "ORA-20001: Nota em uso por outra estação");
+    bool abriu = false;
+    driver.OnModal("F_Nota_Entrada_Detalhe_Custo_Novo", [&](Form& form) {
+        abriu = true;
+        form.Close();
+    });
+    Custo().b_ModificaCustoClick(nullptr);
+    driver.Verify();
+    EXPECT_TRUE(abriu);
+    EXPECT_EQ(nota.State(), platform::db::DatasetState::Edit);
+}
