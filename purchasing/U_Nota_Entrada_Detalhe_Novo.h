@@ -334,6 +334,10 @@ public:
     int vRealizaApontamentoRetornoNotaRemessa = 0;
     // 1: the payables are required; 2: their buttons stay locked.
     int vObrigatorioTituloPagar = 0;
+    // The category's freight flag: the invoice is a freight document.
+    int vNF_Frete = 0;
+    // The category prints no return invoice of its own: a linked bulletin counts as invoiced.
+    bool v_atualiza_boletim = false;
     int obriga_ordem_compra = 0;
     int utiliza_workflow = 0;
     // The configuration's GERAR_ITEM_ENTRADA, read when the form is shown.

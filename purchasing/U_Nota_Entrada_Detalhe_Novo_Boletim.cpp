@@ -113,7 +113,6 @@ ComplementoBoletim::~ComplementoBoletim() { DestroyComponents(); }
 Dataset& ComplementoBoletim::Nota() const { return Lista_.Q_Nota_Entrada; }
 
 // A return the company does not print itself marks its reports invoiced.
-bool ComplementoBoletim::v_atualiza_boletim() const { return Nota().FieldByName("IMPRIME_NOTA").AsInteger() == 0; }
 
 void ComplementoBoletim::Mostra()
 {
@@ -300,7 +299,7 @@ void ComplementoBoletim::VinculaBoletim(const Variant& BO, bool Vincula)
              "       NOTA_ENTRADA = CASE WHEN :ATUALIZA = 1 THEN :INVOICED ELSE NOTA_ENTRADA END",
              " WHERE ID_BOLETIM_OCORRENCIA_DEV = :BO AND NVL(OPERACAO, 'I') <> 'R'"},
             {{"NOTA", Vincula ? Nota().FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsVariant() : Variant::Null()},
-             {"ATUALIZA", Variant(v_atualiza_boletim() ? 1 : 0)},
+             {"ATUALIZA", Variant(Cabecalho_.v_atualiza_boletim ? 1 : 0)},
              {"INVOICED", Variant(Vincula ? 1 : 0)},
              {"BO", BO}});
 }

@@ -70,8 +70,6 @@ public:
 
 private:
     platform::db::Dataset& Nota() const;
-    // The category prints no return invoice (IMPRIME_NOTA_DEVOLUCAO 0): linking a report marks it invoiced.
-    bool v_atualiza_boletim() const;
     void VinculaBoletim(const platform::text::Variant& BO, bool Vincula);
     // The invoice total and the items again; a link also takes the items' amounts and weights, saving the header.
     void Recalcula(bool Vinculou);

@@ -3,7 +3,6 @@
 #include "core/C_DetailGrid2.h"
 #include "core/U_TALVO.h"
 #include "core/U_TALVO_Validacoes.h"
-#include "platform/db/Database.h"
 #include "platform/db/Errors.h"
 #include "platform/text/Money.h"
 #include "platform/text/NumberFormat.h"
@@ -279,7 +278,6 @@ double AbaDocumentosRelacionados::SequencialNota() const
     return Numero(Nota().FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsVariant());
 }
 
-bool AbaDocumentosRelacionados::vNF_Frete() const { return Nota().FieldByName("EH_FRETE").AsInteger() == 1; }
 
 TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo& AbaDocumentosRelacionados::Dialogo() const
 {
@@ -323,7 +321,7 @@ void AbaDocumentosRelacionados::dbcomboTipoCloseUp(Component*)
         Nota().FieldByName("RATEIO_MANUAL").SetAsInteger(0);
     }
     Cabecalho_.AbreParametrosSeFechado();
-    const bool frete = tipo == "NS" && vNF_Frete() &&
+    const bool frete = tipo == "NS" && Nota().FieldByName("EH_FRETE").AsInteger() == 1 &&
                        Cabecalho_.Q_Parametros.FieldByName("FECHAMENTO_FRETE_FATURAMENTO").AsInteger() == 1;
     Coluna(*grdDocumentosRelacionados, "VALOR_FRETE").Visible = frete;
     checkRateioManualClick(checkRateioManual);
@@ -351,7 +349,8 @@ void AbaDocumentosRelacionados::b_addDocumentosRelacionadosClick(Component*)
 {
     if (!b_addDocumentosRelacionados->Enabled)
         return;
-    GravaCabecalho();
+    if (Cabecalho_.MainTable->State() != DatasetState::Browse)
+        GravaCabecalho();
     AbreDocumentos();
     Dialogo().NovoRegistro(q_DocumentosRelacionados);
     AbreDocumentos();
@@ -403,12 +402,11 @@ void AbaDocumentosRelacionados::b_delDocumentosRelacionadosClick(Component*)
         return;
     if (MessageDlg(kConfirmaExclusaoDocumento, MsgDlgType::Confirmation, mbYesNo) != mrYes)
         return;
-    {
-        platform::db::Transaction transacao(*platform::db::Database::Find("Data_Base"));
-        Executa({"DELETE FROM TALVO_MAT.NOTA_ENTRADA_DOCUMENTOS WHERE ID_NOTA_ENTRADA_DOCUMENTOS = :ID"},
-                {{"ID", q_DocumentosRelacionados.FieldByName("ID_NOTA_ENTRADA_DOCUMENTOS").AsVariant()}});
-        transacao.Commit();
-    }
+    Executa({"BEGIN",
+             "  delete from talvo_mat.nota_entrada_documentos where id_nota_entrada_documentos = :ID;",
+             "  COMMIT;",
+             "END;"},
+            {{"ID", q_DocumentosRelacionados.FieldByName("ID_NOTA_ENTRADA_DOCUMENTOS").AsVariant()}});
     AbreDocumentos();
     ReabreAposDialogo();
 }
@@ -579,6 +577,7 @@ void AbaDocumentosRelacionados::PostNotaSaida(Dataset& Q)
         Recusa(kRomaneioOuNotaSaida);
     if (semNumero) {
         InsereNotasRomaneio(Q);
+        VerificaFreteReferenciado(Q.FieldByName("NOTA_SAIDA_RELACIONADA").AsFloat());
         return;
     }
     if (d.nota_saida_relacionada.IsNull()) {
@@ -598,7 +597,7 @@ void AbaDocumentosRelacionados::PostNotaSaida(Dataset& Q)
 // Every live output invoice of the manifest and of the manifests it is master of, in the save's transaction.
 void AbaDocumentosRelacionados::InsereNotasRomaneio(Dataset& Q)
 {
-    const bool frete = vNF_Frete();
+    const bool frete = Cabecalho_.vNF_Frete != 0;
     Query notas(nullptr, "Q_NotasRomaneio", "Data_Base");
     notas.SQL().AddStrings(
         {"SELECT NS.SEQUENCIAL_NOTA_SAIDA,",
@@ -645,7 +644,7 @@ void AbaDocumentosRelacionados::InsereNotasRomaneio(Dataset& Q)
 
 void AbaDocumentosRelacionados::VerificaFreteReferenciado(double NotaSaida)
 {
-    if (!vNF_Frete())
+    if (Cabecalho_.vNF_Frete == 0)
         return;
     Query outra(nullptr, "Q_FreteReferenciado", "Data_Base");
     outra.SQL().AddStrings(

@@ -134,8 +134,6 @@ public:
 private:
     platform::db::Dataset& Nota() const;
     double SequencialNota() const;
-    // The category's FRETE flag: the invoice is a freight document.
-    bool vNF_Frete() const;
     TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo& Dialogo() const;
     void GravaCabecalho();
     void ReabreAposDialogo();

@@ -64,6 +64,8 @@ protected:
         lista->Show();
         ASSERT_TRUE(lista->Q_Nota_Entrada.Locate("SEQUENCIAL_NOTA_ENTRADA", Variant(kNotaDocumentos)));
         Cabecalho().MainTable = &lista->Q_Nota_Entrada;
+        // As the header's show does: the category's panels and flags.
+        Cabecalho().AplicaPaineisCategoria(Variant(Categoria));
         Aba().AbreDocumentos();
     }
     void Relacionado(int Id, int Nota, const char* Coluna, int Documento, double Rateio = 0)
