@@ -38,6 +38,15 @@ protected:
     {
         return U_TALVO::AbreConsulta(sql)->Fields()[0].AsFloat();
     }
+    // The type dialog over the field rows of a type, its row dialog editing them.
+    Owned<TF_TipoCodBar> DialogoDoTipo(int Tipo)
+    {
+        Owned<TF_TipoCodBar> tipo(Create<TF_TipoCodBar>(banco.get()));
+        tipo->Q_Config_Boleto.ParamByName("ID_TIPO_CODBAR").SetAsInteger(Tipo);
+        tipo->Q_Config_Boleto.Open();
+        tipo->F_Config_Boleto->MainTable = &tipo->Q_Config_Boleto;
+        return tipo;
+    }
 
     Owned<TF_Banco> banco;
 };
@@ -425,12 +434,9 @@ TEST_F(BancoTest, TheStandardTypeIsBlueAndAFieldRowFindsItsColumnInTheDictionary
     banco->B_Altera->click();
     driver.Verify();
 
-    Owned<TF_TipoCodBar> tipo(Create<TF_TipoCodBar>(banco.get()));
+    const Owned<TF_TipoCodBar> tipo = DialogoDoTipo(101);
     auto& config = *tipo->F_Config_Boleto;
     auto& linhas = tipo->Q_Config_Boleto;
-    linhas.ParamByName("ID_TIPO_CODBAR").SetAsInteger(101);
-    linhas.Open();
-    config.MainTable = &linhas;
     ASSERT_FALSE(linhas.IsEmpty());
     config.Show();
     ScriptedDriver pesquisa;
@@ -451,12 +457,9 @@ TEST_F(BancoTest, AFieldRowNamingNoModalityColumnWarnsOnLeavingAndIsNotPosted)
 {
     db.Insert("TALVO_FIN.TIPO_CODBAR", {{"ID_TIPO_CODBAR", 101}, {"CODIGO_BANCO", 237}, {"DESCRICAO", "Boleto"}});
     db.Insert("TALVO_FIN.CONFIG_BOLETO", {{"SEQUENCIAL_CONFIG_BOLETO", 1}, {"ID_TIPO_CODBAR", 101}, {"NOME_CAMPO", "MOEDA"}});
-    Owned<TF_TipoCodBar> tipo(Create<TF_TipoCodBar>(banco.get()));
+    const Owned<TF_TipoCodBar> tipo = DialogoDoTipo(101);
     auto& config = *tipo->F_Config_Boleto;
     auto& linhas = tipo->Q_Config_Boleto;
-    linhas.ParamByName("ID_TIPO_CODBAR").SetAsInteger(101);
-    linhas.Open();
-    config.MainTable = &linhas;
     linhas.Edit();
     linhas.FieldByName("NOME_CAMPO").SetAsString("CAMPO_INEXISTENTE");
     {
