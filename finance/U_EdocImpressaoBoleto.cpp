@@ -925,7 +925,7 @@ void TF_eDocImpressaoBoleto::LinhasDoMetodo(int OpcaoValor, bool ImpressaoLaser)
     if (Metodo_Faturamento == "METODO_B" && L.FieldByName("EMPRESA_LOCAL").AsFloat() == 1) {
         // The print button leaves out the protest line and its spacer.
         if (!ImpressaoLaser)
-            linhas.insert(linhas.end(), {"  ", valor > 300 ? "PROTESTAR APOS 05 DIAS CORRIDOS DO VENCIMENTO"
+            linhas.insert(linhas.end(), {"  ", platform::text::CompareCents(valor, 300) > 0 ? "PROTESTAR APOS 05 DIAS CORRIDOS DO VENCIMENTO"
                                                            : "PROTESTAR APOS 20 DIAS CORRIDOS DO VENCIMENTO"});
         linhas.insert(linhas.end(), {"  ", "C.N.P.J./CEDENTE - " + Texto(Q_DadosCedente, "CGC"), "  "});
         if (!comObservacao)
@@ -1260,7 +1260,8 @@ void TCobreBemX::PreencherDocumentoCobreBemX(TF_eDocImpressaoBoleto& Form)
     // The component's daily interest: a value, or under "METODO_C" a percentage of the value; the
     // percentage is kept (the component's later zero is not passed on).
     const double mora = L.FieldByName("MORA_DIARIA").AsFloat();
-    d.ValorMoraJuros = Currency::FromDouble(Form.Calculo_Mora == "METODO_C" ? valor * mora / 100 : mora);
+    d.ValorMoraJuros =
+        Currency::FromDouble(Form.Calculo_Mora == "METODO_C" ? platform::text::PercentOf(valor, mora) : mora);
     const std::string observacao = Form.ObservacaoBanco(0);
     const bool descontoNoBoleto =
         !Form.Q_Parametros.IsEmpty() && Form.Q_Parametros.FieldByName("desconto_abatimento_boleto").AsInteger() == 1;
