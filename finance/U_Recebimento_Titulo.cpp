@@ -660,9 +660,10 @@ void TF_Recebimento_Titulo::b_baixarClick(Component*)
         Q_Cheque_Pre.SQL().SetText(sql_anterior_cheque);
     }
     AbreTrabalho();
+    bool concluida = true;
     try {
         if (TipoVariosTitulos(v_tipo_baixa[0]))
-            BaixaVariosTitulos(*parametros);
+            concluida = BaixaVariosTitulos(*parametros);
         else
             BaixaUmTitulo(*parametros);
     } catch (...) {
@@ -670,7 +671,8 @@ void TF_Recebimento_Titulo::b_baixarClick(Component*)
         throw;
     }
     emLiquidacao_ = false;
-    Reativa_Sql();
+    if (concluida)
+        Reativa_Sql();
 }
 
 void TF_Recebimento_Titulo::BaixaUmTitulo(const ParametrosFinanceiros& P)
@@ -702,7 +704,8 @@ void TF_Recebimento_Titulo::GravaRecebimentoFatura()
     grava.ExecSQL();
 }
 
-void TF_Recebimento_Titulo::BaixaVariosTitulos(const ParametrosFinanceiros& P)
+// False when the conversion is refused: the settlement stops there.
+bool TF_Recebimento_Titulo::BaixaVariosTitulos(const ParametrosFinanceiros& P)
 {
     if (DBGrid3->SelectedRows().empty()) {
         PropoeTituloAtual(P);
@@ -726,7 +729,7 @@ void TF_Recebimento_Titulo::BaixaVariosTitulos(const ParametrosFinanceiros& P)
             clientes.insert(Numero(Q_Recebimento_Titulo.FieldByName("CODIGO_CLIENTE")));
         if (clientes.size() > 1) {
             MessageDlg(kMesmoCliente, MsgDlgType::Error, mbOK);
-            return;
+            return false;
         }
         AbreConversao();
         break;
@@ -734,6 +737,7 @@ void TF_Recebimento_Titulo::BaixaVariosTitulos(const ParametrosFinanceiros& P)
     default:
         AbreCheque();
     }
+    return true;
 }
 
 void TF_Recebimento_Titulo::AbreConversao()

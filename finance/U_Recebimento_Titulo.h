@@ -271,7 +271,7 @@ private:
     void PropoeTituloAtual(const U_Recebimento_Titulo::ParametrosFinanceiros& Parametros);
     void ResolveContas(platform::db::Dataset& Registro);
     void BaixaUmTitulo(const U_Recebimento_Titulo::ParametrosFinanceiros& Parametros);
-    void BaixaVariosTitulos(const U_Recebimento_Titulo::ParametrosFinanceiros& Parametros);
+    bool BaixaVariosTitulos(const U_Recebimento_Titulo::ParametrosFinanceiros& Parametros);
     void GravaRecebimentoFatura();
     void AbreBanco();
     void AbreCheque();

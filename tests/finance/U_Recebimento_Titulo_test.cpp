@@ -515,9 +515,13 @@ TEST_F(RecebimentoTituloTest, AConversionOfTwoClientsIsRefusedBeforeAnyDialog)
     Tipo("6");
     EXPECT_TRUE(f.DBGrid3->MultiSelect);
     Marca({103, 104});
+    // Settled elsewhere meanwhile: the refusal stops before the list is searched again.
+    db->Execute("UPDATE TALVO_FIN.TITULO_RECEBER SET DATA_BAIXA = SYSDATE, VALOR_RECEBIDO = VALOR "
+                "WHERE SEQUENCIAL_TITULO_RECEBER = 103");
     driver.ExpectMessage(MsgDlgType::Error, kMesmoCliente);
     f.b_baixar->Click();
     driver.Verify();
+    EXPECT_EQ(Abertos(), "103 104 ");
     driver.ExpectMessage(MsgDlgType::Error, "Título receber inexistente nesta empresa ou já liquidado !");
     f.Edit1->SetText("999");
     EXPECT_THROW(f.Edit1Exit(nullptr), platform::db::EAbort);
