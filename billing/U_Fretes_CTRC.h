@@ -66,8 +66,6 @@ const std::vector<std::string>& ColunasFrete();
 inline constexpr const char* kSelecioneFretes = "ATENÇÃO: É necessário selecionar o(s) frete(s) !";
 inline constexpr const char* kLiberarAlteracao = "Libera&r p/ Alteração";
 inline constexpr const char* kLiberarEmissao = "Libera&r p/ Emissão";
-inline constexpr const char* kSemImpressao =
-    "Não foi possível executar a impressão do(s) Conhecimento(s) de Transportes Rodoviário de Cargas!";
 inline constexpr const char* kProcessoCancelado = "Processo Cancelado!\nO frete não será impresso.";
 
 }

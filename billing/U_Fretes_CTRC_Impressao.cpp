@@ -74,13 +74,6 @@ void TF_Fretes_CTRC::B_PrintClick(Component* Sender)
     Imprimir = Sender == B_Print;
     if (!ExigeSelecao(kSelecioneFretes))
         return;
-    // The export is resolved before anything is generated, so that a name that prints nothing leaves
-    // every bill as it was.
-    const std::string exportacao = U_ImpressaoExportacoes::NomeConfigurado("imprime_ctrc");
-    if (!exportacao.empty() && !U_ImpressaoExportacoes::ProcuraExportacao(exportacao)) {
-        MessageDlg(kSemImpressao, MsgDlgType::Error, mbOK);
-        return;
-    }
     if (Imprimir) {
         bool aplica = false;
         if (!EtapaTitulos(aplica))
@@ -91,6 +84,8 @@ void TF_Fretes_CTRC::B_PrintClick(Component* Sender)
         RDprint1.OpcoesPreview.BotaoImprimir = pr::Inativo;
         RDprint1.OpcoesPreview.Preview = true;
     }
+    // A configured layout prints instead; a name that finds no routine says so, the bills generated stay so.
+    const std::string exportacao = U_ImpressaoExportacoes::NomeConfigurado("imprime_ctrc");
     if (!exportacao.empty()) {
         U_ImpressaoExportacoes::ImprimePorNome(U_ImpressaoExportacoes::Chamador::Conhecimento, [&] {
             U_ImpressaoExportacoes::ExecutaExportacao(exportacao, static_cast<void*>(&F_Fretes_CTRC));
@@ -226,15 +221,21 @@ void TF_Fretes_CTRC::SpeedButton2Click(Component*)
     const std::string cidade = Q_Empresa.Locate("CODIGO_EMPRESA", Variant(Empresa())) ? Texto(Q_Empresa, "CIDADE") : "";
     pr::JobGuard guarda(RDprint);
     RDprint.Abrir();
-    Q_Relatorio.Close();
-    Q_Relatorio.ParamByName("ID_FRETE_CTRC").SetValue(id);
-    Q_Relatorio.Open();
-    const bool imprimiu = U_ManifestoCarga::ImprimeRelatorio(RDprint, Q_Relatorio, cidade);
-    Q_Relatorio.Close();
-    // Only manifests that were printed become printed.
-    if (imprimiu) {
+    // Whatever the report does, the bill's manifests end printed and the job closed.
+    const auto conclui = [&] {
         Q_Imprime.ParamByName("ID_FRETE_CTRC").SetValue(id);
         Q_Imprime.ExecSQL();
+        RDprint.Fechar();
+    };
+    try {
+        Q_Relatorio.Close();
+        Q_Relatorio.ParamByName("ID_FRETE_CTRC").SetValue(id);
+        Q_Relatorio.Open();
+        U_ManifestoCarga::ImprimeRelatorio(RDprint, Q_Relatorio, cidade);
+        Q_Relatorio.Close();
+    } catch (...) {
+        conclui();
+        throw;
     }
-    RDprint.Fechar();
+    conclui();
 }

@@ -81,7 +81,7 @@ TEST_F(FretesCTRCImpressaoTest, PrintingAPendingBillPrintsItsFormAndMarksItPrint
     EXPECT_EQ(Listados(), "") << "the list is read again and shows pending bills only";
 }
 
-TEST_F(FretesCTRCImpressaoTest, APreviewChangesNothingAndAnUnknownExportStopsBeforeAnyBillChanges)
+TEST_F(FretesCTRCImpressaoTest, APreviewChangesNothingAndAnUnknownExportSaysSoAfterTheBillsAreGenerated)
 {
     Frete(1, 41, "P");
     auto& w = AbreLista();
@@ -91,10 +91,11 @@ TEST_F(FretesCTRCImpressaoTest, APreviewChangesNothingAndAnUnknownExportStopsBef
     EXPECT_EQ(Situacoes(), "41P");
     db->Execute("UPDATE TALVO.CONFIG_TALVO SET IMPRIME_CTRC = 'ImprimeCTRCInexistente'");
     Seleciona({41});
-    driver.ExpectMessage(MsgDlgType::Error, kSemImpressao);
+    driver.ExpectMessage(MsgDlgType::Error,
+                         "Não foi possível executar a impressão do(s) Conhecimento(s) de Transportes Rodoviário de Cargas!");
     w.B_Print->click();
     driver.Verify();
-    EXPECT_EQ(Situacoes(), "41P");
+    EXPECT_EQ(Situacoes(), "41I") << "the note and titles are generated before the layout is looked up";
     EXPECT_FALSE(std::filesystem::exists(saida));
 }
 

@@ -185,6 +185,12 @@ TEST_F(ManifestoCargaTest, TheFreightListsManifestButtonStartsAManifestOfItsCurr
     driver.Verify();
     EXPECT_EQ(Lista("SELECT NUMERO_MANIFESTO || ':' || ID_FRETE_CTRC || ':' || SITUACAO FROM TALVO_PEC.MANIFESTO_CARGA"),
               "1:1:G");
+    // A manifest without items prints no page and still ends printed.
+    driver.ExpectPreview();
+    w.SpeedButton2->click();
+    driver.Verify();
+    EXPECT_EQ(Lista("SELECT SITUACAO FROM TALVO_PEC.MANIFESTO_CARGA"), "I");
+    db->Execute("UPDATE TALVO_PEC.MANIFESTO_CARGA SET SITUACAO = 'G'");
     Item(1, static_cast<int>(Valor("SELECT ID_MANIFESTO_CARGA FROM TALVO_PEC.MANIFESTO_CARGA").AsInteger()), 501);
     driver.ExpectPreview();
     w.SpeedButton2->click();
