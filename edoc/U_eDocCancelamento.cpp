@@ -286,7 +286,6 @@ void TF_eDocCancelamento::prepararDocumentosComLeitor()
         selecao().Edit();
         selecao().FieldByName("ID_RECEPCAO_PRODUTO").Clear();
         selecao().FieldByName("SEQUENCIAL_PEDIDO_DESTINO").Clear();
-        selecao().FieldByName("FINALIZADA_TRANFERENCIA_PEDIDO").SetValue(Variant(0));
         selecao().Post();
         vQtdNfeSelecComLeitor += selecao().FieldByName("QTD_ITENS_LEITOR").AsInteger() > 0;
         return true;
@@ -358,7 +357,7 @@ void TF_eDocCancelamento::ajustarTransferencia()
 {
     const bool unico = novoFaturamento() && !pnlDocumentosItensLeitor->Visible;
     btnTranferenciaExpedicao->Visible = unico;
-    pnlRealizouTransferencia->Visible = unico && vNotaFaturamento && vExistePedidoItensLeitor;
+    pnlRealizouTransferencia->Visible = unico;
     const bool grade = novoFaturamento() && pnlDocumentosItensLeitor->Visible;
     GridDocumentos->Columns[3].Visible = grade;
     GridDocumentos->Columns[4].Visible = grade;
@@ -457,18 +456,7 @@ bool TF_eDocCancelamento::ValidaPedidoDestino()
             limpa();
         return false;
     };
-    const auto situacao = U_TALVO::AbreConsulta(
-        "SELECT COUNT(P.SEQUENCIAL_PEDIDO) TOTAL, MAX(NVL(R.EXPEDIDO, 0)) EXPEDIDO,"
-        "       MAX((SELECT COUNT(*) FROM TALVO_VEN.ITEM_PEDIDO_LOTE L JOIN TALVO_VEN.PEDIDO O"
-        "              ON O.SEQUENCIAL_PEDIDO = L.SEQUENCIAL_PEDIDO"
-        "            WHERE O.SEQUENCIAL_ROMANEIO = P.SEQUENCIAL_ROMANEIO AND O.SEQUENCIAL_PEDIDO <> P.SEQUENCIAL_PEDIDO))"
-        "       EXPEDIDO_PEDIDO,"
-        "       MAX((SELECT COUNT(*) FROM TALVO_VEN.ITEM_PEDIDO_LOTE L WHERE L.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO))"
-        "       EXPEDIDO_PEDIDO_ATUAL"
-        "  FROM TALVO_VEN.PEDIDO P"
-        "  JOIN TALVO_VEN.ROMANEIO R ON R.SEQUENCIAL_ROMANEIO = P.SEQUENCIAL_ROMANEIO"
-        " WHERE P.SEQUENCIAL_PEDIDO = " + std::to_string(pedido) +
-        "   AND P.SITUACAO = 'A' AND P.CODIGO_EMPRESA = " + Numero(selecao().FieldByName("CODIGO_EMPRESA").AsFloat()));
+    const auto situacao = situacaoPedido(pedido);
     if (situacao->FieldByName("TOTAL").AsInteger() == 0)
         return recusa("Não é possível cancelar a Nota porque o Pedido informado não é valido, não possui Romaneio ou não "
                       "está na situação de Aprovado! Por favor, verifique!",
@@ -503,6 +491,22 @@ bool TF_eDocCancelamento::ValidaPedidoDestino()
     return true;
 }
 
+std::unique_ptr<Query> TF_eDocCancelamento::situacaoPedido(double Pedido)
+{
+    return U_TALVO::AbreConsulta(
+        "SELECT COUNT(P.SEQUENCIAL_PEDIDO) TOTAL, MAX(NVL(R.EXPEDIDO, 0)) EXPEDIDO,"
+        "       MAX((SELECT COUNT(*) FROM TALVO_VEN.ITEM_PEDIDO_LOTE L JOIN TALVO_VEN.PEDIDO O"
+        "              ON O.SEQUENCIAL_PEDIDO = L.SEQUENCIAL_PEDIDO"
+        "            WHERE O.SEQUENCIAL_ROMANEIO = P.SEQUENCIAL_ROMANEIO AND O.SEQUENCIAL_PEDIDO <> P.SEQUENCIAL_PEDIDO))"
+        "       EXPEDIDO_PEDIDO,"
+        "       MAX((SELECT COUNT(*) FROM TALVO_VEN.ITEM_PEDIDO_LOTE L WHERE L.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO))"
+        "       EXPEDIDO_PEDIDO_ATUAL"
+        "  FROM TALVO_VEN.PEDIDO P"
+        "  JOIN TALVO_VEN.ROMANEIO R ON R.SEQUENCIAL_ROMANEIO = P.SEQUENCIAL_ROMANEIO"
+        " WHERE P.SEQUENCIAL_PEDIDO = " + Numero(Pedido) +
+        "   AND P.SITUACAO = 'A' AND P.CODIGO_EMPRESA = " + Numero(selecao().FieldByName("CODIGO_EMPRESA").AsFloat()));
+}
+
 bool TF_eDocCancelamento::validaPedido()
 {
     if (newPedido == pedidoOrigem()) {
@@ -510,10 +514,7 @@ bool TF_eDocCancelamento::validaPedido()
         return false;
     }
     if (newPedido != oldPedido) {
-        const Variant expedido = U_TALVO::PrimeiroValor(
-            {"SELECT COUNT(*) FROM TALVO_VEN.ITEM_PEDIDO_LOTE WHERE SEQUENCIAL_PEDIDO = :PEDIDO"},
-            {{"PEDIDO", Variant(newPedido)}});
-        if (expedido.AsInt64() > 0) {
+        if (situacaoPedido(newPedido)->FieldByName("EXPEDIDO_PEDIDO_ATUAL").AsInteger() > 0) {
             MessageDlg("Não é possível cancelar a Nota porque o Pedido informado já esta expedido! Por favor, verifique!",
                        MsgDlgType::Warning, mbOK);
             return false;
@@ -596,10 +597,6 @@ void TF_eDocCancelamento::informarPedidoDocumento(int Pedido)
         } else {
             novo = anterior;
         }
-    }
-    if (novo == pedidoOrigem()) {
-        MessageDlg("O Pedido de Destino informado não pode ser o mesmo que o Pedido Origem! ", MsgDlgType::Warning, mbOK);
-        novo = anterior;
     }
     selecao().Edit();
     selecao().FieldByName("SEQUENCIAL_PEDIDO_DESTINO").SetValue(Variant(novo));

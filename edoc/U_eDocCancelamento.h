@@ -107,6 +107,8 @@ private:
     void carregarParametrosCancelamento();
     bool desfazerTransferenciaPedido(double Destino, double Origem);
     bool validaTransferenciaRealizada();
+    // TOTAL, EXPEDIDO, EXPEDIDO_PEDIDO and EXPEDIDO_PEDIDO_ATUAL of an approved order of the note's company.
+    std::unique_ptr<platform::db::Query> situacaoPedido(double Pedido);
     bool validaPedido();
     bool sairConfirmado();
     // The motive, the receipt and the destination as the controls show them.

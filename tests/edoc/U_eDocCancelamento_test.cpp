@@ -228,6 +228,24 @@ TEST_F(CancelamentoTest, TheOriginAsDestinationIsRefusedAndThePreviousStays)
         << "nothing was transferred; leaving undoes only the destination that stayed in force";
 }
 
+// A row's destination goes through the destination check alone: the origin is refused only as an order
+// that is not an approved one of a manifest.
+TEST_F(CancelamentoTest, ARowsDestinationIsCheckedByTheDestinationCheckAlone)
+{
+    NoDialogo({30001, 30002}, [&](TF_eDocCancelamento& d) {
+        d.rdbNovoFaturamento->SetChecked(true);
+        auto& linhas = *d.dtsDocumentosComLeitor.DataSet();
+        linhas.First();
+        driver.ExpectMessage(MsgDlgType::Warning, "Não é possível cancelar a Nota porque o Pedido informado não é valido, "
+                                                  "não possui Romaneio ou não está na situação de Aprovado! Por favor, "
+                                                  "verifique!",
+                             mrOk);
+        d.informarPedidoDocumento(30001);
+        EXPECT_EQ(linhas.FieldByName("SEQUENCIAL_PEDIDO_DESTINO").AsInteger(), 30001);
+        d.B_SairClick(nullptr);
+    });
+}
+
 TEST_F(CancelamentoTest, LeavingAfterATransferUndoesItAndAFailedUndoKeepsTheDialogOpen)
 {
     TransferenciaRoteirizada transferencia;
