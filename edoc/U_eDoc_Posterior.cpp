@@ -236,7 +236,14 @@ void TF_eDoc::atualizarNumeroNota(platform::db::Dataset& Dados)
 {
     const Variant id = Dados.FieldByName("ID_NOTA_FISCAL").AsVariant();
     const auto nota = std::make_unique<Query>("Q_AtualizaNumeroNota", "Data_Base");
-    nota->SQL().Add("SELECT NUMERO_DOCUMENTO, SERIE, CHAVE_ACESSO FROM TALVO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = :ID_NOTA_FISCAL");
+    // The host keeps a note's number and series on its outgoing or entry invoice, as the grids read them.
+    nota->SQL().AddStrings({"SELECT NVL(NS.NOTA_SAIDA, NE.NUMERO_NOTA) NUMERO_DOCUMENTO, NVL(NS.SERIE, NE.SERIE) SERIE,",
+                            "       NF.CHAVE_ACESSO",
+                            "  FROM TALVO_NFE.NOTA_FISCAL NF",
+                            "  LEFT JOIN TALVO_MAT.NOTA_SAIDA NS ON NS.ID_NOTA_FISCAL = NF.ID_NOTA_FISCAL",
+                            "  LEFT JOIN TALVO_MAT.NOTA_ENTRADA NE ON NE.ID_NOTA_FISCAL = NF.ID_NOTA_FISCAL",
+                            "   AND NS.ID_NOTA_FISCAL IS NULL",
+                            " WHERE NF.ID_NOTA_FISCAL = :ID_NOTA_FISCAL"});
     nota->ParamByName("ID_NOTA_FISCAL").SetValue(id);
     nota->Open();
     if (nota->IsEmpty())
@@ -244,11 +251,11 @@ void TF_eDoc::atualizarNumeroNota(platform::db::Dataset& Dados)
     const auto escreve = [&](platform::db::Dataset& destino) {
         destino.Edit();
         for (const char* campo : {"NUMERO_DOCUMENTO", "SERIE", "CHAVE_ACESSO"})
-            if (auto* f = destino.FindField(campo); f && !nota->FieldByName(campo).IsNull())
+            if (auto* f = destino.FindField(campo))
                 f->SetValue(nota->FieldByName(campo).AsVariant());
         destino.Post();
     };
-    if (Query* grade = consultaAtual(); grade && grade != &Dados && grade->Locate("ID_NOTA_FISCAL", id))
+    if (Query* grade = consultaAtual(); grade && grade->Locate("ID_NOTA_FISCAL", id))
         escreve(*grade);
     escreve(Dados);
     App().ProcessMessages();

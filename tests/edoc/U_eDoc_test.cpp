@@ -183,6 +183,26 @@ TEST_F(EDocTest, ANoteSentInContingencyIsSettledByItsRewrittenKey)
     EXPECT_EQ(Situacao(30002), "A");
 }
 
+// What the note's row holds is what the grids show, an emptied key or series too.
+TEST_F(EDocTest, TheNotesNumberSeriesAndKeyAreCopiedIntoTheGridAndTheSelectionAsStored)
+{
+    NoConsole([&](TF_eDoc& f) {
+        Marca(f, {30002});
+        auto& selecao = f.selecionarNFe();
+        db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET NOTA_SAIDA = 3902, SERIE = NULL WHERE ID_NOTA_FISCAL = 30002");
+        db->Execute("UPDATE TALVO_NFE.NOTA_FISCAL SET CHAVE_ACESSO = NULL WHERE ID_NOTA_FISCAL = 30002");
+        ASSERT_TRUE(selecao.Locate("ID_NOTA_FISCAL", platform::text::Variant(30002)));
+        f.atualizarNumeroNota(selecao);
+        ASSERT_TRUE(f.Q_Romaneio.Locate("ID_NOTA_FISCAL", platform::text::Variant(30002)));
+        for (platform::db::Dataset* dados : {static_cast<platform::db::Dataset*>(&selecao),
+                                             static_cast<platform::db::Dataset*>(&f.Q_Romaneio)}) {
+            EXPECT_EQ(dados->FieldByName("NUMERO_DOCUMENTO").AsInteger(), 3902);
+            EXPECT_TRUE(dados->FieldByName("SERIE").IsNull());
+            EXPECT_TRUE(dados->FieldByName("CHAVE_ACESSO").IsNull());
+        }
+    });
+}
+
 TEST_F(EDocTest, AFailedPostLeavesTheLotInProcessingAndEverySendTakesANewLot)
 {
     manager.RoteiroEnvio(Chave(30001), Desfecho::Excecao);
