@@ -489,11 +489,17 @@ void TF_eDoc::PreparaPainelManager(bool Utiliza, int Altura)
         BtnCancelaFormulario->Enabled = false;
         return;
     }
+    prepararManagerNFe();
+    Height = Altura;
+}
+
+// The manager client without a CNPJ, the certificate's expiry for NF-e and the contingency reasons.
+void TF_eDoc::prepararManagerNFe()
+{
     setarParametrosEDoc();
     if (!ServerURL.empty())
         VerificaVencimentoCertificado("nfe");
     carregarMotivosContingencia(Q_Parametros.FieldByName("EDOC_MOTIVOS_CONTINGENCIA").AsString());
-    Height = Altura;
 }
 
 TNFe TF_eDoc::gerenciarNFe(int id_nota_fiscal)
@@ -517,7 +523,7 @@ TNFe TF_eDoc::gerenciarNFe(int id_nota_fiscal)
     }
     AbreParametros();
     const auto preencheResultado = [&] {
-        resultado.id_nota = id_nota_fiscal;
+        resultado.id_nota = Q_NFe.FieldByName("ID_NOTA_FISCAL").AsInteger();
         resultado.situacao = Q_NFe.IsEmpty() ? std::string() : Q_NFe.FieldByName("SITUACAO").AsString();
         resultado.descricao_situacao = Q_NFe.IsEmpty() ? std::string() : Q_NFe.FieldByName("SITUACAO_NOTA").AsString();
     };
@@ -577,8 +583,7 @@ void TF_eDoc::gerenciarOrdemCompra(int id_ordem_compra)
         MessageDlg("Nenhum documento eletrônico (Próprio) a ser gerenciado", MsgDlgType::Warning, mbOK);
         return;
     }
-    AbreParametros();
-    PreparaPainelManager(true, 605);
+    prepararManagerNFe();
     V_ValidaSigSifApuracaoFechamentoAbate = possuiApuracaoSigSifFechada(id_ordem_compra);
     V_ExistGuiaRecolhimento =
         existeGuiaRecolhimento(id_ordem_compra, Q_OrdemCompra.FieldByName("CODIGO_EMPRESA").AsVariant());
@@ -604,9 +609,9 @@ void TF_eDoc::gerenciarRomaneio()
     Q_Romaneio.Close();
     Q_Romaneio.Open();
     Panel4->Visible = true;
+    AbreParametros();
     if (Q_Romaneio.IsEmpty())
         return;
-    AbreParametros();
     PreparaPainelManager(UtilizaNFe(), 600);
     Q_Romaneio.First();
     const int romaneio = Q_Romaneio.FieldByName("SEQUENCIAL_ROMANEIO").AsInteger();

@@ -587,6 +587,7 @@ private:
     void AbreParametros();
     void MostraPagina(platform::ui::TabSheet* Pagina);
     void PreparaPainelManager(bool UtilizaNFe, int Altura);
+    void prepararManagerNFe();
     bool UtilizaNFe();
     void reabrirParametrosVendas();
     void MarcaTodos(int Sel);
@@ -1173,6 +1174,8 @@ public:
     void btnAverbarSeguroClick(platform::ui::Component* Sender);
     void averbarSeguroCTe(platform::db::Query& lista, bool consultarStatus);
     void processarAverbacoesCTe(platform::db::Query& lista);
+    // The endorsement service's answer for one CT-e: its endorsement, or with Cancelamento its cancellation.
+    void averbarCTeATM(bool Cancelamento, struct TXMLAverbacao& Retorno, double IdCTe);
     void gravarRetornoAverbacao(const struct TXMLAverbacao& retorno, bool cancelamento, double id_cte);
     platform::db::Query& selecionarCTeAverbacaoPendente();
     static std::string extrairProcEventoCTe(const std::string& texto);

@@ -108,13 +108,19 @@ void TF_eDoc::averbarSeguroCTe(Query& lista, bool consultarStatus)
     remarcarSelecaoCTe(Q_CTeSelecionado);
 }
 
+void TF_eDoc::averbarCTeATM(bool Cancelamento, TXMLAverbacao& Retorno, double IdCTe)
+{
+    Retorno = U_AverbacaoSeguro::AverbaSeguroCTe(Cancelamento ? 1 : 0, IdCTe);
+}
+
 void TF_eDoc::processarAverbacoesCTe(Query& lista)
 {
     for (lista.First(); !lista.Eof(); lista.Next()) {
         const double id = lista.FieldByName("ID_CTE").AsFloat();
         const bool cancelamento = lista.FieldByName("SITUACAO").AsString() == "C";
         const std::string acao = cancelamento ? "Cancelamento Averbação" : "Averbado";
-        const TXMLAverbacao retorno = U_AverbacaoSeguro::AverbaSeguroCTe(cancelamento ? 1 : 0, id);
+        TXMLAverbacao retorno;
+        averbarCTeATM(cancelamento, retorno, id);
         switch (retorno.tipoRetorno) {
         case TTipoRetorno::trAverbado:
         case TTipoRetorno::trTeste:

@@ -79,16 +79,14 @@ void TF_eDoc::CriaControlesContingencia()
     };
 }
 
-// The company's FS-DA permission, its reasons and modes, the EPEC alert and its timer.
+// The EPEC control and its indicators, the company's FS-DA permission, then the manager's status;
+// an EPEC control without its interval stops the set-up at its warning.
 void TF_eDoc::MostraContingencia()
 {
-    if (!Q_Parametros.Active())
-        AbreParametros();
-    carregarMotivosContingencia(Q_Parametros.FieldByName("EDOC_MOTIVOS_CONTINGENCIA").AsString());
-    HabilitarControleContingenciaEPEC(true);
+    if (!HabilitarControleContingenciaEPEC(true))
+        return;
     TrataIndicadoresContingencia(lerFormaEmissaoNFe());
-    vPermiteContigenciaFSDA = PermiteContingenciaFSDA(Q_Parametros.FieldByName("CODIGO_EMPRESA").AsVariant());
-    montarModosNFe();
+    vPermiteContigenciaFSDA = PermiteContingenciaFSDA(Variant(empresaListaAtiva()));
     try {
         atualizarStatusNFe();
     } catch (const std::exception& e) {

@@ -110,7 +110,11 @@ TEST_F(EDocTest, TheEPECTimerFollowsTheInterval)
                          "Intervalo para o Controle de Contingência EPEC não configurado nos Parametros da NFe. Por "
                          "favor Verique!",
                          mrOk);
-    NoConsole([&](TF_eDoc& f) { EXPECT_FALSE(f.TimerStandBy->Enabled()); });
+    const auto status = Requisicoes("/ManagerAPIWeb/nfe/status");
+    NoConsole([&](TF_eDoc& f) {
+        EXPECT_FALSE(f.TimerStandBy->Enabled());
+        EXPECT_EQ(Requisicoes("/ManagerAPIWeb/nfe/status"), status) << "the warning stops the show's set-up";
+    });
     Empresa(db.Session(), "TALVO_NFE.PARAMETROS SET ATIVA_CONTROLE_EPEC", platform::text::Variant(0));
     NoConsole([&](TF_eDoc& f) {
         EXPECT_FALSE(f.TimerStandBy->Enabled());
