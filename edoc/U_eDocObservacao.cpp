@@ -29,9 +29,11 @@ TF_eDocObservacao::TF_eDocObservacao(Component* AOwner, TF_eDoc& Console, std::s
 void TF_eDocObservacao::FormShow(Component* Sender)
 {
     TF_DetailGrid5::FormShow(Sender);
-    Query& selecao = selecaoDoTipo();
+    // An MDF-e's text follows its own state; every other kind the first selected note's.
+    const bool mdfe = console_.Q_Observacoes.FieldByName("TIPO").AsString() == "mdf";
+    Query& selecao = mdfe ? console_.selecionarMDFe() : console_.selecionarNFe();
     selecao.First();
-    const char* situacao = console_.Q_Observacoes.FieldByName("TIPO").AsString() == "mdf" ? "SITUACAO_MDFE" : "SITUACAO";
+    const char* situacao = mdfe ? "SITUACAO_MDFE" : "SITUACAO";
     DBMemo1->ReadOnly = !selecao.IsEmpty() && selecao.FieldByName(situacao).AsString() == "C";
 }
 
