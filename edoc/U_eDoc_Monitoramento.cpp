@@ -50,7 +50,7 @@ bool Numero(const std::string& Texto)
 }
 
 // The monitoring state of a manifest ready for the integration: 'P' or the number 0; any
-// other text is refused so that only its manifest is skipped.
+// other text stops the hand-over.
 bool TF_eDoc::monitoramentoPendente(const std::string& Status)
 {
     if (Status == "P")
@@ -116,10 +116,10 @@ void TF_eDoc::enviarIntegracaoMonitoramento()
         if (q.FieldByName("UTILIZA_MONITORAMENTO_VIAGEM").AsInteger() != 1 ||
             q.FieldByName("POSSUI_NOTA_PENDENTES").AsInteger() > 0)
             continue;
+        if (!monitoramentoPendente(q.FieldByName("STATUS_MONITORAMENTO").AsString()))
+            continue;
         const std::string romaneio = q.FieldByName("SEQUENCIAL_ROMANEIO").AsString();
         try {
-            if (!monitoramentoPendente(q.FieldByName("STATUS_MONITORAMENTO").AsString()))
-                continue;
             exibirLog("", clBlack);
             if (!U_MonitoramentoViagem::EnviaViagem)
                 throw std::runtime_error("A janela \"Monitoramento de Viagem\" não faz parte desta instalação.");

@@ -122,13 +122,13 @@ protected:
 };
 
 // Layouts 'T' and 'A': every manifest ready (state 'P' or 0, no note pending) goes to the
-// provider, a transshipment under its master; a state that is neither skips only its manifest.
-TEST_F(MonitoramentoTest, TheIntegrationHandOverSkipsOnlyTheManifestWithAnUnreadableState)
+// provider, a transshipment under its master; a state that is neither stops the hand-over there.
+TEST_F(MonitoramentoTest, TheIntegrationHandOverStopsAtAManifestWithAnUnreadableState)
 {
     integrations::testing::FakeSmp smp(4711);
     RiscoNoSMP(smp);
-    Romaneios({{3101, nullptr, "I"}, {3102, "0", "I"}, {3103, "X", "I"}, {3104, "1", "I"}, {3105, nullptr, "G"},
-               {3106, "P", "I", 3107}});
+    Romaneios({{3101, nullptr, "I"}, {3102, "0", "I"}, {3104, "1", "I"}, {3105, nullptr, "G"}, {3106, "P", "I", 3107},
+               {3108, "X", "I"}, {3109, nullptr, "I"}});
     db.Insert("TALVO_VEN.ROMANEIO", {{"SEQUENCIAL_ROMANEIO", 3107}, {"CODIGO_EMPRESA", 1}, {"SITUACAO", "F"},
                                      {"SEQUENCIAL_TRANSPORTADORA", 801}, {"OBSERVACOES", "Romaneio 3107"}});
     const std::string aceite = FakeSmp::Base(true) + FakeSmp::Lista("MensagensSucesso", {{20, "SMP cadastrada"}}) +
@@ -141,22 +141,25 @@ TEST_F(MonitoramentoTest, TheIntegrationHandOverSkipsOnlyTheManifestWithAnUnread
                               resposta(aceite + "16</a:NumeroSMP>")});
     NoConsole([&](TF_eDoc& f) {
         f.RichProgresso->Clear();
-        f.enviarIntegracaoMonitoramento();
+        try {
+            f.enviarIntegracaoMonitoramento();
+            ADD_FAILURE() << "the state \"X\" stops the hand-over";
+        } catch (const std::exception& e) {
+            EXPECT_STREQ(e.what(), "Situação do monitoramento \"X\" inválida.");
+        }
         const auto log = Log(f);
         EXPECT_EQ(log.front(), "Iniciando Integração");
         EXPECT_EQ(Cor(f, "Envio da Integração Concluída!"), clGreen);
         EXPECT_TRUE(TemLinha(log, "Erro: Executando Autenticação"));
         EXPECT_TRUE(TemLinha(log, "Código: 11 - Mensagem: Motorista sem cadastro"));
-        const std::string falha = "Falha ao enviar o integração da Viagem Monitoramento do Romaneio: 3103. Erro: "
-                                  "Situação do monitoramento \"X\" inválida.";
-        EXPECT_TRUE(TemLinha(log, falha));
     });
     std::vector<std::string> enviados;
     for (const auto& p : smp.Pedidos()) {
         const auto inicio = p.body.find("<Observacao>") + 12;
         enviados.push_back(p.body.substr(inicio, p.body.find("</Observacao>") - inicio));
     }
-    EXPECT_EQ(enviados, (std::vector<std::string>{"Romaneio 3101", "Romaneio 3102", "Romaneio 3107"}));
+    EXPECT_EQ(enviados, (std::vector<std::string>{"Romaneio 3101", "Romaneio 3102", "Romaneio 3107"}))
+        << "3109, after the unreadable state, is not handed over";
     EXPECT_EQ(Status(3101).substr(0, 2), "7/");
     EXPECT_EQ(Status(3102), "0/PRT-3102");
 }
