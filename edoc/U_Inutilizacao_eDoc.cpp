@@ -30,7 +30,7 @@ void verificaFaixa(const FaixaDigitada& Faixa, bool SemEmitente)
         recusa("O Emitente deve ser preenchido!", MsgDlgType::Error);
     if (Faixa.final_->Value() < Faixa.inicial->Value())
         recusa("O campo faixa inicial não pode ser maior que o campo faixa final!", MsgDlgType::Warning);
-    if (platform::text::Utf8Length(U_TALVO::TiraEspacos(Faixa.motivo->Text())) < 15)
+    if (platform::text::Utf8Length(Faixa.motivo->Text()) < 15)
         recusa("O Campo motivo deve ser preenchido e ter mais de 15 caracteres!", MsgDlgType::Error);
 }
 

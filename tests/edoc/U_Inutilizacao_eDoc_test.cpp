@@ -118,7 +118,7 @@ TEST_F(InutilizacaoNFeTest, AGrantedRangeIsStoredWithItsProtocolAndListedFirst)
     NoDialogo([&](TF_Inutilizacao_eDoc& d) {
         EXPECT_EQ(d.Q_Inutilizacoes.RecordCount(), 1);
         EXPECT_TRUE(d.Q_inutilizacaoEdoc.IsEmpty()) << "the record starts empty";
-        Preenche(d, 120, 120, "Pulou numeração");  // 15 characters, one number
+        Preenche(d, 120, 120, " Pulou numeraçã");  // 15 characters as typed, the first a blank; one number
         ASSERT_EQ(d.Q_inutilizacaoEdoc.State(), platform::db::DatasetState::Insert) << "typing starts a record";
         id = d.Q_inutilizacaoEdoc.FieldByName("ID_INUTILIZACAO_NFE").AsInteger();
         EXPECT_EQ(d.Q_inutilizacaoEdoc.FieldByName("INDICADOR_OPERACAO").AsInteger(), 1);
@@ -137,7 +137,7 @@ TEST_F(InutilizacaoNFeTest, AGrantedRangeIsStoredWithItsProtocolAndListedFirst)
     ASSERT_EQ(faixas.size(), 2u);
     EXPECT_EQ(faixas[1][0].AsInt64(), 120);
     EXPECT_EQ(faixas[1][1].AsInt64(), 120);
-    EXPECT_EQ(faixas[1][2].AsString(), "Pulou numeração");
+    EXPECT_EQ(faixas[1][2].AsString(), " Pulou numeraçã");
     EXPECT_EQ(faixas[1][3].AsInt64(), 1);
     EXPECT_EQ(faixas[1][4].AsString(), "1352600000120");
     EXPECT_EQ(faixas[1][5].AsInt64(), 0) << "entry";
@@ -152,7 +152,7 @@ TEST_F(InutilizacaoNFeTest, AGrantedRangeIsStoredWithItsProtocolAndListedFirst)
     EXPECT_EQ(pedido.parametros.at("NFIni"), "120");
     EXPECT_EQ(pedido.parametros.at("NFFin"), "120");
     EXPECT_EQ(pedido.parametros.at("Serie"), "1");
-    EXPECT_EQ(pedido.parametros.at("Justificativa"), "Pulou numeração");
+    EXPECT_EQ(pedido.parametros.at("Justificativa"), " Pulou numeraçã");
     EXPECT_EQ(pedido.parametros.at("Ano"),
               std::to_string(std::stoi(db->Execute("SELECT TO_CHAR(SYSDATE, 'YY') FROM DUAL").rows[0][0].AsString())));
 }
