@@ -421,6 +421,15 @@ TEST_F(ReceituarioTest, ABoxProductsPrescriptionIsTheOneOfItsUnitProductAndItsOr
     EXPECT_EQ(Lista("SELECT DISTINCT ID_RECEITUARIO FROM TALVO_AGR.EMISSAO_RECEITUARIO"), "1");
     EXPECT_EQ(Emissoes(), static_cast<int>(Valor("SELECT COUNT(*) FROM TALVO_VEN.ITEM_SAIDA_PRODUTO"
                                                  " WHERE SEQUENCIAL_NOTA_SAIDA = 502").AsInt64()));
+    // The list shows an issue only with the prescription of the sold box's unit product.
+    db.Insert("TALVO.CLAUSULA_IN", {{"CHAVE", 1}, {"NUMERO", 502}});
+    auto& lista = F_Receituarios->Q_ReceituarioB;
+    for (const auto& [produto, linhas] : {std::pair{300, Emissoes()}, std::pair{301, 0}}) {
+        db->Execute("UPDATE TALVO_AGR.RECEITUARIO SET CODIGO_PRODUTO = :P", {{"P", Variant(produto)}});
+        lista.Close();
+        lista.Open();
+        EXPECT_EQ(lista.RecordCount(), linhas) << produto;
+    }
 }
 
 TEST_F(ReceituarioTest, EachPrescriptionPrintsOnAPageOfItsOwn)
