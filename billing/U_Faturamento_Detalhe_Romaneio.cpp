@@ -862,9 +862,9 @@ void TF_Faturamento_Detalhe_Romaneio::FechaRomaneio()
                               console.Q_Parametros.FieldByName("CONSISTE_EXPED_PESO_LIQUIDO").AsInteger() == 1;
     const Variant liberacaoData = romaneio.FieldByName("DATA_LIBERACAO_FATURAMENTO").AsVariant();
     const Variant liberacaoUsuario = romaneio.FieldByName("USUARIO_LIBERACAO_FATURAMENTO").AsVariant();
-    // Items, manifest row and shipped marks are stored together or not at all.
+    // Each item is stored as it passes, the manifest row after all of them, the shipped marks after it.
+    bool gravado = false;
     try {
-        platform::db::Transaction transacao(romaneio.GetDatabase());
         for (Q_Item_Pedido.First(); !Q_Item_Pedido.Eof(); Q_Item_Pedido.Next()) {
             const U_Faturamento_Detalhe_Romaneio::ItemFechamento item{
                 Q_Item_Pedido.FieldByName("CODIGO_PRODUTO").AsString(),
@@ -888,6 +888,7 @@ void TF_Faturamento_Detalhe_Romaneio::FechaRomaneio()
         romaneio.FieldByName("DATA_LIBERACAO_FATURAMENTO").SetAsDateTime(U_TALVO::DataHoraServidor());
         romaneio.FieldByName("USUARIO_LIBERACAO_FATURAMENTO").SetAsString(U_TALVO::UsuarioAtual());
         GravaRomaneioAtual();
+        gravado = true;
         for (Q_Item_Pedido.First(); !Q_Item_Pedido.Eof(); Q_Item_Pedido.Next()) {
             if (Q_Item_Pedido.FieldByName("QUANTIDADE_EXPEDIDO").AsFloat() > 0 &&
                 Q_Item_Pedido.FieldByName("MODO_EMBARQUE").AsString() == "B" &&
@@ -897,13 +898,14 @@ void TF_Faturamento_Detalhe_Romaneio::FechaRomaneio()
                 Q_Item_Pedido.Post();
             }
         }
-        transacao.Commit();
     } catch (...) {
-        // Nothing was stored: the items show what the database holds, the manifest its typing.
+        // A manifest row not stored keeps its typing without the release; the items show what is stored.
         if (romaneio.State() == platform::db::DatasetState::Browse)
             romaneio.Edit();
-        romaneio.FieldByName("DATA_LIBERACAO_FATURAMENTO").SetValue(liberacaoData);
-        romaneio.FieldByName("USUARIO_LIBERACAO_FATURAMENTO").SetValue(liberacaoUsuario);
+        if (!gravado) {
+            romaneio.FieldByName("DATA_LIBERACAO_FATURAMENTO").SetValue(liberacaoData);
+            romaneio.FieldByName("USUARIO_LIBERACAO_FATURAMENTO").SetValue(liberacaoUsuario);
+        }
         AbreItens();
         throw;
     }
@@ -932,12 +934,13 @@ void TF_Faturamento_Detalhe_Romaneio::ReabreRomaneio()
     const Variant lacre = romaneio.FieldByName("NUMERO_LACRE").AsVariant();
     const Variant liberacaoData = romaneio.FieldByName("DATA_LIBERACAO_FATURAMENTO").AsVariant();
     const Variant liberacaoUsuario = romaneio.FieldByName("USUARIO_LIBERACAO_FATURAMENTO").AsVariant();
-    PostaItemPendente();
+    romaneio.FieldByName("DATA_LIBERACAO_FATURAMENTO").Clear();
+    romaneio.FieldByName("USUARIO_LIBERACAO_FATURAMENTO").Clear();
+    romaneio.FieldByName("NUMERO_LACRE").Clear();
     try {
+        // A closed manifest never keeps items given back: the items and the row are stored together.
         platform::db::Transaction transacao(romaneio.GetDatabase());
-        romaneio.FieldByName("DATA_LIBERACAO_FATURAMENTO").Clear();
-        romaneio.FieldByName("USUARIO_LIBERACAO_FATURAMENTO").Clear();
-        romaneio.FieldByName("NUMERO_LACRE").Clear();
+        PostaItemPendente();
         for (Q_Item_Pedido.First(); !Q_Item_Pedido.Eof(); Q_Item_Pedido.Next()) {
             Q_Item_Pedido.Edit();
             if (Q_Item_Pedido.FieldByName("CANCELADO").AsInteger() == 1 &&
