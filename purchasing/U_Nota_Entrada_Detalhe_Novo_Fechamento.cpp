@@ -376,16 +376,20 @@ void TF_Nota_Entrada_Detalhe_Novo::GravaRestaurando(const EstadoNota& Mantido)
     const bool reabrindo = Tipo_Operacao == "D";
     try {
         platform::db::Transaction transacao(MainTable->GetDatabase());
-        MarcaLotesDevolucao(LotesDevolucao(sequencial), !reabrindo);
         if (reabrindo) {
             Executa({"BEGIN", "  TALVO.PKG_RPL.ENABLE_REPLICATION_MODE;",
                      "  TALVO_FIN.PKG_TITULO_PAGAR.APAGAR_ITENS_OBS_TITULO(:SEQ);",
+                     "  TALVO.PKG_RPL.DISABLE_REPLICATION_MODE;", "END;"},
+                    {{"SEQ", Variant(sequencial)}});
+            MarcaLotesDevolucao(LotesDevolucao(sequencial), false);
+            Executa({"BEGIN",
                      "  UPDATE TALVO_VEN.RECEPCAO_PRODUTO SET DATA_FIM_PROCESSO = NULL, USUARIO_FIM_PROCESSO = NULL",
                      "   WHERE NUMERO_NOTA_ENTRADA = :NOTA_ENTRADA AND SERIE = :SERIE;",
                      "  TALVO.PKG_RPL.DISABLE_REPLICATION_MODE;", "END;"},
-                    {{"SEQ", Variant(sequencial)},
-                     {"NOTA_ENTRADA", MainTable->FieldByName("NOTA_ENTRADA").AsVariant()},
+                    {{"NOTA_ENTRADA", MainTable->FieldByName("NOTA_ENTRADA").AsVariant()},
                      {"SERIE", MainTable->FieldByName("SERIE").AsVariant()}});
+        } else {
+            MarcaLotesDevolucao(LotesDevolucao(sequencial), true);
         }
         Grava();
         transacao.Commit();

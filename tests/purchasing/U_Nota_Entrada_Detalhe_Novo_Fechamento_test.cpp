@@ -182,9 +182,15 @@ TEST_F(FechamentoNotaEntradaTest, ReopeningUndoesTheClosingInOneSave)
                                          {"OBSERVACAO", "Sal grosso"}, {"ORIGEM", "N"}});
     Abre("F", {{"USUARIO_BAIXA_DIVERGENCIA", Variant("GERENTE")}, {"JUSTIFICATIVA_BAIXA_DIVERGEN", Variant("ok")},
                {"VALOR_RESSARCIMENTO", Variant(12)}});
+    // The receptions are opened again outside the replication mode the payables' notes ran in.
+    auto replicacao = std::make_shared<std::string>();
+    db.Session().RegisterAfterUpdate("TALVO_VEN.RECEPCAO_PRODUTO", [replicacao](platform::db::Session& s, const auto&) {
+        *replicacao += s.Execute("SELECT TO_CHAR(COUNT(*)) FROM TALVO.RPL_MODO_REPLICACAO").rows[0][0].AsString();
+    });
     ScriptedDriver driver;
     Clica();
     driver.Verify();
+    EXPECT_EQ(*replicacao, "0");
     EXPECT_EQ(Coluna("SITUACAO || '/' || NVL(USUARIO_BAIXA_DIVERGENCIA, '-') || '/' || "
                      "NVL(JUSTIFICATIVA_BAIXA_DIVERGEN, '-') || '/' || VALOR_RESSARCIMENTO"),
               "A/-/-/0");
