@@ -87,11 +87,6 @@ TF_Nota_Entrada_Detalhe_Documentos_Novo::TF_Nota_Entrada_Detalhe_Documentos_Novo
     Height = 260;
     B_Novo = CriaBotaoBarra(*this, ToolBar1, "B_Novo", "&Novo", "Grava e inicia um novo registro");
     B_Grava = CriaBotaoBarra(*this, ToolBar1, "B_Grava", "&Grava", "Grava o registro");
-    int esquerda = 0;
-    for (SpeedButton* b : {B_Novo, B_Grava, B_Sair}) {
-        b->Left = esquerda;
-        esquerda += b->Width;
-    }
     pc_Notas = new PageControl(this, "pc_Notas", this);
     pc_Notas->Align = AlignMode::Client;
     CriaAbaEntrada();
@@ -192,6 +187,11 @@ double TF_Nota_Entrada_Detalhe_Documentos_Novo::SequencialNota() const
 void TF_Nota_Entrada_Detalhe_Documentos_Novo::FormShow(Component* Sender)
 {
     TF_Single_Form5::FormShow(Sender);
+    int esquerda = 0;
+    for (SpeedButton* b : {B_Novo, B_Grava, B_Sair}) {
+        b->Left = esquerda;
+        esquerda += b->Width;
+    }
     const Variant empresa = U_TALVO::EmpresaAtual();
     std::ostringstream texto;
     texto << std::setw(2) << std::setfill('0') << platform::text::VarToStr(empresa) << ' '

@@ -1,8 +1,7 @@
 #include "purchasing/U_Nota_Entrada_Novo.h"
 
-#include "core/U_DataModule_Library.h"
 #include "core/U_TALVO.h"
-#include "platform/db/Database.h"
+#include "platform/db/Query.h"
 #include "platform/ui/Dialogs.h"
 
 using namespace platform::ui;
@@ -32,11 +31,10 @@ void TF_Nota_Entrada_Novo::b_cancela_notaClick(Component*)
     }
     if (MessageDlg(kConfirmaCancelamento, MsgDlgType::Information, mbYesNo) != mrYes)
         return;
-    platform::db::Transaction transacao(DataModule_Library->Database1);
     platform::db::Query cancela(nullptr, "Q_CancelaNota", "Data_Base");
-    cancela.SQL().Add("BEGIN TALVO_MAT.PKG_NOTA_ENTRADA.CANCELA_NOTA_SUPRIMENTOS(:SEQUENCIAL_NOTA_ENTRADA); END;");
+    cancela.SQL().AddStrings({"BEGIN", "  TALVO_MAT.PKG_NOTA_ENTRADA.CANCELA_NOTA_SUPRIMENTOS(:SEQUENCIAL_NOTA_ENTRADA);",
+                              "  COMMIT;", "END;"});
     cancela.ParamByName("SEQUENCIAL_NOTA_ENTRADA").SetValue(Q_Nota_Entrada.FieldByName("SEQUENCIAL_NOTA_ENTRADA").Value());
     cancela.ExecSQL();
-    transacao.Commit();
     U_TALVO::ReabreMantendoPosicao(Q_Nota_Entrada, "SEQUENCIAL_NOTA_ENTRADA");
 }

@@ -55,6 +55,7 @@ void TF_Nota_Entrada_Novo::GeraArquivoNFe(double Sequencial)
         return;
     }
     const Owned<TF_NFe> nfe(Create<TF_NFe>(this));
+    F_NFe = nfe.get();
     nfe->Show();
     nfe->gerarNFe({static_cast<int>(Sequencial)}, 1, "ES", -1, 1);
 }
