@@ -59,20 +59,16 @@ Session::RowValues ReadRow(sqlite3* db, const std::string& table, sqlite3_int64 
 }
 
 // Writes into a row by its rowid the values a before-insert hook changed.
-void WriteChanged(sqlite3* db, const std::string& table, sqlite3_int64 rowid, const Session::RowValues& before,
-                  const Session::RowValues& after)
+void WriteChanged(sqlite3* db, const std::string& table, sqlite3_int64 rowid, const Session::RowValues& changed)
 {
+    if (changed.empty())
+        return;
     std::string sets;
     std::vector<const text::Variant*> values;
-    for (const auto& [column, value] : after) {
-        const auto old = before.find(column);
-        if (old != before.end() && old->second.Type() == value.Type() && old->second == value)
-            continue;
+    for (const auto& [column, value] : changed) {
         sets += (sets.empty() ? "" : ", ") + Quoted(column) + " = ?";
         values.push_back(&value);
     }
-    if (sets.empty())
-        return;
     sqlite3_stmt* statement = nullptr;
     const std::string sql = "UPDATE " + Quoted(table) + " SET " + sets + " WHERE rowid = ?";
     if (const int rc = sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr); rc != SQLITE_OK)
@@ -152,10 +148,17 @@ void Session::Impl::CompleteInserted(const HookedRow& written, RowValues& row)
     const RowValues given = row;
     for (const BeforeInsertHook& hook : found->second)
         hook(session, row);
+    // The values the statement wrote are fitted already: only what the hooks changed is fitted and written.
     const TableFits& fits = FitsOfTable("main", written.table);
-    for (auto& [column, value] : row)
+    RowValues changed;
+    for (auto& [column, value] : row) {
+        const auto old = given.find(column);
+        if (old != given.end() && old->second.Type() == value.Type() && old->second == value)
+            continue;
         if (const std::size_t c = fits.IndexOf(column); c != std::string::npos && fits.fits[c] >= 0)
             value = FitWritten(columnFits[static_cast<std::size_t>(fits.fits[c])], value);
+        changed[column] = value;
+    }
     // The row's own completion is no update of it.
     struct Unnoted {
         std::vector<HookedRow>*& rows;
@@ -163,7 +166,7 @@ void Session::Impl::CompleteInserted(const HookedRow& written, RowValues& row)
         ~Unnoted() { rows = outer; }
     } unnoted{updatedRows};
     updatedRows = nullptr;
-    WriteChanged(session.db_, written.table, written.rowid, given, row);
+    WriteChanged(session.db_, written.table, written.rowid, changed);
 }
 
 std::int64_t Session::Impl::RunWithHooks(Prepared& prepared, const BindSource& binds, const RowSink& sink)
