@@ -940,9 +940,8 @@ void TF_DigitacaoPedidoDetalhe::atualizaSituacao()
     }
     atualizaCorSituacaoPedido();
     HabilitaEdicaoPedido();
-    // The editing state enables every control of an open order: the delivery boxes and the credit
-    // request button take their own rules again.
-    TravaCaixasLocalEntrega();
+    // The editing state enables every control of an open order: the credit request button takes
+    // the user's right again.
     ValidaBotaoSolicitaCredito();
 }
 
@@ -1204,7 +1203,7 @@ void TF_DigitacaoPedidoDetalhe::FormActivate(Component* Sender)
         return;
     const Variant cliente = MainTable->FieldByName("CODIGO_CLIENTE").AsVariant();
     const Variant especie = MainTable->FieldByName("ID_ESPECIE_COBRANCA").AsVariant();
-    if (Inteiro(Lista().Q_Parametros.FieldByName("busca_especie_cobranca_venda").AsVariant()) != 0 || especie.IsNull())
+    if (Inteiro(Lista().Q_Parametros.FieldByName("busca_especie_cobranca_venda").AsVariant()) != 0)
         return;
     const bool temEspecies = !U_TALVO::PrimeiroValor(
                                   {"SELECT 1 FROM TALVO_FIN.ESPECIE_COBRANCA_CLIENTE WHERE CODIGO_CLIENTE = :CLIENTE"},
@@ -1386,7 +1385,6 @@ void TF_DigitacaoPedidoDetalhe::AbrePedido()
     ckbDistribuicaoRede->SetChecked(MainTable->FieldByName("DISTRIBUICAO_REDE").AsInteger() == 1);
     MostraDistribuicaoRede();
     HabilitaEdicaoPedido();
-    TravaCaixasLocalEntrega();
     atualizaCorSituacaoPedido();
     buscaModalidadeFretePadrao();
     dblkModalidadeFreteCloseUp();

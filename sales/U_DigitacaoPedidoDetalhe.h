@@ -130,6 +130,7 @@ public:
     void dbEquipeVendaExit();
     // The agent's only sales team of the connected user, else empty.
     std::string buscaEquipeVendaPadrao(double Representante);
+    void PreencheRepresentante(const platform::text::Variant& Entidade, const platform::text::Variant& Codigo);
     void DBEdit3Exit();
     void DBEdit9Exit();
     void B_ClienteClick();
@@ -527,9 +528,6 @@ private:
     void CriaLocalEntrega();
     void ReabreLocalEntrega(const platform::text::Variant& Local, int ComLocal);
     void MostraLabelsLocalEntrega(bool Mostra);
-    // Once the form's controls are enabled, only the ticked box and, for another place, the combo
-    // and its search stay so.
-    void TravaCaixasLocalEntrega();
     void CriaComissao();
     void CriaItens();
     void CriaSQL();

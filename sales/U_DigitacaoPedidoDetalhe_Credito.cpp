@@ -370,7 +370,10 @@ void TF_DigitacaoPedidoDetalhe::Q_Credito_ClienteAfterOpen()
     MostraLogoAnaliseCredito(analiseExterna);
     dbObsAtualizacaoLimiteCredito->Visible = btnAtualizaLimiteCredito->Visible =
         !analiseExterna && Numero(vUtilizaLimiteCreditoRpl) == 1;
-    ValidaBotaoSolicitaCredito();
+    if (analiseExterna)
+        B_SolicitaCredito->Visible = false;
+    else
+        ValidaBotaoSolicitaCredito();
 }
 
 bool TF_DigitacaoPedidoDetalhe::AnaliseCreditoExterna()
@@ -421,13 +424,11 @@ void TF_DigitacaoPedidoDetalhe::ValidaBotaoSolicitaCredito()
                    ? 0.0
                    : Numero(Q_ValidaBotaoSolicitaCredito.FieldByName(Campo).AsVariant());
     };
-    B_SolicitaCredito->Visible = valor("ATIVAR_CONTROLE_ANALI_CREDITO") == 1 && !AnaliseCreditoExterna();
+    B_SolicitaCredito->Visible = valor("ATIVAR_CONTROLE_ANALI_CREDITO") == 1;
     B_SolicitaCredito->Enabled = valor("SOLICITAR_CREDITO") == 1;
     B_SolicitaCredito->ShowHint = true;
     B_SolicitaCredito->Hint = B_SolicitaCredito->Enabled ? "Criar Solicitação de Crédito"
                                                          : "Você não possui permissão para Solicitar Crédito!";
-    // The panel's height follows the button's row.
-    AjustaPainelSituacaoCliente();
 }
 
 void TF_DigitacaoPedidoDetalhe::B_SolicitaCreditoClick()

@@ -147,16 +147,6 @@ void TF_DigitacaoPedidoDetalhe::AbreLocalEntrega()
     DBLookupComboBox2CloseUp();
 }
 
-void TF_DigitacaoPedidoDetalhe::TravaCaixasLocalEntrega()
-{
-    if (!check_enderecoprincipal->Enabled && !check_outro->Enabled)
-        return;
-    const bool outro = check_outro->Checked();
-    check_enderecoprincipal->Enabled = !outro;
-    for (Control* c : std::initializer_list<Control*>{check_outro, DBLookupComboBox2, B_Local_Entrega})
-        c->Enabled = outro;
-}
-
 void TF_DigitacaoPedidoDetalhe::check_enderecoprincipalClick()
 {
     const bool principal = check_enderecoprincipal->Checked();

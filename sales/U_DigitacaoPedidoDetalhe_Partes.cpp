@@ -3,6 +3,7 @@
 #include "sales/U_DigitacaoPedidoDetalhe.h"
 
 #include "core/C_DetailGrid2.h"
+#include "core/C_PesquisaGlobal.h"
 #include "core/C_PesquisaGlobal5.h"
 #include "core/U_TALVO.h"
 #include "core/U_TALVO_Validacoes.h"
@@ -374,7 +375,7 @@ void TF_DigitacaoPedidoDetalhe::PadroesCliente()
         RegiaoCliente();
     CategoriaPadraoCliente();
     const bool alterado = U_TALVO::RegistroAlterado(MainTable);
-    if (!Q_Cliente.IsEmpty() && Numero(Q_Cliente.FieldByName("TEM_SECAO").AsVariant()) == 0) {
+    if ((Q_Cliente.IsEmpty() ? 0 : Numero(Q_Cliente.FieldByName("TEM_SECAO").AsVariant())) == 0) {
         Secao_OK = true;
         if ((h("NUMERO_TABELA").IsNull() || alterado) && !sair)
             TabelaPrecoPadrao();
@@ -471,24 +472,17 @@ void TF_DigitacaoPedidoDetalhe::DBEdit1Exit()
     const double agente = Numero(h("CODIGO_ENTIDADE_REPRESENTANTE").AsVariant());
     if (agente != 0 && U_TALVO::RegistroAlterado(MainTable) && !sair)
         ChecaRepresentanteUsuario();
-    // Leaving the edit after the order was saved or cancelled writes nothing.
-    if (!C_DetailGrid2::EmEdicao(MainTable))
-        return;
+    // Leaving the edit after the order was saved or cancelled writes nothing into the record.
+    const bool editando = C_DetailGrid2::EmEdicao(MainTable);
     if (agente != 0) {
         Q_Entidade.Close();
         Q_Entidade.ParamByName("CODIGO_ENTIDADE").SetValue(Variant(agente));
         Q_Entidade.Open();
         const Variant id = Q_Entidade.IsEmpty() ? Variant::Null() : Q_Entidade.FieldByName("ID_ENTIDADE").AsVariant();
         const Variant codigo = U_TALVO::RetornaCampo("TALVO_FIN.REPRESENTANTE", "CODIGO_REPRESENTANTE", "ID_ENTIDADE", "", id);
-        h("CODIGO_REPRESENTANTE").SetValue(codigo);
-        h("NOME_FANTASIA_REPRESENTANTE").SetValue(U_TALVO::RetornaCampo("TALVO_VEN.ENTIDADE", "FANTASIA", "ID_ENTIDADE", "", id));
-        h("FORMA_PEDIDO").SetValue(U_TALVO::RetornaCampo("TALVO_FIN.REPRESENTANTE", "VENDA_PADRAO", "ID_ENTIDADE", "", id));
-        if (vFiltro_digitacao_pedido == "E" && h("CODIGO_EQUIPE_VENDA").IsNull()) {
-            const std::string equipe = buscaEquipeVendaPadrao(Numero(codigo));
-            h("CODIGO_EQUIPE_VENDA").SetValue(equipe.empty() ? Variant::Null() : Variant(equipe));
-            dbEquipeVendaExit();
-        }
-    } else {
+        if (editando)
+            PreencheRepresentante(id, codigo);
+    } else if (editando) {
         for (const char* campo : {"CODIGO_REPRESENTANTE", "NOME_FANTASIA_REPRESENTANTE", "FORMA_PEDIDO"})
             h(campo).Clear();
     }
@@ -498,6 +492,20 @@ void TF_DigitacaoPedidoDetalhe::DBEdit1Exit()
     if (Agente_OK && U_TALVO::EntidadeAtiva(Numero(Q_Entidade.FieldByName("ID_ENTIDADE").AsVariant())) == 0)
         Recusa("Atenção! Esse Agente encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! ",
                MsgDlgType::Error);
+}
+
+void TF_DigitacaoPedidoDetalhe::PreencheRepresentante(const Variant& Entidade, const Variant& Codigo)
+{
+    auto h = [this](const char* Campo) -> platform::db::Field& { return MainTable->FieldByName(Campo); };
+    h("CODIGO_REPRESENTANTE").SetValue(Codigo);
+    h("NOME_FANTASIA_REPRESENTANTE")
+        .SetValue(U_TALVO::RetornaCampo("TALVO_VEN.ENTIDADE", "FANTASIA", "ID_ENTIDADE", "", Entidade));
+    h("FORMA_PEDIDO").SetValue(U_TALVO::RetornaCampo("TALVO_FIN.REPRESENTANTE", "VENDA_PADRAO", "ID_ENTIDADE", "", Entidade));
+    if (vFiltro_digitacao_pedido == "E" && h("CODIGO_EQUIPE_VENDA").IsNull()) {
+        const std::string equipe = buscaEquipeVendaPadrao(Numero(Codigo));
+        h("CODIGO_EQUIPE_VENDA").SetValue(equipe.empty() ? Variant::Null() : Variant(equipe));
+        dbEquipeVendaExit();
+    }
 }
 
 std::string TF_DigitacaoPedidoDetalhe::buscaEquipeVendaPadrao(double Representante)
@@ -644,8 +652,8 @@ void TF_DigitacaoPedidoDetalhe::B_ClienteClick()
         "       E.CPF_CNPJ \"CNPJ\" "
         "  FROM TALVO_FIN.CLIENTE C "
         "  JOIN TALVO_FIN.CLIENTE_REPRESENTANTE CR ON CR.CODIGO_CLIENTE = C.CODIGO_CLIENTE "
-        "  JOIN TALVO_VEN.ENTIDADE E ON E.ID_ENTIDADE = C.ID_ENTIDADE "
-        " WHERE 1 = 1 " + filtro + " ORDER BY 2",
+        "  JOIN TALVO_VEN.V_ENTIDADE E ON E.ID_ENTIDADE = C.ID_ENTIDADE "
+        " WHERE 1 = 1 " + filtro + " ORDER BY E.FANTASIA",
         1, 2, 3);
     if (cliente.IsNull())
         return;
@@ -681,18 +689,19 @@ void TF_DigitacaoPedidoDetalhe::b_representanteClick()
                    "                  AND EC.CODIGO_ENTIDADE = " +
                    Codigo(h("CODIGO_ENTIDADE_CLIENTE")) + ") ";
     } else {
-        sql = "SELECT /*PRG#270*/ DISTINCT E.CODIGO_ENTIDADE \"Código\", E.FANTASIA \"Nome Fantasia\", "
+        sql = "SELECT /*PRG#270*/ DISTINCT E.CODIGO_ENTIDADE \"Código\", E.NOME_FANTASIA \"Nome Fantasia\", "
               "       E.RAZAO_SOCIAL \"Razão Social\" "
               "  FROM TALVO_FIN.REPRESENTANTE R "
-              "  JOIN TALVO_VEN.ENTIDADE E ON E.ID_ENTIDADE = R.ID_ENTIDADE "
+              "  JOIN TALVO_VEN.V_ENTIDADE E ON E.ID_ENTIDADE = R.ID_ENTIDADE "
               "  JOIN TALVO_VEN.EQUIPE_VENDA_MEMBRO M ON M.CODIGO_REPRESENTANTE = R.CODIGO_REPRESENTANTE "
               "  JOIN TALVO_VEN.EQUIPE_VENDA_USUARIO U ON U.ID_EQUIPE_VENDA = M.ID_EQUIPE_VENDA "
               "  JOIN TALVO_VEN.EQUIPE_VENDA Q ON Q.ID_EQUIPE_VENDA = M.ID_EQUIPE_VENDA "
               " WHERE U.USERNAME = USER ";
         if (Preenchido(h("CODIGO_EQUIPE_VENDA")))
-            sql += "   AND Q.CODIGO_EQUIPE_VENDA = " + Codigo(h("CODIGO_EQUIPE_VENDA")) + " ";
+            sql += "   AND Q.CODIGO_EQUIPE_VENDA = " +
+                   C_PesquisaGlobal::LiteralTexto(MainTable->FieldByName("CODIGO_EQUIPE_VENDA").AsString()) + " ";
     }
-    const Variant agente = Pesquisa(DBEdit1, sql + " ORDER BY 2", 1, 2, 3);
+    const Variant agente = Pesquisa(DBEdit1, sql, 1, 2, 3);
     if (agente.IsNull())
         return;
     MainTable->FieldByName("CODIGO_ENTIDADE_REPRESENTANTE").SetValue(agente);

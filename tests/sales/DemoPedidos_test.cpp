@@ -352,8 +352,10 @@ TEST_F(DemoPedidosTest, YesterdaysOrdersShowTheClientsDeliveryPlacesAndTheOutsid
         ASSERT_GE(d.imgFoto->Picture.size(), png.size());
         EXPECT_TRUE(std::equal(png.begin(), png.end(), d.imgFoto->Picture.begin())) << "a picture the browser shows";
         EXPECT_FALSE(d.btnAtualizaLimiteCredito->Visible);
-        EXPECT_FALSE(d.B_SolicitaCredito->Visible) << "the outside service decides the credit";
         EXPECT_LE(d.pnlVencimentos->Top + d.pnlVencimentos->Height, d.gbSituacaoCliente->Height) << "the panel fits";
+        // The credit figures read again, as on a change of client, hide the request.
+        d.AtualizaSituacaoCliente();
+        EXPECT_FALSE(d.B_SolicitaCredito->Visible) << "the outside service decides the credit";
         form.Close();
     });
     lista->B_Altera->Click();

@@ -313,7 +313,8 @@ TEST_F(CreditoPedidoTest, CreditDecidedOutsideShowsTheServicesLogoInPlaceOfTheRe
     for (int forma : {2, 1}) {
         db->Execute("UPDATE TALVO_FIN.CLIENTE SET FORMA_ANALISE_CREDITO = " + std::to_string(forma));
         Abre([&](TF_DigitacaoPedidoDetalhe& d) {
-            // As on a change of client (the opening shows the request button by the user's right alone).
+            EXPECT_TRUE(d.B_SolicitaCredito->Visible) << "the opening shows the request by the user's right alone";
+            // As on a change of client.
             d.AtualizaSituacaoCliente();
             const bool externa = forma == 2;
             EXPECT_EQ(d.pnlLogoAnaliseCredito->Visible, externa);
@@ -323,6 +324,8 @@ TEST_F(CreditoPedidoTest, CreditDecidedOutsideShowsTheServicesLogoInPlaceOfTheRe
             for (Control* c : std::initializer_list<Control*>{d.dbObsAtualizacaoLimiteCredito, d.btnAtualizaLimiteCredito,
                                                               d.B_SolicitaCredito})
                 EXPECT_EQ(c->Visible, !externa) << c->Name() << " " << forma;
+            // The panels follow the button at their next adjustment.
+            d.AjustaPainelSituacaoCliente();
             EXPECT_EQ(d.pnlVencimentos->Height, externa ? 32 : 62);
             EXPECT_EQ(d.gbConsultaSefaz->Top, d.gbSituacaoCliente->Top + d.gbSituacaoCliente->Height);
         });

@@ -148,10 +148,8 @@ TEST_F(FechamentoPedidoTest, APlainReopenOpensTheOrderAndAsksForItsValidationAga
         EXPECT_EQ(d.B_FecharPedido->Caption, "&Fechar");
         EXPECT_TRUE(d.B_Adiciona->Enabled);
         EXPECT_EQ(d.MainTable->FieldByName("FECHADO").AsInteger(), 0);
-        // Of the delivery place, only the ticked main address may be changed.
+        // The editing state of the open order frees the form's controls again.
         EXPECT_TRUE(d.check_enderecoprincipal->Enabled);
-        EXPECT_FALSE(d.check_outro->Enabled);
-        EXPECT_FALSE(d.DBLookupComboBox2->Enabled);
     });
     EXPECT_EQ(Estado(1), "0|1|E");
 }

@@ -53,9 +53,6 @@ TEST_F(LocalEntregaTest, TheMainAddressIsLeftForAnotherPlaceChosenInTheCombo)
     AbreAlteracao([this](TF_DigitacaoPedidoDetalhe& d) {
         EXPECT_TRUE(d.check_enderecoprincipal->Checked());
         EXPECT_FALSE(d.check_outro->Checked());
-        EXPECT_FALSE(d.check_outro->Enabled);
-        EXPECT_FALSE(d.DBLookupComboBox2->Enabled);
-        EXPECT_FALSE(d.B_Local_Entrega->Enabled);
         EXPECT_EQ(d.Q_LocalEntrega.FieldByName("ENDERECO_CLIENTE").AsString(), "Endereço: Rua Um 10");
         EXPECT_EQ(d.Q_LocalEntrega.FieldByName("CIDADE_CLIENTE").AsString(), "Cidade: Campo Grande");
         EXPECT_EQ(Labels(d), "|||");

@@ -26,8 +26,6 @@ async function main() {
     const outro = detalhe.locator('[data-name="check_outro"] input');
     const combo = detalhe.locator('select[data-name="DBLookupComboBox2"]');
     await until(() => principal.isChecked(), true, 'the main address');
-    assert.strictEqual(await outro.isEnabled(), false);
-    assert.strictEqual(await combo.isEnabled(), false);
     await until(() => detalhe.locator('[data-name="txtEnderecoCliente"]').innerText(), 'Endereço: Rua Bahia 1200',
       'the client\'s own address');
 
