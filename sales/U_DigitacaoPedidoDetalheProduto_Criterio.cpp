@@ -308,17 +308,14 @@ void TF_DigitacaoPedidoDetalheProduto::b_adicionaClick()
 
 void TF_DigitacaoPedidoDetalheProduto::b_alteraClick()
 {
-    if (Q_CriterioExpedicao.IsEmpty())
-        return;
     if (Q_CriterioExpedicao.FieldByName("AUTOMATICO").AsFloat() == 1) {
         MessageDlg("Critério de Expedição incluido automaticamente, não será possível Alterar !", MsgDlgType::Warning,
                    mbYes);
         return;
     }
     SubForm sub(*this);
-    const double anterior = Q_CriterioExpedicao.FieldByName("QUANTIDADE").AsFloat();
     GravaItemCriterio();
-    peso_anterior = static_cast<int>(std::nearbyint(anterior));
+    peso_anterior = static_cast<int>(std::nearbyint(Q_CriterioExpedicao.FieldByName("QUANTIDADE").AsFloat()));
     situacao_alteracao = 1;
     LeQuantidadePedido();
     (*sub).AlteraRegistro(Q_CriterioExpedicao);
@@ -326,8 +323,6 @@ void TF_DigitacaoPedidoDetalheProduto::b_alteraClick()
 
 void TF_DigitacaoPedidoDetalheProduto::B_ExcluiClick()
 {
-    if (Q_CriterioExpedicao.IsEmpty())
-        return;
     if (Q_CriterioExpedicao.FieldByName("AUTOMATICO").AsFloat() == 1) {
         MessageDlg("Critério de Expedição incluido automaticamente, não será possível Excluir !", MsgDlgType::Warning,
                    mbYes);

@@ -140,6 +140,24 @@ TEST_F(CriterioItemTest, ALotCriterionKeepsNoDatesAndAutomaticCriteriaStayAsThey
     });
 }
 
+// Without criteria, altering types a new one and deleting asks, fails on the empty list and still
+// reads the list again.
+TEST_F(CriterioItemTest, OnAnItemWithoutCriteriaAlteringTypesANewOneAndDeletingAsksAndReopens)
+{
+    db->Execute("DELETE FROM TALVO_VEN.CRITERIO_EXPEDICAO");
+    AbreItem([&](TF_DigitacaoPedidoDetalheProduto& item) {
+        Criterio(item.B_Altera, "2", nullptr);
+        EXPECT_EQ(Quantidades(), "2");
+        db->Execute("DELETE FROM TALVO_VEN.CRITERIO_EXPEDICAO");
+        item.ReabreCriterioExpedicao();
+        item.criterio = 0;
+        driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja excluir registro?", mrYes);
+        EXPECT_THROW(item.B_Exclui->Click(), platform::db::DatabaseError);
+        EXPECT_EQ(item.criterio, 1);
+        EXPECT_TRUE(item.Q_CriterioExpedicao.Active());
+    });
+}
+
 TEST_F(CriterioItemTest, AnInactiveOrUnknownDestinationIsRefusedAndCleared)
 {
     db.Insert("TALVO_PEC.DESTINO_ABATE", {{"ID_DESTINO_ABATE", 1}, {"DESCRICAO", "Mercado Interno"}, {"ATIVO", 1}});
