@@ -101,8 +101,7 @@ void TF_DigitacaoPedidoDetalhe::alimentaSqlTabelaPreco(const std::string& pTipo,
             "   AND NVL(T.CANCELADO, 0) <> 1 " +
             (Descentralizada() ? "   AND T.CODIGO_EMPRESA = " +
                                      platform::text::FormatFloat("0", Numero(MainTable->FieldByName("CODIGO_EMPRESA").AsVariant()))
-                               : std::string()) +
-            " ORDER BY T.NUMERO_TABELA";
+                               : std::string());
 }
 
 void TF_DigitacaoPedidoDetalhe::B_TabelaPrecoClick()

@@ -69,12 +69,6 @@ void TF_DigitacaoPedidoDetalhe::DBEdit11Exit()
     const Variant especie = h("ID_ESPECIE_COBRANCA").AsVariant();
     if (Numero(especie) == 0 || !U_TALVO::RegistroAlterado(MainTable))
         return;
-    const auto recusa = [this](const std::string& Mensagem) {
-        MessageDlg(Mensagem, MsgDlgType::Warning, mbOK);
-        if (DBEdit11->CanFocus())
-            DBEdit11->SetFocus();
-        platform::db::Abort();
-    };
     if (Numero(h("SEQUENCIAL_CONDICAO_PAGAMENTO").AsVariant()) > 0) {
         platform::db::Query q("Q_EspecieCondicao", "Data_Base");
         q.SQL().SetStrings({"SELECT DESCRICAO, TIPO, VALIDA_MINIMO_PARCELAS, VALOR_MINIMO_PARCELA ",
@@ -105,8 +99,9 @@ void TF_DigitacaoPedidoDetalhe::DBEdit11Exit()
                                     {"ESPECIE", especie}})
                                    .IsNull();
         if (!pertence)
-            recusa(doCliente ? "Essa Espécie Cobrança não é autorizada para este Cliente!"
-                             : "Essa Espécie Cobrança não é deste Representante!");
+            U_DigitacaoPedidoControles::Recusa(doCliente ? "Essa Espécie Cobrança não é autorizada para este Cliente!"
+                                                         : "Essa Espécie Cobrança não é deste Representante!",
+                                               MsgDlgType::Warning);
     }
     EspeciePagamento_OK = true;
     MostraPainelSituacaoPagamento();
