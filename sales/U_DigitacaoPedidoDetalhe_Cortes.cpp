@@ -57,7 +57,7 @@ bool TF_DigitacaoPedidoDetalhe::validaItemCorte(const Variant& Item)
 
 void TF_DigitacaoPedidoDetalhe::btnCortarProdutoPedidoClick()
 {
-    if (!btnCortarProdutoPedido->Enabled || !Q_Item_Pedido.Active() || Q_Item_Pedido.IsEmpty())
+    if (!btnCortarProdutoPedido->Enabled)
         return;
     if (!validaItemCorte(Q_Item_Pedido.FieldByName("SEQUENCIAL_ITEM_PEDIDO").AsVariant()))
         platform::db::Abort();

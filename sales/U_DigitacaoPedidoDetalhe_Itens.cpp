@@ -7,6 +7,7 @@
 #include "core/U_TALVO.h"
 #include "core/U_TALVO_Controles.h"
 #include "platform/db/Errors.h"
+#include "platform/db/engine/Format.h"
 #include "platform/text/Money.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/ui/Dialogs.h"
@@ -473,7 +474,8 @@ void TF_DigitacaoPedidoDetalhe::Q_Item_PedidoAfterPost()
         if (MainTable->State() == DatasetState::Browse)
             MainTable->Edit();
         MainTable->FieldByName("VALOR_TOTAL")
-            .SetAsFloat(Numero(MainTable->FieldByName("VALOR_TOTAL").AsVariant()) + vValorItemPendente);
+            .SetAsFloat(platform::db::engine::DecimalSum(Numero(MainTable->FieldByName("VALOR_TOTAL").AsVariant()),
+                                                          vValorItemPendente));
         vValorItemPendente = 0;
     }
     Q_Peso.Close();
@@ -649,10 +651,12 @@ void TF_DigitacaoPedidoDetalhe::AbrePPLTabelaPreco(double Tabela, double Produto
 
 void TF_DigitacaoPedidoDetalhe::AtualizaPrecoMinimoGrid()
 {
-    if (MainTable->FieldByName("FECHADO").AsFloat() > 0 || !Q_Item_Pedido.Active() || Q_Item_Pedido.IsEmpty())
+    if (MainTable->FieldByName("FECHADO").AsFloat() > 0)
         return;
     if (MainTable->FieldByName("VARIACAO_UNIDADE_VENDIDA").AsFloat() > 0)
         pnlMensagemGrid->Visible = false;
+    if (!Q_Item_Pedido.Active() || Q_Item_Pedido.IsEmpty())
+        return;
     const platform::db::Bookmark atual = Q_Item_Pedido.GetBookmark();
     auto h = [this](const char* campo) { return Numero(MainTable->FieldByName(campo).AsVariant()); };
     Q_Item_Pedido.DisableControls();
@@ -761,10 +765,8 @@ void TF_DigitacaoPedidoDetalhe::B_AlteraClick(Component*)
             GravaCabecalhoAntesItem(true);
             if (!EmEdicao(MainTable))
                 Altera();
-            const Variant item = Q_Item_Pedido.FieldByName("SEQUENCIAL_ITEM_PEDIDO").AsVariant();
             F_DigitacaoPedidoDetalheProduto->AlteraRegistro(Q_Item_Pedido);
             AbreItens();
-            Q_Item_Pedido.Locate("SEQUENCIAL_ITEM_PEDIDO", item);
         }
         Q_Peso.Close();
         Q_Peso.Open();
@@ -791,7 +793,6 @@ void TF_DigitacaoPedidoDetalhe::B_ExcluiClick(Component*)
         }
         Q_Peso.Close();
         Q_Peso.Open();
-        ClienteTemItens();
     });
 }
 
@@ -887,8 +888,6 @@ void TF_DigitacaoPedidoDetalhe::Visualiza_Descontos()
     for (const auto& [nome, valor] : parametros)
         Q_CondicaoDesconto.ParamByName(nome).SetValue(valor);
     Q_CondicaoDesconto.Open();
-    if (Q_CondicaoDesconto.IsEmpty())
-        return;
     auto d = [this](const char* campo) { return Numero(Q_CondicaoDesconto.FieldByName(campo).AsVariant()); };
     promocional_ate = d("desconto_promocional_ate");
     especial_ate = d("desconto_especial_ate");
