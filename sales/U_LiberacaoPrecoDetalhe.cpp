@@ -53,7 +53,7 @@ struct TF_LiberacaoPrecoDetalhe::Pesquisa {
 };
 
 TF_LiberacaoPrecoDetalhe::TF_LiberacaoPrecoDetalhe(Component* AOwner, std::string AName)
-    : TF_DetailGrid5(AOwner, std::move(AName))
+    : TCF_LiberacaoPrecoDetalhe(AOwner, std::move(AName))
 {
     Caption = "Detalhes da Liberação de Preço";
     Width = 640;
@@ -297,7 +297,7 @@ void TF_LiberacaoPrecoDetalhe::HabilitaChaves(bool Edita)
 
 void TF_LiberacaoPrecoDetalhe::FormShow(Component* Sender)
 {
-    TF_DetailGrid5::FormShow(Sender);
+    TCF_LiberacaoPrecoDetalhe::FormShow(Sender);
     for (Control* c : std::initializer_list<Control*>{DBEdit3, DBEdit1, DBEdit5, DBEdit6, DBEdit2, DBEdit9, DBEdit4,
                                                       DBDateEdit1, DBChk_VendaLiberada}) {
         c->Enabled = true;
@@ -328,7 +328,7 @@ void TF_LiberacaoPrecoDetalhe::FormShow(Component* Sender)
 
 void TF_LiberacaoPrecoDetalhe::FormClose(Component* Sender, CloseAction& Action)
 {
-    TF_DetailGrid5::FormClose(Sender, Action);
+    TCF_LiberacaoPrecoDetalhe::FormClose(Sender, Action);
     Ativo = false;
 }
 

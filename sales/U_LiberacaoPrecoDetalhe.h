@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/C_DetailGrid5.h"
+#include "sales/C_LiberacaoPrecoDetalhe.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DBCtrls.h"
@@ -13,7 +13,7 @@
 
 // "Detalhes da Liberação de Preço": one release of the list, guided from agent to client to table,
 // condition and product, with the table price and the commercial agreement it departs from.
-class TF_LiberacaoPrecoDetalhe : public TF_DetailGrid5 {
+class TF_LiberacaoPrecoDetalhe : public TCF_LiberacaoPrecoDetalhe {
 public:
     explicit TF_LiberacaoPrecoDetalhe(platform::ui::Component* AOwner,
                                       std::string AName = "F_LiberacaoPrecoDetalhe");
