@@ -54,7 +54,7 @@ TF_Recebimento_Titulo_Banco::TF_Recebimento_Titulo_Banco(Component* AOwner, std:
     Rotulo(*this, this, "L_Conta", "Conta", 8, 48, 60);
     Edit3 = Posiciona(new Edit(this, "Edit3", this), 8, 64, 90);
     Edit3->OnExit = [this](Component*) {
-        if (!Edit3Exit(false))
+        if (!Edit3Exit())
             platform::db::Abort();
     };
     b_conta = Pesquisa(*this, "b_conta", Edit3, 100, 64);
@@ -137,8 +137,6 @@ void TF_Recebimento_Titulo_Banco::FormShow(Component*)
     Editavel(Edit5, alteraHistorico);
     b_historico->Enabled = alteraHistorico;
     b_conta->Enabled = alteraConta;
-    if (!platform::text::Trim(Edit3->Text()).empty())
-        Edit3Exit(true);
 }
 
 namespace U_Recebimento_Titulo_Banco {
@@ -185,16 +183,14 @@ Variant EscolheContaDeposito()
 
 }
 
-bool TF_Recebimento_Titulo_Banco::Edit3Exit(bool Silencioso)
+bool TF_Recebimento_Titulo_Banco::Edit3Exit()
 {
     const auto conta = LeContaDeposito(Edit3->Text());
     if (!conta) {
         seq_conta = 0;
-        if (!Silencioso) {
-            MessageDlg(kContaInvalida, MsgDlgType::Error, mbOK);
-            if (Edit3->CanFocus())
-                Edit3->SetFocus();
-        }
+        MessageDlg(kContaInvalida, MsgDlgType::Error, mbOK);
+        if (Edit3->CanFocus())
+            Edit3->SetFocus();
         return false;
     }
     seq_conta = conta->Sequencial;
@@ -251,7 +247,7 @@ void TF_Recebimento_Titulo_Banco::b_contaClick(Component*)
     if (escolhido.IsNull())
         return;
     Edit3->SetText(escolhido.AsString());
-    Edit3Exit(false);
+    Edit3Exit();
 }
 
 void TF_Recebimento_Titulo_Banco::b_historicoClick(Component*)
@@ -336,7 +332,7 @@ void TF_Recebimento_Titulo_Banco::GravaRecebimentos(double Chave)
 
 void TF_Recebimento_Titulo_Banco::B_OKClick(Component*)
 {
-    if (!Edit3Exit(false) || !Edit7Exit())
+    if (!Edit3Exit() || !Edit7Exit())
         return;
     if (seq_conta == 0 || platform::text::Trim(Edit6->Text()).empty() || DateEdit1->Text().empty() ||
         platform::text::Trim(Edit5->Text()).empty() || Label_Historico->Caption.empty()) {

@@ -63,7 +63,7 @@ public:
 
     void FormShow(platform::ui::Component* Sender);
     void FormClose(platform::ui::Component* Sender, platform::ui::CloseAction& Action);
-    bool Edit3Exit(bool Silencioso);
+    bool Edit3Exit();
     void Edit5Exit(bool Silencioso);
     bool Edit7Exit();
     void b_contaClick(platform::ui::Component* Sender);

@@ -262,6 +262,7 @@ TEST_F(RecebimentoTituloTest, ABankReceiptOfTwoTitlesWritesOneMovementAndClosesB
         auto& banco = dynamic_cast<TF_Recebimento_Titulo_Banco&>(f);
         EXPECT_EQ(banco.Edit7->Text(), "DIVERSOS");
         EXPECT_EQ(banco.Edit3->Text(), "5050");
+        EXPECT_EQ(banco.seq_conta, 0) << "the kind's account is checked when left or on OK, not on show";
         EXPECT_EQ(banco.Label_Historico->Caption, "Recebimento");
         EXPECT_EQ(banco.Label_Indice->Caption, "Índice da empresa");
         EXPECT_EQ(Form().Q_Recebimento_Titulo.RecordCount(), 2);
@@ -271,6 +272,9 @@ TEST_F(RecebimentoTituloTest, ABankReceiptOfTwoTitlesWritesOneMovementAndClosesB
     driver.Verify();
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_FIN.MOVIMENTO_BANCARIO").AsInteger(), 1);
     EXPECT_EQ(Valor("SELECT DOCUMENTO FROM TALVO_FIN.MOVIMENTO_BANCARIO").AsString(), "DIVERSOS");
+    EXPECT_EQ(Valor("SELECT C.NUMERO_CONTA FROM TALVO_FIN.MOVIMENTO_BANCARIO M JOIN TALVO_FIN.CONTA_CORRENTE C "
+                    "ON C.SEQUENCIAL_CONTA_CORRENTE = M.SEQUENCIAL_CONTA_CORRENTE").AsString(),
+              "5050");
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_FIN.RECEBIMENTO_TITULO").AsInteger(), 2);
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_FIN.TITULO_RECEBER WHERE DATA_BAIXA IS NOT NULL").AsInteger(), 2);
     // 1000 overdue 10 days: fine 20,00 and interest 5,00 in increment 1, on account 901; the net is the
