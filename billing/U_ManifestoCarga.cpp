@@ -89,10 +89,10 @@ void Detalhe(pr::TRDprint& P, const Dataset& R, int Linha)
 
 }
 
-bool ImprimeRelatorio(pr::TRDprint& P, Dataset& R, const std::string& CidadeEmpresa)
+void ImprimeRelatorio(pr::TRDprint& P, Dataset& R, const std::string& CidadeEmpresa)
 {
     if (R.IsEmpty())
-        return false;
+        return;
     int linha = 9;
     bool cabecalho = true;
     R.First();
@@ -119,7 +119,6 @@ bool ImprimeRelatorio(pr::TRDprint& P, Dataset& R, const std::string& CidadeEmpr
             cabecalho = true;
         }
     }
-    return true;
 }
 
 }
@@ -338,22 +337,22 @@ void TF_ManifestoCarga::B_PrintClick(Component* Sender)
                                    : "";
     pr::JobGuard guarda(RDprint);
     RDprint.Abrir();
-    Q_Relatorio.Close();
-    Q_Relatorio.ParamByName("ID_FRETE_CTRC").SetValue(Q_ManifestoCarga.FieldByName("ID_FRETE_CTRC").AsVariant());
-    Q_Relatorio.Open();
-    bool imprimiu = false;
-    try {
-        imprimiu = U_ManifestoCarga::ImprimeRelatorio(RDprint, Q_Relatorio, cidade);
-        Q_Relatorio.Close();
-        if (imprimiu)
-            RDprint.Fechar();
-    } catch (...) {
-        Atualizar();
-        throw;
-    }
-    if (imprimiu) {
+    // Whatever the report printed, the manifest ends printed, the job closed and the list read again.
+    const auto conclui = [&] {
         Q_Imprime.ParamByName("ID_MANIFESTO_CARGA").SetValue(manifesto);
         Q_Imprime.ExecSQL();
+        RDprint.Fechar();
+        Atualizar();
+    };
+    try {
+        Q_Relatorio.Close();
+        Q_Relatorio.ParamByName("ID_FRETE_CTRC").SetValue(Q_ManifestoCarga.FieldByName("ID_FRETE_CTRC").AsVariant());
+        Q_Relatorio.Open();
+        U_ManifestoCarga::ImprimeRelatorio(RDprint, Q_Relatorio, cidade);
+        Q_Relatorio.Close();
+    } catch (...) {
+        conclui();
+        throw;
     }
-    Atualizar();
+    conclui();
 }

@@ -17,8 +17,8 @@ namespace U_ManifestoCarga {
 // One row per invoice of every manifest of a freight bill (:ID_FRETE_CTRC).
 std::vector<std::string> SQL_Relatorio();
 // The dot-matrix manifest of the report's rows: detail lines 9 to 41 of each page under its header, the
-// footer closing each page; false when there was no row, so nothing was printed.
-bool ImprimeRelatorio(platform::print::TRDprint& Impressora, platform::db::Dataset& Relatorio,
+// footer closing each page; nothing without rows.
+void ImprimeRelatorio(platform::print::TRDprint& Impressora, platform::db::Dataset& Relatorio,
                       const std::string& CidadeEmpresa);
 
 }

@@ -136,7 +136,7 @@ TEST_F(ManifestoCargaTest, CancelAndReleaseMoveTheStateAndTheBoxesFilterIt)
     EXPECT_TRUE(m.Q_ManifestoCarga.IsEmpty());
 }
 
-TEST_F(ManifestoCargaTest, TheReportStartsAPageAtThe34thInvoiceAndOnlyAPrintedManifestIsMarked)
+TEST_F(ManifestoCargaTest, TheReportStartsAPageAtThe34thInvoiceAndAManifestWithoutInvoicesIsMarkedPrintedToo)
 {
     Manifesto(1, 7, "G");
     for (int i = 0; i < 34; ++i) {
@@ -165,10 +165,11 @@ TEST_F(ManifestoCargaTest, TheReportStartsAPageAtThe34thInvoiceAndOnlyAPrintedMa
     db->Execute("DELETE FROM TALVO_PEC.ITEM_MANIFESTO_CARGA");
     db->Execute("UPDATE TALVO_PEC.MANIFESTO_CARGA SET SITUACAO = 'G'");
     m.Atualizar();
-    driver.ExpectPreview();
+    driver.ExpectPreview();  // the listing of the grid
+    driver.ExpectPreview();  // the job, closed without a page
     m.B_Print->click();
     driver.Verify();
-    EXPECT_EQ(Lista("SELECT SITUACAO FROM TALVO_PEC.MANIFESTO_CARGA"), "G") << "nothing printed, nothing marked";
+    EXPECT_EQ(Lista("SELECT SITUACAO FROM TALVO_PEC.MANIFESTO_CARGA"), "I") << "nothing printed, and still printed";
 }
 
 TEST_F(ManifestoCargaTest, TheFreightListsManifestButtonStartsAManifestOfItsCurrentBill)
