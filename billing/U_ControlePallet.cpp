@@ -38,7 +38,6 @@ TF_ControlePallet::TF_ControlePallet(Component* AOwner, std::string AName) : TF_
         "  FROM TALVO_VEN.PEDIDO P ",
         "  LEFT JOIN TALVO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = P.CODIGO_CLIENTE ",
         " WHERE P.SEQUENCIAL_ROMANEIO = :p_romaneio ",
-        " ORDER BY P.SEQUENCIAL_PEDIDO ",
     });
     // The list is edited in memory only: the save writes the counts itself.
     upd_pedidos.ModifySQL.Add("BEGIN NULL; END;");
