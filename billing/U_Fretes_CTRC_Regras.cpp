@@ -49,7 +49,6 @@ void TF_Fretes_CTRC::Q_FretesAfterInsert(Dataset& D)
     D.FieldByName("TIPO_CONHECIMENTO").SetAsString("N");
     D.FieldByName("SITUACAO_CTE").SetAsString("D");
     D.FieldByName("TIPO_FRETE").SetAsString("P");
-    D.FieldByName("SITUACAO").SetAsString("P");
 }
 
 void TF_Fretes_CTRC::Q_FretesBeforePost(Dataset& D)
