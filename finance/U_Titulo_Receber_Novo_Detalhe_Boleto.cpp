@@ -376,12 +376,19 @@ void TF_Titulo_Receber_Novo_Detalhe_Boleto::ReabrePlugBoleto()
     Q_ParametrosPlugBoleto.Open();
 }
 
-// A title without a nosso número draws one first; a failed draw stops this title with its cause.
+// A title without a nosso número draws one for each of its rows; a failed draw stops this title with its cause.
 void TF_Titulo_Receber_Novo_Detalhe_Boleto::GeraNossoNumero()
 {
     const auto& numero = Q_ParametrosPlugBoleto.FieldByName("NUMERO_TITULO_BANCO");
     if (Q_ParametrosPlugBoleto.IsEmpty() || (!numero.IsNull() && numero.AsString() != "."))
         return;
+    for (Q_ParametrosPlugBoleto.First(); !Q_ParametrosPlugBoleto.Eof(); Q_ParametrosPlugBoleto.Next())
+        ExecutaBlocoNossoNumero();
+    ReabrePlugBoleto();
+}
+
+void TF_Titulo_Receber_Novo_Detalhe_Boleto::ExecutaBlocoNossoNumero()
+{
     auto& banco = *platform::db::Database::Find("Data_Base");
     const bool propria = !banco.InTransaction();
     if (propria)
@@ -398,7 +405,6 @@ void TF_Titulo_Receber_Novo_Detalhe_Boleto::GeraNossoNumero()
             banco.Rollback();
         throw std::runtime_error("Não foi possível gerar o nosso número do título: " + U_TALVO::MensagemErroBanco(e.what()));
     }
-    ReabrePlugBoleto();
 }
 
 void TF_Titulo_Receber_Novo_Detalhe_Boleto::RegistraNoServico(bool Visualiza)

@@ -80,6 +80,8 @@ private:
     void GeraPeloFormulario(bool Visualiza);
     void RegistraNoServico(bool Visualiza);
     void GeraNossoNumero();
+    // The database's draw of the title's nosso número, in a transaction of its own when none is open.
+    void ExecutaBlocoNossoNumero();
     void ReabrePlugBoleto();
     void Finaliza();
     void ArrumaBarra(bool Envia);
