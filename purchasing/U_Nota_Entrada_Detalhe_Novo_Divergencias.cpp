@@ -180,6 +180,7 @@ ConferenciaDivergencias::ConferenciaDivergencias(TF_Nota_Entrada_Detalhe_Novo& C
     b_EnviarAnalise->Height = 24;
     b_EnviarAnalise->OnClick = [this](Component* s) { b_EnviarAnaliseClick(s); };
     Recepcao = new ConferenciaRecepcaoFisica(Cabecalho, Lista, TabSheetConferencia);
+    F_Consulta_Divergencia_Detalhe_Novo = Create<TF_Consulta_Divergencia_Detalhe_Novo>(&Cabecalho);
     for (DBGrid* grade : {view_Conferencia, view_DivergenciaCompra})
         grade->OnRowColor = [this](DBGrid& g, platform::db::Dataset& l) { return view_ConferenciaCustomDrawCell(g, l); };
     view_Conferencia->Columns = {{"TIPO", "Tipo", 40},
@@ -432,11 +433,11 @@ void ConferenciaDivergencias::Verifica_Divergencia()
         if (ModoImportacaoXML) {
             encontrouDivergencia = true;
         } else {
-            const Owned<TF_Consulta_Divergencia_Detalhe_Novo> janela(Create<TF_Consulta_Divergencia_Detalhe_Novo>(&Cabecalho_));
-            janela->Q_Compra.Close();
-            janela->Q_Compra.ParamByName("sequencial_nota_entrada").SetValue(Sequencial());
-            janela->Q_Compra.Open();
-            janela->ShowModal();
+            auto& janela = *F_Consulta_Divergencia_Detalhe_Novo;
+            janela.Q_Compra.Close();
+            janela.Q_Compra.ParamByName("sequencial_nota_entrada").SetValue(Sequencial());
+            janela.Q_Compra.Open();
+            janela.ShowModal();
         }
         AbreCompra();
     }

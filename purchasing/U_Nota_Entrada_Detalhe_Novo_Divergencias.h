@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+class TF_Consulta_Divergencia_Detalhe_Novo;
 class TF_Nota_Entrada_Novo;
 class TF_Nota_Entrada_Detalhe_Novo;
 
@@ -62,6 +63,8 @@ public:
 
     platform::db::Query& Q_Compra = Own<platform::db::Query>("Q_Compra", "Data_Base");
     platform::db::DataSource& DS_Compra = Own<platform::db::DataSource>("DS_Compra", &Q_Compra);
+    // The divergence window, created and released with the header, shown after each check that finds some.
+    TF_Consulta_Divergencia_Detalhe_Novo* F_Consulta_Divergencia_Detalhe_Novo;
     platform::db::Query& Q_DivergenciaCompra = Own<platform::db::Query>("Q_DivergenciaCompra", "Data_Base");
     platform::db::DataSource& DS_DivergenciaCompra =
         Own<platform::db::DataSource>("DS_DivergenciaCompra", &Q_DivergenciaCompra);
