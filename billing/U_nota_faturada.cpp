@@ -208,7 +208,7 @@ void TF_Nota_Faturada::ConstroiConsultas()
         {"SELECT /*PRG#4492*/ NVL(SUM(I.PESO), 0) PESO FROM TALVO_VEN.ITEM_SAIDA_PRODUTO I",
          "  JOIN TALVO_MAT.NOTA_SAIDA N ON N.SEQUENCIAL_NOTA_SAIDA = I.SEQUENCIAL_NOTA_SAIDA",
          " WHERE N.SEQUENCIAL_ROMANEIO = :sequencial_romaneio AND N.SITUACAO NOT IN ('C', 'R')"});
-    Q_Parametros.SQL().AddStrings({"SELECT /*PRG#4492*/ UTILIZA_SELO_FISCAL, SERIE, SEQUENCIAL_TRANSPORTADORA, IMPRIME_FRETE_NOTA,",
+    Q_Parametros.SQL().AddStrings({"SELECT /*PRG#4492*/ UTILIZA_SELO_FISCAL, SERIE, IMPRIME_FRETE_NOTA,",
                                    "       PERCENTUAL_BASE, IMPRIME_TIPO_NOTA, IMPRIME_IPI_NOTA, DESCONTO_FRETE_ITEM,",
                                    "       CFOP_FRETE_DE, CFOP_FRETE_FE, FORNECEDOR_FRETE, TRAVAR_FAT_VALOR_DIVERGENTE",
                                    "  FROM TALVO_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :codigo_empresa"});
@@ -772,7 +772,9 @@ void TF_Nota_Faturada::Q_Nota_FiscalAfterInsert(Dataset& Q)
     MascaraSelo();
     if (!RamoCarne(U_TALVO::RamoAtividadeEmpresa(r.codigo_empresa)))
         return;
-    Q.FieldByName("SEQUENCIAL_TRANSPORTADORA").SetAsVariant(Q_Parametros.FieldByName("SEQUENCIAL_TRANSPORTADORA").AsVariant());
+    Q.FieldByName("SEQUENCIAL_TRANSPORTADORA")
+        .SetAsVariant(U_TALVO::RetornaCampo("TALVO_VEN.PARAMETROS", "SEQUENCIAL_TRANSPORTADORA", "CODIGO_EMPRESA", "",
+                                            Variant(r.codigo_empresa)));
     NumeraNotaCarne(Q);
     Q.FieldByName("SEQUENCIAL_PEDIDO").SetAsFloat(0);
     Q.FieldByName("ESPECIE_VOLUMES").SetAsString("CARNE BOVINA");

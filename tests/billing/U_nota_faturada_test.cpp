@@ -368,13 +368,19 @@ TEST_F(NotaFaturadaWindowTest, AddedNoteWithoutANumberDisappearsAndANumberedOneI
     driver.Verify();
 }
 
+// The carrier is the default of the manifest's company, whatever company the console's box shows.
 TEST_F(NotaFaturadaWindowTest, AMeatNoteIsNumberedAfterTheHighestOfItsSeries)
 {
+    romaneio.empresa = 2;
+    db->Execute("UPDATE TALVO_VEN.PARAMETROS SET SEQUENCIAL_TRANSPORTADORA = 9 WHERE CODIGO_EMPRESA = 1");
+    db.Insert("TALVO_VEN.PARAMETROS", {{"CODIGO_EMPRESA", 2}, {"SEQUENCIAL_TRANSPORTADORA", 5},
+                                       {"SERIE", "1"}});
     auto& w = Abre();
     w.novo_registro = 1;
     w.Q_Nota_Fiscal.Append();
     EXPECT_EQ(w.Q_Nota_Fiscal.FieldByName("NOTA_SAIDA").AsInteger(), 106);
     EXPECT_EQ(w.Q_Nota_Fiscal.FieldByName("ESPECIE_VOLUMES").AsString(), "CARNE BOVINA");
+    EXPECT_EQ(w.Q_Nota_Fiscal.FieldByName("SEQUENCIAL_TRANSPORTADORA").AsInteger(), 9);
     w.Q_Nota_Fiscal.FieldByName("CODIGO_CLIENTE").SetAsInteger(77);
     w.Q_Nota_Fiscal.FieldByName("SEQUENCIAL_PEDIDO").Clear();
     db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET NOTA_SAIDA = 200 WHERE SEQUENCIAL_NOTA_SAIDA = 505");
@@ -405,15 +411,19 @@ TEST_F(NotaFaturadaWindowTest, AGridEditOfTheSealIsSavedOnPostUnlessThatSealWasP
 }
 
 // Prescription 1 treats soy, the culture of order 61's item; prescription 2 treats a culture the order lacks.
+// Both are of product 390, the unit product of the notes' product 300 (material 30, a box of one).
 void Receitas(hostdb::Fixture& db)
 {
+    db->Execute("UPDATE TALVO_VEN.PRODUTO SET CODIGO_MATERIAL = 30 WHERE SEQUENCIAL_PRODUTO = 3000");
+    db.Insert("TALVO_VEN.PRODUTO", {{"SEQUENCIAL_PRODUTO", 3900}, {"CODIGO_PRODUTO", 390}, {"CODIGO_MATERIAL", 30},
+                                    {"CODIGO_UNIDADE_MEDIDA", "KG"}, {"QUANTIDADE_CAIXA", 1}});
     db.Insert("TALVO_AGR.CULTURA", {{"ID_CULTURA", 5}, {"DESCRICAO", "Soja"}});
     db.Insert("TALVO_AGR.CULTURA", {{"ID_CULTURA", 6}, {"DESCRICAO", "Milho"}});
     db.Insert("TALVO_VEN.ITEM_PEDIDO", {{"SEQUENCIAL_PEDIDO", 61}, {"SEQUENCIAL_ITEM_PEDIDO", 1}, {"ID_CULTURA", 5}});
-    db.Insert("TALVO_AGR.RECEITUARIO", {{"ID_RECEITUARIO", 1}, {"ID_CULTURA", 5}, {"DOSE", 2}, {"UNIDADE", "L"},
-                                        {"UNIDADE_AREA", "ha"}});
-    db.Insert("TALVO_AGR.RECEITUARIO", {{"ID_RECEITUARIO", 2}, {"ID_CULTURA", 6}, {"DOSE", 2}, {"UNIDADE", "L"},
-                                        {"UNIDADE_AREA", "ha"}});
+    db.Insert("TALVO_AGR.RECEITUARIO", {{"ID_RECEITUARIO", 1}, {"ID_CULTURA", 5}, {"CODIGO_PRODUTO", 390}, {"DOSE", 2},
+                                        {"UNIDADE", "L"}, {"UNIDADE_AREA", "ha"}});
+    db.Insert("TALVO_AGR.RECEITUARIO", {{"ID_RECEITUARIO", 2}, {"ID_CULTURA", 6}, {"CODIGO_PRODUTO", 390}, {"DOSE", 2},
+                                        {"UNIDADE", "L"}, {"UNIDADE_AREA", "ha"}});
 }
 
 TEST_F(NotaFaturadaWindowTest, PrescriptionsListTheNotesPropertyAndOnlyCulturesOfTheOrder)
@@ -422,7 +432,7 @@ TEST_F(NotaFaturadaWindowTest, PrescriptionsListTheNotesPropertyAndOnlyCulturesO
     db.Insert("TALVO_AGR.PROPRIEDADE_RURAL", {{"ID_PROPRIEDADE_RURAL", 8}, {"NOME_PROPRIEDADE", "Fazenda Boa Vista"},
                                               {"ENDERECO", "Estrada MS-040 km 12"}, {"CIDADE", "Sidrolândia"}});
     db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET ID_PROPRIEDADE_RURAL = 8 WHERE SEQUENCIAL_NOTA_SAIDA = 501");
-    db->Execute("UPDATE TALVO_VEN.PRODUTO SET METODO_CONVERSAO = 'E', QUANTIDADE_CAIXA = 4");
+    db->Execute("UPDATE TALVO_VEN.PRODUTO SET METODO_CONVERSAO = 'E', QUANTIDADE_CAIXA = 4 WHERE SEQUENCIAL_PRODUTO = 3000");
     for (int receita : {1, 2})
         db.Insert("TALVO_AGR.EMISSAO_RECEITUARIO", {{"ID_EMISSAO_RECEITUARIO", 80 + receita},
                                                     {"ID_ITEM_SAIDA_PRODUTO", 1}, {"ID_RECEITUARIO", receita}});
