@@ -78,7 +78,8 @@ const PerfilImportacao kPerfilV1 = {.Caption = "Importação de XML",
                                     .ItemInicial = true,
                                     .UnidadeComoLida = true,
                                     .MaterialSemValidacao = true,
-                                    .AlmoxarifadosAntigos = true};
+                                    .AlmoxarifadosAntigos = true,
+                                    .ProdutoVinculadoNaPesquisa = true};
 
 }
 

@@ -410,8 +410,6 @@ TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::TF_Nota_Entrada_DE_PARA_Produtos_V3_No
 
 TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::~TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo()
 {
-    if (CriouVisualizador && F_Nota_Entrada_Detalhe_Item_RegrasImposto)
-        F_Nota_Entrada_Detalhe_Item_RegrasImposto->Free();
     DestroyComponents();
 }
 
@@ -772,10 +770,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::FormCreate(Component* Sender)
     ExisteRegraNFE = false;
     if (Perfil.ModoAutomatico)
         U_ImportacaoXML::ImportacaoAutomatica = false;
-    if (!F_Nota_Entrada_Detalhe_Item_RegrasImposto) {
+    if (!F_Nota_Entrada_Detalhe_Item_RegrasImposto)
         F_Nota_Entrada_Detalhe_Item_RegrasImposto = Create<TF_Nota_Entrada_Detalhe_Item_RegrasImposto>(nullptr);
-        CriouVisualizador = true;
-    }
 }
 
 // The current item's rules, side by side; an item without rules shows empty grids.

@@ -17,6 +17,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -212,6 +213,9 @@ struct PerfilImportacao {
     // one is that statement over ALMOXARIFADO (no order company, no company column) and its no-order one reads
     // ALMOXARIFADO; the pass loads a direct row's distribution only when the note's orders are recorded.
     bool AlmoxarifadosAntigos = false;
+    // The stock-room and purchase-unit searches take the row's product as the bound :CODIGO_MATERIAL; else it
+    // is written into the statement.
+    bool ProdutoVinculadoNaPesquisa = false;
 };
 // The CT-e 2.00 binding, which the current layouts' CT-e are read through too.
 void VinculaCTe200(const platform::xml::IXMLDocument& Documento);
@@ -447,7 +451,8 @@ public:
 
     // The grid's searches: the chosen value's text, empty when cancelled or for an unknown number.
     std::string pesquisaColuna(int Pesquisa);
-    std::string abrePesquisa(const std::string& SQL, int CampoPadrao);
+    std::string abrePesquisa(const std::string& SQL, int CampoPadrao,
+                             const std::optional<platform::text::Variant>& Material = std::nullopt);
     void defineRegraCFOP();
     void atribuiProdutos();
     void verificaOrdemCompraDireta();
@@ -631,6 +636,7 @@ private:
     void ColunaBotaoClick(const std::string& Campo, int Pesquisa);
 
     std::string SQLPesquisa(int Pesquisa);
+    bool ProdutoVinculado(int Pesquisa) const;
     std::string SQLCFOP(const char* SQLFornecedor);
     static std::string SQLContasMaterial(const std::string& Material);
     std::string SQLObjetosCusto();
@@ -739,7 +745,7 @@ private:
     double ContratoInformado() const;
     [[noreturn]] void Avisa(const std::string& Texto);
     static std::string SQLContratosPendentes(const std::string& Condicao);
-    static std::string SQLParcelasAbertas(const std::string& Condicao, const std::string& Ordem);
+    static std::string SQLParcelasAbertas(const std::string& Condicao, const std::string& Ordem, const char* Extra = "");
     void InsereCabecalho();
     void AprendeMaterialFornecedor();
     void MesclaItens();
@@ -769,8 +775,6 @@ private:
     void atualizaDadosCustoMedioUnitario();
     // The list on the new note; made hidden when the form was reached without it.
     platform::ui::Owned<platform::ui::Component> ListaPropria;
-    // The shared rule viewer was made by this form, which frees it.
-    bool CriouVisualizador = false;
 };
 
 extern platform::ui::ComponentRef<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo> F_Nota_Entrada_DE_PARA_Produtos_V3_Novo;

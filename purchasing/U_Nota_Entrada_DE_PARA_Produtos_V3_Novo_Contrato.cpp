@@ -43,12 +43,13 @@ std::string TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::SQLContratosPendentes(cons
 }
 
 // The contract's open instalments, as the contract search leaves them out when tied to another invoice.
+// Extra: columns after the four the search shows.
 std::string TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::SQLParcelasAbertas(const std::string& Condicao,
-                                                                        const std::string& Ordem)
+                                                                        const std::string& Ordem, const char* Extra)
 {
     return "select p.sequencial_titulo_pagar \"Sequencial\", p.numero_titulo \"Número Título\", p.data_vencimento "
-           "\"Data Vencimento\", to_char(p.valor, 'FM999G999G990D90') \"Valor\", p.valor from talvo_fin.contrato c, "
-           "talvo_fin.titulo_pagar p where p.id_contrato = c.id_contrato and p.data_baixa is null and not exists "
+           "\"Data Vencimento\", to_char(p.valor, 'FM999G999G990D90') \"Valor\"" + std::string(Extra) +
+           " from talvo_fin.contrato c, talvo_fin.titulo_pagar p where p.id_contrato = c.id_contrato and p.data_baixa is null and not exists "
            "(select 1 from talvo_mat.nota_entrada e where e.sequencial_titulo_pagar = p.sequencial_titulo_pagar and "
            "e.sequencial_nota_entrada <> p.sequencial_nota_Entrada) and " +
            Condicao + " order by " + Ordem;
@@ -170,7 +171,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::edtParcelaExit(Component*)
     }
     Query q(nullptr, "", "Data_Base");
     q.SQL().Add(SQLParcelasAbertas("c.id_contrato =:id_contrato and p.numero_titulo =:numero_titulo",
-                                   "p.data_vencimento, p.numero_titulo desc"));
+                                   "p.data_vencimento, p.numero_titulo desc", ", p.valor"));
     q.ParamByName("id_contrato").SetAsFloat(contrato);
     q.ParamByName("numero_titulo").SetAsString(parcela);
     q.Open();

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <memory>
 #include <stdexcept>
 
 using namespace platform::ui;
@@ -304,10 +305,19 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::b_PesquisaClick(Component* Sender
     edt_CategoriaEntradaExit(edt_CategoriaEntrada);
 }
 
-std::string TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::abrePesquisa(const std::string& SQL, int CampoPadrao)
+std::string TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::abrePesquisa(const std::string& SQL, int CampoPadrao,
+                                                                  const std::optional<Variant>& Material)
 {
     if (!F_PesquisaGlobal5)
         Create<TF_PesquisaGlobal5>(nullptr);
+    // The row's product is bound at every opening of the dialog's query, its word searches included.
+    auto& consulta = F_PesquisaGlobal5->Query;
+    const std::unique_ptr<platform::db::Query, void (*)(platform::db::Query*)> solta(
+        Material ? &consulta : nullptr, [](platform::db::Query* q) { q->BeforeOpen = nullptr; });
+    if (Material)
+        consulta.BeforeOpen = [Material](platform::db::Dataset& d) {
+            static_cast<platform::db::Query&>(d).ParamByName("CODIGO_MATERIAL").SetValue(*Material);
+        };
     const Variant escolhido = F_PesquisaGlobal5->Open(SQL, 1, CampoPadrao, 3, pgWordSearch, "");
     return escolhido.IsNull() ? std::string() : platform::text::VarToStr(escolhido);
 }
@@ -318,7 +328,16 @@ std::string TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::pesquisaColuna(int Pesquis
     if (sql.empty())
         return {};
     const bool comOrdens = Pesquisa == 0 && !OrdensDoMemo().empty();
-    return abrePesquisa(sql, Pesquisa == 0 && !comOrdens && !Perfil.PesquisaMaterialSimples ? 3 : 2);
+    return abrePesquisa(sql, Pesquisa == 0 && !comOrdens && !Perfil.PesquisaMaterialSimples ? 3 : 2,
+                        ProdutoVinculado(Pesquisa)
+                            ? std::optional<Variant>(RxMemoryData.FieldByName("ProdutoPara").AsVariant())
+                            : std::nullopt);
+}
+
+// The first form binds the row's product in its stock-room and purchase-unit searches.
+bool TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ProdutoVinculado(int Pesquisa) const
+{
+    return Perfil.ProdutoVinculadoNaPesquisa && (Pesquisa == 5 || Pesquisa == 7);
 }
 
 std::string TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::OrdensDoMemo() const
@@ -341,6 +360,7 @@ std::string TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::FiltroBoletim(const char* 
 std::string TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::SQLPesquisa(int Pesquisa)
 {
     const std::string material = Codigo(RxMemoryData.FieldByName("ProdutoPara").AsString());
+    const std::string produto = ProdutoVinculado(Pesquisa) ? ":CODIGO_MATERIAL" : material;
     const std::string ordens = OrdensDoMemo();
     switch (Pesquisa) {
     case 0:
@@ -371,7 +391,7 @@ std::string TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::SQLPesquisa(int Pesquisa)
         return "SELECT a.codigo_almoxarifado \"Código\", a.nome \"Descrição\" FROM talvo_mat.v_almoxarifado a "
                "WHERE a.codigo_empresa = " + Codigo(CodigoEmpresa) +
                " AND EXISTS (SELECT 1 FROM talvo_mat.estoque e WHERE e.codigo_almoxarifado = a.codigo_almoxarifado "
-               "AND e.codigo_material = " + material + ") order by 1";
+               "AND e.codigo_material = " + produto + ") order by 1";
     case 6:
         return "select a.codigo_fornecedor \"Código\", a.razao_social \"Razão Social\" from talvo_mat.fornecedor a "
                "order by 1";
@@ -379,7 +399,7 @@ std::string TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::SQLPesquisa(int Pesquisa)
         return "SELECT Unidade_Medida.codigo_unidade_medida \"Código\", Unidade_Medida.descricao \"Descrição\" "
                "FROM TALVO_MAT.Unidade_Medida, TALVO_MAT.Conversao_Unidade WHERE "
                "Conversao_Unidade.Unidade_Medida_Conversao = Unidade_Medida.Codigo_Unidade_Medida AND "
-               "Conversao_Unidade.Codigo_Material = " + material + " ORDER BY Unidade_Medida.codigo_unidade_medida";
+               "Conversao_Unidade.Codigo_Material = " + produto + " ORDER BY Unidade_Medida.codigo_unidade_medida";
     case 8:
         return SQLContasMaterial(material);
     case 9:

@@ -80,6 +80,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ppRDivergenciaBeforePrint()
         } catch (const std::exception&) {
             // the report goes without the logo
         }
+        // The platform's image draws only a loaded picture.
         logo.visible = !logo.image_data.empty();
     }
     ppRDivergencia.page_footer.Find("ppLabel2").text = "Usuário: " + U_TALVO::UsuarioAtual();
@@ -124,8 +125,6 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::btnPreviewClick(Component*)
     auto download = platform::net::HttpRequest::Get(endereco);
     download.auth = lista.Autenticacao;
     lista.IdHTTP1.DownloadToFile(download, arquivo);
-    if (std::filesystem::file_size(arquivo) == 0)
-        throw std::runtime_error("O DANFE baixado do Manager está vazio: " + endereco);
     if (!U_TALVO::AbreArquivo(arquivo.string()))
         throw std::runtime_error("Não foi possível abrir o DANFE: " + arquivo.string());
 }

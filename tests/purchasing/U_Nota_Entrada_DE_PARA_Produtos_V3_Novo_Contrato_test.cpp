@@ -10,6 +10,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <vector>
 
 using namespace platform::ui;
 using platform::text::EncodeDate;
@@ -62,10 +63,13 @@ protected:
     }
 
     // The search shows its rows' first column; it takes the row of Escolhido.
-    static void Pesquisa(ScriptedDriver& Driver, std::set<std::string>& Oferecidos, const std::string& Escolhido)
+    static void Pesquisa(ScriptedDriver& Driver, std::set<std::string>& Oferecidos, const std::string& Escolhido,
+                         std::vector<std::string>* Colunas = nullptr)
     {
-        Driver.OnModal("F_PesquisaGlobal5", [&Oferecidos, Escolhido](Form&) {
+        Driver.OnModal("F_PesquisaGlobal5", [&Oferecidos, Escolhido, Colunas](Form&) {
             auto& q = F_PesquisaGlobal5->Query;
+            for (int i = 0; Colunas && i < q.Fields().Count(); ++i)
+                Colunas->push_back(q.Fields()[i].FieldName());
             for (q.First(); !q.Eof(); q.Next())
                 Oferecidos.insert(q.Fields()[0].AsString());
             for (q.First(); !q.Eof() && q.Fields()[0].AsString() != Escolhido; q.Next()) {
@@ -93,13 +97,15 @@ TEST_F(ContratoTest, TheSuppliersPendingContractAndItsOpenInstalmentAreChosenInt
     EXPECT_EQ(contratos, (std::set<std::string>{"97900"})) << "the supplier's contract with something open";
     EXPECT_EQ(form->edtContrato->Text(), "97900");
     EXPECT_EQ(form->txtContrato->Caption, "Manutenção 97900");
+    std::vector<std::string> colunas;
     {
         ScriptedDriver driver;
-        Pesquisa(driver, parcelas, "97901");
+        Pesquisa(driver, parcelas, "97901", &colunas);
         form->btnParcelaClick(form->btnParcela);
         driver.Verify();
     }
     EXPECT_EQ(parcelas, (std::set<std::string>{"97901"})) << "neither the settled nor the one of another invoice";
+    EXPECT_EQ(colunas, (std::vector<std::string>{"Sequencial", "Número Título", "Data Vencimento", "Valor"}));
     EXPECT_EQ(form->SeqTituloPagar, 97901);
     EXPECT_EQ(form->NumeroTitulo, "C-1");
     EXPECT_EQ(form->edtParcela->Text(), "C-1");

@@ -392,6 +392,42 @@ TEST_F(ImportacaoV1Test, TheMaterialSearchWithoutOrdersOffersTheCodeAndTheNameAn
     EXPECT_EQ(campo, 2);
 }
 
+// The stock-room and purchase-unit searches take the row's product as a bound value, kept by the word search.
+TEST_F(ImportacaoV1Test, TheStockRoomAndUnitSearchesBindTheRowsProduct)
+{
+    for (int almoxarifado : {1, 2})
+        db.Insert("TALVO_MAT.ALMOXARIFADO",
+                  {{"CODIGO_ALMOXARIFADO", almoxarifado}, {"CODIGO_EMPRESA", 1}, {"NOME", "ALMOXARIFADO"}});
+    db.Insert("TALVO_MAT.UNIDADE_MEDIDA", {{"CODIGO_UNIDADE_MEDIDA", "CX"}, {"DESCRICAO", "CAIXA"}});
+    for (const auto& [material, unidade] : {std::pair{97800, "CX"}, std::pair{97801, "KG"}})
+        db.Insert("TALVO_MAT.CONVERSAO_UNIDADE", {{"CODIGO_MATERIAL", material}, {"UNIDADE_MEDIDA_CONVERSAO", unidade},
+                                                  {"FATOR_CONVERSAO", 1}, {"UNIDADE_DEFAULT", 0}});
+    Carrega("nfe200_compra.xml", 0, "10");
+    auto& d = form->RxMemoryData;
+    ASSERT_TRUE(d.Locate("ProdutoDe", Variant("TRS-01")));
+    ASSERT_EQ(d.FieldByName("ProdutoPara").AsString(), "97800");
+    const std::pair<int, const char*> casos[] = {{5, "1"}, {7, "CX"}};
+    for (const auto& [pesquisa, codigo] : casos) {
+        bool vinculado = false;
+        std::vector<std::string> codigos;
+        driver.OnModal("F_PesquisaGlobal5", [&](Form&) {
+            auto& q = F_PesquisaGlobal5->Query;
+            vinculado = q.SQL().Text().find(":CODIGO_MATERIAL") != std::string::npos &&
+                        q.ParamByName("CODIGO_MATERIAL").AsString() == "97800";
+            F_PesquisaGlobal5->Word_Search->SetText(codigo);
+            F_PesquisaGlobal5->ComboBox1->SetItemIndex(0);
+            F_PesquisaGlobal5->B_Localiza->click();
+            for (q.First(); !q.Eof(); q.Next())
+                codigos.push_back(q.Fields()[0].AsString());
+            F_PesquisaGlobal5->B_Cancela->click();
+        });
+        EXPECT_EQ(form->pesquisaColuna(pesquisa), "") << pesquisa;
+        driver.Verify();
+        EXPECT_TRUE(vinculado) << pesquisa << ": the product is bound, not written into the statement";
+        EXPECT_EQ(codigos, std::vector<std::string>{codigo}) << pesquisa;
+    }
+}
+
 TEST_F(ImportacaoV1Test, TheEntryTaxRulesAreNotRead)
 {
     db.Session().Execute("UPDATE TALVO.CONFIG_TALVO SET INICIO_IMPOSTO_ENTRADA_AUTO = TO_DATE('10/03/2026', 'DD/MM/YYYY')");
