@@ -19,14 +19,18 @@
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Ordens.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Titulos.h"
 #include "purchasing/U_MsgRegraNaoLocalizada.h"
+#include "purchasing/U_NotaEntradaDetalheItemAdicao_Novo.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Item_RegrasImposto.h"
 #include "purchasing/U_Nota_Entrada_Novo.h"
 #include "purchasing/U_RegraImpostoEntrada.h"
 #include "purchasing/invoice_tax.h"
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string_view>
+#include <tuple>
 
 using namespace platform::ui;
 using platform::db::DatasetState;
@@ -545,7 +549,23 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(Component* 
     FirstTabField = DBEdit1;
 }
 
-TF_Nota_Entrada_Detalhe_Item_Novo::~TF_Nota_Entrada_Detalhe_Item_Novo() { DestroyComponents(); }
+// The rules viewer stays for the life of the program.
+TF_Nota_Entrada_Detalhe_Item_Novo::~TF_Nota_Entrada_Detalhe_Item_Novo()
+{
+    for (Component* janela : std::initializer_list<Component*>{F_Objeto_Custo_Detalhe, F_NotaEntradaDetalheItemAdicao_Novo})
+        if (janela)
+            janela->Free();
+    DestroyComponents();
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::FormCreate(Component* Sender)
+{
+    TF_DetailGrid2::FormCreate(Sender);
+    F_Objeto_Custo_Detalhe = Create<TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo>(nullptr, *this, Cabecalho_);
+    F_NotaEntradaDetalheItemAdicao_Novo = new TF_NotaEntradaDetalheItemAdicao_Novo(nullptr, DS_Adicao);
+    if (!F_Nota_Entrada_Detalhe_Item_RegrasImposto)
+        F_Nota_Entrada_Detalhe_Item_RegrasImposto = Create<TF_Nota_Entrada_Detalhe_Item_RegrasImposto>(nullptr);
+}
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::Rotulo(Control* Pai, const std::string& Nome, const char* Legenda, int Esquerda,
                                                int Topo)
@@ -661,10 +681,9 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::LayoutPais()
     PageControl4->SetActivePage(iva ? TabIVA : TabICMS);
 }
 
-// An imported open invoice leaves only the unit, the box quantity and the IPI value; F and O are read-only.
+// An imported open invoice leaves only the unit, the box quantity and the IPI value.
 void TF_Nota_Entrada_Detalhe_Item_Novo::EditabilidadePorEstado()
 {
-    const std::string situacao = Cabecalho_.MainTable->FieldByName("SITUACAO").AsString();
     if (Cabecalho_.MainTable->FieldByName("IMPORTADA").AsInteger() == 1 && NotaEmEstadoAberto()) {
         U_TALVO::HabilitaControles(*pnlCodigo, false);
         U_TALVO::HabilitaControles(*pnlValores, false);
@@ -674,21 +693,40 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::EditabilidadePorEstado()
             e->ReadOnly = false;
         }
     } else if (NotaEmEstadoAberto()) {
-        for (Control* c : std::initializer_list<Control*>{Panel1, PageControl1, pnlCodigo, pnlValores})
+        for (Control* c : std::initializer_list<Control*>{Panel1, PageControl1, pnlCodigo, pnlValores, DBLCBFormatoICMSST})
             U_TALVO::HabilitaControles(*c, true);
         Patrimonio->MenuItem1->Enabled = true;
         Patrimonio->MenuItem2->Enabled = true;
         // The computed cost stays display-only.
         DBEdit10->ReadOnly = true;
     }
+}
+
+// A closed (F) or cancelled-by-return (O) invoice opens read-only, without saving or new.
+void TF_Nota_Entrada_Detalhe_Item_Novo::BloqueiaNotaFechada()
+{
+    const std::string situacao = Cabecalho_.MainTable->FieldByName("SITUACAO").AsString();
     const bool fechada = situacao == "F" || situacao == "O";
-    if (fechada)
-        for (Control* c : std::initializer_list<Control*>{Panel1, PageControl1})
+    for (Label* l : {lblPrevProcessoPrincipal, lblPrevProcessoAdicional})
+        l->Enabled = !fechada;
+    if (fechada) {
+        for (Control* c : std::initializer_list<Control*>{Panel1, PageControl1, DBLCBFormatoICMSST})
             U_TALVO::HabilitaControles(*c, false);
+        Patrimonio->MenuItem1->Enabled = false;
+        Patrimonio->MenuItem2->Enabled = false;
+    }
     for (Component* c : std::initializer_list<Component*>{B_Novo, B_Grava})
         static_cast<Control*>(c)->Enabled = !fechada;
     Novo1->Enabled = !fechada;
     Grava1->Enabled = !fechada;
+}
+
+bool TF_Nota_Entrada_Detalhe_Item_Novo::CategoriaUtilizaDespesaViagem() const
+{
+    const Variant utiliza =
+        U_TALVO::RetornaCampo("TALVO_MAT.CATEGORIA_NOTA_ENTRADA", "UTILIZA_DESPESA_VIAGEM", "SEQUENCIAL_CATEGORIA_ENTRADA",
+                              "", Cabecalho_.MainTable->FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").AsVariant());
+    return !utiliza.IsNull() && utiliza.AsFloat() == 1;
 }
 
 // The material code is typed while the item has no distribution; a stored item keeps its material when the
@@ -785,14 +823,37 @@ bool TF_Nota_Entrada_Detalhe_Item_Novo::HabilitaQuantidadesSemEstoque()
     return trava;
 }
 
+// The opening's old and new values of the fields whose exits look for a change.
 void TF_Nota_Entrada_Detalhe_Item_Novo::GuardaValores()
 {
-    valor_total_Old = valor_total_New = Campo("VALOR_MERCADORIA").AsFloat();
-    quantidade_Old = quantidade_new = Campo("QUANTIDADE_CONVERSAO").AsFloat();
-    valor_unitario_Old = valor_unitario_new = Campo("VALOR_UNITARIO_ITEM").AsFloat();
-    desconto_Old = desconto_New = Campo("PERCENTUAL_DESCONTO_ITEM").AsFloat();
-    valorDescontoOld = valorDescontoNew = Campo("VALOR_DESCONTO_ITEM").AsFloat();
-    Cfop_Old = CFOP_new = Campo("CODIGO_NATUREZA_OPERACAO").AsFloat();
+    const std::tuple<const char*, double*, double*> pares[] = {
+        {"VALOR_MERCADORIA", &valor_total_Old, &valor_total_New},
+        {"VALOR_FRETE", &valor_frete_Old, &valor_frete_New},
+        {"QUANTIDADE_CONVERSAO", &quantidade_Old, &quantidade_new},
+        {"VALOR_UNITARIO_ITEM", &valor_unitario_Old, &valor_unitario_new},
+        {"VALOR_IPI", &valor_ipi_Old, &valor_ipi_New},
+        {"PERCENTUAL_DESCONTO_ITEM", &desconto_Old, &desconto_New},
+        {"QUANTIDADE_CAIXA", &qtde_caixas_Old, &qtde_caixas_New},
+        {"BASE_CALCULO_ICMS", &base_Old, &base_New},
+        {"ICMS", &aliq_Old, &aliq_New},
+        {"REDUCAO_ICMS", &aliq_red_Old, &aliq_red_New},
+        {"QUANTIDADE_CONVERSAO", &qtd_compra_old, nullptr},
+        {"QUANTIDADE_UND", &qtd_estoque_old, nullptr},
+        {"VALOR_DESCONTO_ITEM", &valorDescontoOld, &valorDescontoNew},
+        {"VALOR_UNITARIO", &Custo_medio_unit_old, &Custo_medio_unit_new},
+        {"ALIQUOTA_DESONERACAO", &aliq_Desoneracao_Old, &aliq_Desoneracao_New},
+        {"ALIQUOTA_ESTADO_ORIGEM", &aliq_estado_origem_old, &aliq_estado_origem_new},
+        {"ALIQUOTA_ICMS_INTERNO", &aliq_icms_interno_old, &aliq_icms_interno_new},
+        {"CODIGO_NATUREZA_OPERACAO", &Cfop_Old, &CFOP_new},
+    };
+    for (const auto& [coluna, antigo, atual] : pares) {
+        *antigo = Campo(coluna).AsFloat();
+        if (atual)
+            *atual = *antigo;
+    }
+    sit_trib_Old = sit_trib_New = Campo("CODIGO_SITUACAO_TRIBUTARIA").AsString();
+    sit_trib_pis_cofins_old = sit_trib_pis_cofins_new = Campo("SITUACAO_TRIBUTARIA_PIS").AsString();
+    sitTribIPIOld = sitTribIPINew = Campo("SITUACAO_TRIBUTARIA_IPI").AsString();
     const bool novo = MainTable->State() == DatasetState::Insert;
     new_total_item = old_total_item = novo ? 0 : Campo("VALOR_MERCADORIA").AsFloat();
 }
@@ -800,7 +861,6 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::GuardaValores()
 void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow(Component* Sender)
 {
     ValorUnitarioAntigo = Campo("VALOR_UNITARIO").AsFloat();
-    Custo_medio_unit_old = Custo_medio_unit_new = ValorUnitarioAntigo;
     Q_FormatoICMSSTRetido.Close();
     Q_FormatoICMSSTRetido.Open();
     executaVerificaSituacao = false;
@@ -808,20 +868,22 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow(Component* Sender)
     V_CodigoTipoTributacao = V_Diferimento = V_CodigoTipoReducao = 0;
     V_CodigoSituacaoTributaria.clear();
     V_CteDifal = VerificaDifalCTe();
+    // The report items of an auxiliary-quantity invoice.
+    itensBoletim_ = true;
+    if (Cabecalho_.vInformarQtdeAuxMovEstoque == 1) {
+        itensBoletim_ = Cabecalho_.AbreItemPedidoBO();
+        if (!itensBoletim_)
+            vCalculaQtdeEstoque = false;
+    }
     EditabilidadePorEstado();
     LayoutPais();
     LeCreditoCategoria();
     if (Campo("ALIQUOTA_ESTADO_ORIGEM").IsNull() && Campo("ALIQUOTAESTADOORIGEM").AsFloat() > 0 && EmEdicao())
         Campo("ALIQUOTA_ESTADO_ORIGEM").SetAsFloat(Campo("ALIQUOTAESTADOORIGEM").AsFloat());
     GuardaValores();
-    VerificaImpostoEntradaAutomatico();
     V_CodigoTipoTributacao =
         Campo("CODIGO_SITUACAO_TRIBUTARIA").IsNull() ? -1 : Campo("CODIGO_TIPO_TRIBUTACAO").AsInteger();
     HabilitaICMSDestacado(V_CodigoTipoTributacao);
-    sit_trib_Old = sit_trib_New = Campo("CODIGO_SITUACAO_TRIBUTARIA").AsString();
-    sitTribIPIOld = sitTribIPINew = Campo("SITUACAO_TRIBUTARIA_IPI").AsString();
-    sit_trib_pis_cofins_old = sit_trib_pis_cofins_new = Campo("SITUACAO_TRIBUTARIA_PIS").AsString();
-    aliq_New = Campo("ICMS").AsFloat();
     executaVerificaSituacao = true;
     Q_Categoria.Close();
     Q_Categoria.ParamByName("sequencial_categoria_entrada")
@@ -829,32 +891,15 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow(Component* Sender)
     Q_Categoria.Open();
     for (DBCheckBox* c : {ckbBaseICMSPauta, ckbBaseICMSSTPauta})
         c->Visible = BoletimOcorrencia();
-    const bool caixas = !Q_Categoria.IsEmpty() && Q_Categoria.FieldByName("UTILIZA_QUANTIDADE_CAIXA").AsInteger() == 1;
-    for (Control* c : {static_cast<Control*>(FindComponent("Label_DBEdit19")), static_cast<Control*>(DBEdit19)})
-        c->Visible = caixas;
-    QuantidadeEstoqueInformada();
-    AjustaPainelNotaRemessa();
-    if (!HabilitaQuantidadesSemEstoque())
-        HabilitaDescontoItem();
-    ExibeTributacao();
     if (MainTable->State() == DatasetState::Edit) {
         verifica_situacao(sit_trib_New, sitTribIPINew, sit_trib_pis_cofins_new, {});
-        HabilitaObservacaoLivros(Campo("IMPRIME_OBS_LIVROS").AsInteger() == 1);
+        dbCheckImprimeObsLivrosClick(dbCheckImprimeObsLivros);
     }
     PlanoContasDistribuicao();
-    // The released edits show the stored flags.
-    for (DBCheckBox* c : {chkLiberadaBaseICMS, chkLiberadoICMS, chkLiberadoIPI, chkLiberadoPIS, chkLiberadoCOFINS,
-                          chkLiberadoISS})
-        chkLiberadoICMSClick(c);
-    CKLIBERABASEDIFClick(CKLIBERABASEDIF);
-    chkLiberadoICMSClick(chkLiberadaValorDesoneracao);
     const bool novo = MainTable->State() == DatasetState::Insert;
-    if (novo) {
-        HabilitaObservacaoLivros(false);
-        dbCheckImprimeObsLivros->Enabled = false;
-    }
-    AbreDistribuicao();
-    HabilitaDetalhesServico();
+    if (MainTable->State() != DatasetState::Edit)
+        cbTipoAplicacao->Enabled = true;
+    DBEdit1->Enabled = true;
     if (NotaEmEstadoAberto()) {
         // An occurrence-report invoice leaves the warehouse edit as it stands.
         if (Cabecalho_.solicita_boletim_ocorrencia == 0)
@@ -862,7 +907,14 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow(Component* Sender)
                 c->Enabled = novo;
                 c->Color = novo ? clWindow : clMenu;
             }
-        HabilitaCodigoMaterial();
+    }
+    HabilitaQuantidadesSemEstoque();
+    // The material code follows this item's distribution rows, so they are read first.
+    AbreDistribuicao();
+    HabilitaCodigoMaterial();
+    if (novo) {
+        HabilitaObservacaoLivros(false);
+        dbCheckImprimeObsLivros->Enabled = false;
     }
     FirstTabField = DBEdit1->Enabled ? static_cast<Control*>(DBEdit1)
                     : DBEdit11->Enabled ? static_cast<Control*>(DBEdit11)
@@ -873,18 +925,52 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow(Component* Sender)
     AbreUnidades();
     Qtde_Old = platform::text::RoundDecimal(Campo("QUANTIDADE_CONVERSAO").AsFloat(), 4);
     UNIDADE_MEDIDA_OLD = Campo("CODIGO_UNIDADE_MEDIDA").AsString();
-    AbrePrevidencia();
     Novo = false;
     PreparaAbaLote();
+    const bool caixas = !Q_Categoria.IsEmpty() && Q_Categoria.FieldByName("UTILIZA_QUANTIDADE_CAIXA").AsInteger() == 1;
+    for (Control* c : {static_cast<Control*>(FindComponent("Label_DBEdit19")), static_cast<Control*>(DBEdit19)})
+        c->Visible = caixas;
+    HabilitaDetalhesServico();
+    AjustaPainelNotaRemessa();
     VerificaAplicacaoDireta();
-    AbreImportacao();
+    ExibeTributacao();
     Patrimonio->Abre();
+    AbreImportacao();
+    AbrePrevidencia();
+    BloqueiaNotaFechada();
+    btnDespesa->Enabled = CategoriaUtilizaDespesaViagem();
     AjustaForm();
+    // The discount of an invoice whose quantities are locked stays locked.
+    if (!quantidadesTravadas_)
+        HabilitaDescontoItem();
+    new_total_item = old_total_item = novo ? 0 : Campo("VALOR_MERCADORIA").AsFloat();
+    btnDespesa->Enabled = b_exc_obj_custo_empenho->Enabled;
+    QuantidadeEstoqueInformada();
+    // The released edits show the stored flags.
+    for (DBCheckBox* c : {chkLiberadaBaseICMS, chkLiberadoICMS, chkLiberadoIPI, chkLiberadoPIS, chkLiberadoCOFINS,
+                          chkLiberadoISS})
+        chkLiberadoICMSClick(c);
+    CKLIBERABASEDIFClick(CKLIBERABASEDIF);
+    chkLiberadoICMSClick(chkLiberadaValorDesoneracao);
+    if (DBEdit1->CanFocus())
+        DBEdit1->SetFocus();
     HabilitaAbaDifal();
+    if (EmEdicao())
+        TotalizaRetencaoPrevidencia();
+    pcPrevidencia->SetActivePage(tbRetencaoPrincipal);
+    VerificaImpostoEntradaAutomatico();
     AtualizaICMSDestacadoPisCofins();
+    chkPossuiContribuicaoClick(chkPossuiContribuicao);
+    for (DBCheckBox* c : {chkLiberaRetencaoPrincipal, chkLiberaRetencaoAdicional}) {
+        c->Enabled = chkPossuiContribuicao->Checked();
+        AparenciaRetencaoLiberada(c);
+    }
     HabilitaCamposDesoneracao(Edt_AliquotaDesoneracao, Edt_ValorDesoneracao, chkLiberadaValorDesoneracao,
                               Q_Categoria.IsEmpty() ? 0 : Q_Categoria.FieldByName("POSSUI_REGIME_ESPECIAL").AsInteger());
+    Edt_ValorDiferencialAliquota->Enabled = false;
+    Edt_ValorDiferencialAliquota->Color = clInactiveBorder;
     AtualizaDiferencialAliquota();
+    MarcaCreditoDifal();
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::FormClose(Component*, CloseAction& Action)
@@ -1388,9 +1474,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::RecalculaValores(Component* Sender)
 // shipped loose; a typed quantity drops the boxes.
 void TF_Nota_Entrada_Detalhe_Item_Novo::QuantidadeEstoqueInformada()
 {
-    const bool auxiliar =
-        !Q_Categoria.IsEmpty() && Q_Categoria.FieldByName("INFORMAR_QTDE_AUX_MOV_ESTOQUE").AsInteger() == 1;
-    const bool informada = auxiliar && !ItensBoletimEmbarqueSolto();
+    const bool informada = Cabecalho_.vInformarQtdeAuxMovEstoque == 1 && !itensBoletim_;
     vCalculaQtdeEstoque = !informada;
     DBTxtQdtEstoque->Visible = !informada;
     DBEditQdtEstoque->Visible = informada;
@@ -1400,9 +1484,8 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::QuantidadeEstoqueInformada()
         c->Visible = false;
     if (EmEdicao())
         Campo("QUANTIDADE_CAIXA").Clear();
+    qtde_caixas_Old = qtde_caixas_New = Campo("QUANTIDADE_CAIXA").AsFloat();
 }
-
-bool TF_Nota_Entrada_Detalhe_Item_Novo::ItensBoletimEmbarqueSolto() const { return Cabecalho_.AbreItemPedidoBO(); }
 
 std::optional<std::pair<double*, double*>> TF_Nota_Entrada_Detalhe_Item_Novo::ValoresLembrados(const Component* Edit)
 {
@@ -1656,8 +1739,6 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::btnVisualizaRegrasImpostosClick(Componen
         const Field& f = Campo(Nome);
         return f.IsNull() ? 0.0 : f.AsFloat();
     };
-    if (!F_Nota_Entrada_Detalhe_Item_RegrasImposto)
-        F_Nota_Entrada_Detalhe_Item_RegrasImposto = Create<TF_Nota_Entrada_Detalhe_Item_RegrasImposto>(this);
     F_Nota_Entrada_Detalhe_Item_RegrasImposto->ChamaTela(id("ID_PARAMETRO_IMP_ENT_ICMS"), id("ID_PARAMETRO_IMP_ENT_IPI"),
                                                         id("ID_PARAMETRO_IMP_ENT_PISCOFINS"));
 }

@@ -370,7 +370,7 @@ public:
     platform::ui::SpeedButton* SpeedButton13;
     platform::ui::SpeedButton* SpeedButton14;
     platform::ui::PopupMenu* PopupAdicao;
-    TF_NotaEntradaDetalheItemAdicao_Novo* F_NotaEntradaDetalheItemAdicao_Novo;
+    TF_NotaEntradaDetalheItemAdicao_Novo* F_NotaEntradaDetalheItemAdicao_Novo = nullptr;
     // Tab "Patrimônio": the item's fixed assets and CIAP.
     std::unique_ptr<U_Nota_Entrada_Detalhe_Item_Novo_Patrimonio::TPatrimonio> Patrimonio;
 
@@ -390,6 +390,8 @@ public:
     bool vHabilitaCheck = false;
     bool vImpostoEntradaAutomatico = false;
     platform::text::Variant vDataImpostoEntradaAutomatico;
+    // The header's report items hold rows (or the stock quantity is not typed), as the opening read them.
+    bool itensBoletim_ = true;
     bool Novo = false;
     std::string UNIDADE_MEDIDA_OLD;
     double Qtde_Old = 0;
@@ -434,6 +436,7 @@ public:
     bool ClicandoAplicacao_ = false;
     double base_Old = 0, aliq_Old = 0, valor_icms_old = 0;
 
+    void FormCreate(platform::ui::Component* Sender) override;
     void FormShow(platform::ui::Component* Sender) override;
     void FormClose(platform::ui::Component* Sender, platform::ui::CloseAction& Action) override;
     void B_NovoClick(platform::ui::Component* Sender) override;
@@ -547,8 +550,6 @@ public:
     void ExibeTributacao();
     bool NotaComBoletim() const;
     void QuantidadeEstoqueInformada();
-    // The invoice's occurrence reports hold items of orders shipped loose ("L").
-    bool ItensBoletimEmbarqueSolto() const;
     // Offered to callers; no control of the window runs it.
     void Verifica_Insercao_Automatica();
     // The automatic entry-tax rules: whether they apply, the field locks and the rule stage of the material exit
@@ -860,6 +861,8 @@ private:
     static bool PaisIva();
     void LayoutPais();
     void EditabilidadePorEstado();
+    void BloqueiaNotaFechada();
+    bool CategoriaUtilizaDespesaViagem() const;
     void GuardaValores();
     void DadosMaterial();
     void LoteETipoMaterial();

@@ -213,7 +213,6 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::CriaAbaDistribuicao()
          " WHERE OCE.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA AND SC.SEQUENCIAL_ORDEM_SERVICO IS NOT NULL",
          "   AND (:SEQUENCIAL_ORDEM_SERVICO = 0 OR SC.SEQUENCIAL_ORDEM_SERVICO = :SEQUENCIAL_ORDEM_SERVICO)",
          " ORDER BY 1"});
-    F_Objeto_Custo_Detalhe = Create<TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo>(this, *this, Cabecalho_);
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::Q_Objeto_Custo_EmpenhoBeforeOpen()

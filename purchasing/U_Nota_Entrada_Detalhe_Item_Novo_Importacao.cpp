@@ -198,8 +198,6 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::CriaAbaImportacao()
     Q_Adicao.AfterInsert = [this](Dataset& d) { Q_AdicaoAfterInsert(d); };
     Q_Adicao.BeforePost = [this](Dataset& d) { Q_AdicaoBeforePost(d); };
 
-    F_NotaEntradaDetalheItemAdicao_Novo = new TF_NotaEntradaDetalheItemAdicao_Novo(this, DS_Adicao);
-
     using Item = TF_Nota_Entrada_Detalhe_Item_Novo;
     const struct {
         DBEdit* edita;

@@ -146,17 +146,6 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::AbrePrevidencia()
                       edt15Anos, edt20anos, edt25Anos, edtAdicionalApurada, edtValorProcessoAdicional, edtAdicionalTotal,
                       edtTotalGeralPrevidencia})
         e->DataLink.Field()->DisplayFormat = ",0.00";
-    const std::string situacao = Cabecalho_.MainTable->FieldByName("SITUACAO").AsString();
-    for (Label* l : {lblPrevProcessoPrincipal, lblPrevProcessoAdicional})
-        l->Enabled = situacao != "F" && situacao != "O";
-    if (EmEdicao())
-        TotalizaRetencaoPrevidencia();
-    pcPrevidencia->SetActivePage(tbRetencaoPrincipal);
-    chkPossuiContribuicaoClick(chkPossuiContribuicao);
-    for (DBCheckBox* c : {chkLiberaRetencaoPrincipal, chkLiberaRetencaoAdicional}) {
-        c->Enabled = chkPossuiContribuicao->Checked();
-        AparenciaRetencaoLiberada(c);
-    }
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::AparenciaRetencaoLiberada(DBCheckBox* Caixa)

@@ -1509,3 +1509,5 @@ CREATE TABLE TALVO_MAT.ITEM_ENTRADA_GRADE (
 );
 -- A category of reversal NF-e: its invoices show the transport tab with the volumes.
 ALTER TABLE TALVO_MAT.CATEGORIA_NOTA_ENTRADA ADD (NFE_ESTORNO NUMBER(1) DEFAULT 0);
+-- A category whose items take trip expenses in their distribution.
+ALTER TABLE TALVO_MAT.CATEGORIA_NOTA_ENTRADA ADD (UTILIZA_DESPESA_VIAGEM NUMBER(1));

@@ -7,6 +7,7 @@
 #include "purchasing/U_NotaEntradaDetalheItemAdicao_Novo.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Item_Novo.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Item_Novo_Patrimonio.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Item_RegrasImposto.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Custo.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Titulos.h"
@@ -19,6 +20,8 @@
 #include "platform/text/DateFormat.h"
 
 #include <functional>
+#include <string>
+#include <utility>
 
 using namespace platform::ui;
 using namespace U_Nota_Entrada_Detalhe_Item_Novo;
@@ -755,17 +758,22 @@ TEST_F(JanelaItemTest, TheSizeGridOfTheInvoicesOrdersIsCopiedToTheItem)
     EXPECT_EQ(copiadas, "901:4/1/LOJA/P;901:2/0/CD/P;");
 }
 
-// A category moving stock by an auxiliary quantity has the stock quantity typed and the boxes dropped; the next
-// item of an ordinary category shows the computed quantity again.
+// A category moving stock by an auxiliary quantity, under the billing method M the header takes it by, has the
+// stock quantity typed and the boxes dropped; another method or an ordinary category shows the computed quantity.
 TEST_F(JanelaItemTest, AnAuxiliaryQuantityCategoryHasTheStockQuantityTyped)
 {
     db.Session().Execute("UPDATE TALVO_MAT.CATEGORIA_NOTA_ENTRADA SET INFORMAR_QTDE_AUX_MOV_ESTOQUE = 1, "
                          "UTILIZA_QUANTIDADE_CAIXA = 1");
     db.Session().Execute("UPDATE TALVO_MAT.ITEM_ENTRADA SET QUANTIDADE_CAIXA = 3");
-    for (const int auxiliar : {1, 0}) {
+    const std::pair<const char*, int> casos[] = {{"METODO_M", 1}, {"METODO_M", 0}, {"N", 1}};
+    for (const auto& [metodo, categoria] : casos) {
+        SCOPED_TRACE(std::string(metodo) + " " + std::to_string(categoria));
+        const int auxiliar = std::string(metodo) == "METODO_M" ? categoria : 0;
+        db.Session().Execute("UPDATE TALVO.CONFIG_TALVO SET CALCULO_FATURAMENTO = :M", {{"M", Variant(metodo)}});
         db.Session().Execute("UPDATE TALVO_MAT.CATEGORIA_NOTA_ENTRADA SET INFORMAR_QTDE_AUX_MOV_ESTOQUE = :A",
-                             {{"A", Variant(auxiliar)}});
+                             {{"A", Variant(categoria)}});
         Abre(900);
+        Cabecalho().AplicaPaineisCategoria(Cabecalho().MainTable->FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").AsVariant());
         ScriptedDriver driver;
         driver.OnModal("F_Nota_Entrada_Detalhe_Item_Novo", [&](Form&) {
             EXPECT_EQ(Item().DBEditQdtEstoque->Visible, auxiliar == 1);
@@ -934,6 +942,8 @@ TEST_F(RegrasItemTest, RulesFromTheirStartDayFillAndLockTheFields)
             << "each value goes through its field's exit, as if typed";
         EXPECT_EQ(Itens().FieldByName("DESCRICAO_SITUACAO_TRIBUTARIA").AsString(), "Tributada");
         EXPECT_TRUE(Item().btnVisualizaRegrasImpostos->Visible) << "the rules in force can be viewed";
+        ASSERT_TRUE(F_Nota_Entrada_Detalhe_Item_RegrasImposto) << "the viewer is made with the item window";
+        EXPECT_EQ(F_Nota_Entrada_Detalhe_Item_RegrasImposto->Owner(), nullptr);
         EXPECT_FALSE(Item().DBEdit18->Enabled);
         EXPECT_FALSE(Item().DBEdit20->Enabled);
         for (const Control* pesquisa : {Item().b_cfop, Item().b_STributaria, Item().SpeedButton11})
