@@ -5,6 +5,7 @@
 #include "core/U_TALVO.h"
 #include "finance/U_Solicita_Alteracao_Limite_Credito.h"
 #include "platform/db/Errors.h"
+#include "platform/db/engine/Format.h"
 #include "platform/text/Money.h"
 #include "platform/text/Strings.h"
 #include "platform/ui/Dialogs.h"
@@ -319,7 +320,9 @@ bool TF_DigitacaoPedidoDetalhe::UltrapassouLimitePedido(double valorPendente)
         return false;
     const double limite = LeLimitePedido();
     return limite > 0 &&
-           platform::text::CompareCents(Numero(MainTable->FieldByName("VALOR_TOTAL").AsVariant()) + valorPendente, limite) > 0;
+           platform::text::CompareCents(
+               platform::db::engine::DecimalSum(Numero(MainTable->FieldByName("VALOR_TOTAL").AsVariant()), valorPendente),
+               limite) > 0;
 }
 
 bool TF_DigitacaoPedidoDetalhe::UltrapassouLimiteDia(double valorPendente)

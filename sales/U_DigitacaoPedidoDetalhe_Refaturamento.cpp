@@ -7,6 +7,7 @@
 #include "core/U_TALVO.h"
 #include "platform/db/Errors.h"
 #include "platform/db/StoredProc.h"
+#include "platform/db/engine/Format.h"
 #include "platform/ui/Dialogs.h"
 #include "sales/U_BoletimOcorrenciaRefaturamento.h"
 #include "sales/U_DigitacaoPedido.h"
@@ -332,7 +333,8 @@ void TF_DigitacaoPedidoDetalhe::Q_IncluirItemRefaturamentoBeforePost()
         }
     if (MainTable->State() == DatasetState::Browse)
         MainTable->Edit();
-    MainTable->FieldByName("VALOR_TOTAL").SetAsFloat(Numero(MainTable->FieldByName("VALOR_TOTAL").AsVariant()) + valor);
+    MainTable->FieldByName("VALOR_TOTAL")
+        .SetAsFloat(platform::db::engine::DecimalSum(Numero(MainTable->FieldByName("VALOR_TOTAL").AsVariant()), valor));
 }
 
 void TF_DigitacaoPedidoDetalhe::Q_IncluirItemRefaturamentoAfterPost()
