@@ -81,7 +81,7 @@ void TF_eDoc::verificarPreAutorizacaoCartao()
             const double autorizado = Q_HistoricoTransacaoCartao.FieldByName("VALOR").AsFloat();
             std::string recusa;
             if (Q_HistoricoTransacaoCartao.IsEmpty() ||
-                (!vigencia.IsNull() && vigencia.AsDateTime() < U_TALVO::DataHoraServidor()))
+                vigencia.IsNull() || vigencia.AsDateTime() < U_TALVO::DataHoraServidor())
                 recusa = "A Pré Autorização do Cartão de Crédito do Pedido " + numero + " expirou!";
             else if (status != 2 && status != 7)
                 recusa = "A Pré Autorização do Cartão de Crédito do Pedido " + numero + " está com status (" +

@@ -91,6 +91,7 @@ TEST_F(CartaoTest, ThePreAuthorisationMustStillCoverTheNote)
          "O Valor da Nota Fiscal (300,00) ultrapassa o valor Pré Autorizado no Cartão de Crédito (299,99)"},
         {300.00, 3, "SYSDATE + 5", "A Pré Autorização do Cartão de Crédito do Pedido 30003 está com status (Negado)"},
         {300.00, 7, "SYSDATE - 1", "A Pré Autorização do Cartão de Crédito do Pedido 30003 expirou!"},
+        {300.00, 7, "NULL", "A Pré Autorização do Cartão de Crédito do Pedido 30003 expirou!"},  // no validity
     };
     for (const auto& caso : casos) {
         db->Execute("UPDATE TALVO_NFE.NOTA_FISCAL SET SITUACAO = 'A' WHERE ID_NOTA_FISCAL = 30003");
@@ -102,7 +103,7 @@ TEST_F(CartaoTest, ThePreAuthorisationMustStillCoverTheNote)
         }
         EXPECT_EQ(Situacao(30001), "A") << "a note not paid by card is not touched";
     }
-    EXPECT_EQ(checkout.chamadas.size(), 5u) << "one query per check, only for the card order";
+    EXPECT_EQ(checkout.chamadas.size(), std::size(casos)) << "one query per check, only for the card order";
 }
 
 TEST_F(CartaoTest, AFailedCaptureOrQueryPutsOnlyThatNoteBack)
