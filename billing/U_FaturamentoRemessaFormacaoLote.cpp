@@ -239,7 +239,7 @@ void TF_FaturamentoRemessaFormacaoLote::btnPesquisaPedidoClick(Component*)
     // The manifest is the caller's own number.
     sql = "SELECT X.SEQUENCIAL_PEDIDO \"Pedido\", X.NOME_FANTAZIA \"Nome Fantasia\" FROM (" +
           platform::text::StringReplace(sql, ":SEQUENCIAL_ROMANEIO", platform::text::FloatToStr(FSequencialRomaneio)) +
-          ") X ORDER BY X.SEQUENCIAL_PEDIDO";
+          ") X";
     const Variant escolhido = F_PesquisaGlobal5->Open(sql, 1, 2, 3, pgWordSearch, "");
     if (escolhido.IsNull())
         return;

@@ -1096,8 +1096,7 @@ void TF_Faturamento_Detalhe_Romaneio::CriaPaginaRemessaFormacaoLote()
                "   AND CP.CODIGO_CLIENTE = P.CODIGO_CLIENTE ",
                "   AND NS.SEQUENCIAL_NOTA_SAIDA = E.SEQUENCIAL_NOTA_SAIDA ",
                "   AND CN.CODIGO_CLIENTE = NS.CODIGO_CLIENTE ",
-               "   AND PR.CODIGO_PRODUTO = E.CODIGO_PRODUTO ",
-               " ORDER BY P.NUMERO_PEDIDO, NS.NOTA_SAIDA, PR.CODIGO_PRODUTO "});
+               "   AND PR.CODIGO_PRODUTO = E.CODIGO_PRODUTO "});
     upd_ItemPedidoExportacao.DeleteSQL.SetStrings(
                  {"DELETE FROM TALVO_VEN.ITEM_PEDIDO_EXPORTACAO ",
                   " WHERE ID_ITEM_PEDIDO_EXPORTACAO = :OLD_ID_ITEM_PEDIDO_EXPORTACAO "});
