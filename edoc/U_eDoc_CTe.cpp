@@ -285,7 +285,6 @@ void TF_eDoc::AbreConsoleCTe(TabSheet* Pagina, Query& Lista, const char* Vazia)
         MessageDlg(Vazia, MsgDlgType::Warning, mbOK);
         return;
     }
-    AbreParametros();
     setarParametrosEDoc(Lista.FieldByName("CNPJ").AsString());
     if (!ServerURL.empty())
         VerificaVencimentoCertificado("cte");
