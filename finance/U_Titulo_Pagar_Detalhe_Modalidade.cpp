@@ -23,7 +23,6 @@
 
 using platform::db::DataType;
 using platform::db::Dataset;
-using platform::db::MemTable;
 using platform::text::DateTime;
 using platform::text::Variant;
 
@@ -121,41 +120,54 @@ void SetarCodBarraBoleto(Dataset& Registro, const std::vector<LinhaLeiaute>& Lei
     }
 }
 
-void DefineGridCamposBoleto(MemTable& Q_Grid)
+const std::string& SQL_Boleto()
 {
-    Q_Grid.AddField("DESCRICAO_CAMPO", DataType::String, 100);
-    Q_Grid.AddField("VALOR_CAMPO", DataType::String, 100);
-    Q_Grid.AddField("NOME_CAMPO", DataType::String, 30);
+    static const std::string sql = "SELECT /*PRG #6018 */ '/*DESCRICAO_CAMPO*/' DESCRICAO_CAMPO, '/*VALOR_CAMPO*/' "
+                                   "VALOR_CAMPO, '/*NOME_CAMPO*/' NOME_CAMPO FROM DUAL";
+    return sql;
+}
+
+void DefineGridCamposBoleto(platform::db::Query& Q_Grid, platform::db::UpdateSQL& Upd_Grid)
+{
+    Q_Grid.SetCachedUpdates(true);
+    Q_Grid.UpdateObject = &Upd_Grid;
     Q_Grid.BeforeInsert = [](Dataset&) { platform::db::Abort(); };
 }
 
-void MontaGridCamposBoleto(MemTable& Q_Grid, const Dataset& Registro, const std::vector<LinhaLeiaute>& Leiaute)
+namespace {
+
+// A value as a text literal of the statement.
+std::string Literal(const std::string& Valor)
 {
-    Q_Grid.Close();
-    if (Leiaute.empty())
-        return;
-    Q_Grid.CreateDataSet();
-    auto insere = std::move(Q_Grid.BeforeInsert);
-    std::set<std::pair<std::string, std::string>> vistos;
-    try {
-        for (const auto& linha : Leiaute) {
-            if (!vistos.insert({linha.Descricao, linha.NomeCampo}).second)
-                continue;
-            Q_Grid.Append();
-            Q_Grid.FieldByName("DESCRICAO_CAMPO").SetAsString(linha.Descricao);
-            Q_Grid.FieldByName("VALOR_CAMPO").SetAsString(TextoDoCampo(Registro.FieldByName(linha.NomeCampo)));
-            Q_Grid.FieldByName("NOME_CAMPO").SetAsString(linha.NomeCampo);
-            Q_Grid.Post();
-        }
-    } catch (...) {
-        Q_Grid.BeforeInsert = std::move(insere);
-        throw;
-    }
-    Q_Grid.BeforeInsert = std::move(insere);
-    Q_Grid.First();
+    return platform::text::StringReplace(Valor, "'", "''", platform::text::rfReplaceAll);
 }
 
-void SetaValorCampoBoleto(MemTable& Q_Grid, Dataset& Registro, bool todosCampos)
+}
+
+void MontaGridCamposBoleto(platform::db::Query& Q_Grid, const Dataset& Registro, const std::vector<LinhaLeiaute>& Leiaute)
+{
+    Q_Grid.Close();
+    std::set<std::pair<std::string, std::string>> vistos;
+    std::string sql;
+    for (const auto& linha : Leiaute) {
+        if (!vistos.insert({linha.Descricao, linha.NomeCampo}).second)
+            continue;
+        const std::string valor = TextoDoCampo(Registro.FieldByName(linha.NomeCampo));
+        std::string copia = SQL_Boleto();
+        copia = platform::text::StringReplace(copia, "/*NOME_CAMPO*/", Literal(linha.NomeCampo), platform::text::rfReplaceAll);
+        copia = platform::text::StringReplace(copia, "/*DESCRICAO_CAMPO*/", Literal(linha.Descricao),
+                                              platform::text::rfReplaceAll);
+        copia = platform::text::StringReplace(copia, "/*VALOR_CAMPO*/", Literal(valor.empty() ? " " : valor),
+                                              platform::text::rfReplaceAll);
+        sql += (sql.empty() ? "" : " UNION ALL ") + copia;
+    }
+    if (sql.empty())
+        return;
+    Q_Grid.SQL().SetText(sql);
+    Q_Grid.Open();
+}
+
+void SetaValorCampoBoleto(Dataset& Q_Grid, Dataset& Registro, bool todosCampos)
 {
     const auto estado = Registro.State();
     if ((estado != platform::db::DatasetState::Insert && estado != platform::db::DatasetState::Edit)
@@ -333,7 +345,7 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(Component
     }
     TabBradesco = dynamic_cast<TabSheet*>(FindComponent("TabBradesco"));
     TabHSBC = dynamic_cast<TabSheet*>(FindComponent("TabHSBC"));
-    DefineGridCamposBoleto(Q_Grid);
+    DefineGridCamposBoleto(Q_Grid, Upd_Grid);
     PageControl1->OnChange = [this](Component*) { ConfiguraTelaModalidade(); };
 
     CriaAbaBradesco();

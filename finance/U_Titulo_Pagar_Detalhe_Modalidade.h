@@ -5,7 +5,8 @@
 #include "finance/U_Titulo_Pagar_Detalhe_Modalidade_Controles.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Dataset.h"
-#include "platform/db/MemTable.h"
+#include "platform/db/Query.h"
+#include "platform/db/UpdateSQL.h"
 #include "platform/db/Query.h"
 #include "platform/text/DateTime.h"
 #include "platform/ui/DBCtrls.h"
@@ -42,13 +43,17 @@ int PosicaoMaxima(const std::vector<LinhaLeiaute>& Leiaute);
 void SetarCodBarraBoleto(platform::db::Dataset& Registro, const std::vector<LinhaLeiaute>& Leiaute,
                          const std::string& Codigo);
 
-// The fields of the slip grid; the grid takes no new rows.
-void DefineGridCamposBoleto(platform::db::MemTable& Q_Grid);
-// MontaGridCamposBoleto: one grid row per (description, column) of the layout with the row's value.
-void MontaGridCamposBoleto(platform::db::MemTable& Q_Grid, const platform::db::Dataset& Registro,
+// The one-row select the slip grid is built of: its three columns are placeholders for a field's
+// description, value and column name.
+const std::string& SQL_Boleto();
+// The slip grid keeps its edits in its cache (an update object without statements) and takes no new rows.
+void DefineGridCamposBoleto(platform::db::Query& Q_Grid, platform::db::UpdateSQL& Upd_Grid);
+// MontaGridCamposBoleto: one grid row per (description, column) of the layout with the row's value, a copy of
+// SQL_Boleto each, joined by UNION ALL; closed when the layout has none.
+void MontaGridCamposBoleto(platform::db::Query& Q_Grid, const platform::db::Dataset& Registro,
                            const std::vector<LinhaLeiaute>& Leiaute);
 // SetaValorCampoBoleto: the grid's values into the row, all rows or the current one.
-void SetaValorCampoBoleto(platform::db::MemTable& Q_Grid, platform::db::Dataset& Registro, bool todosCampos);
+void SetaValorCampoBoleto(platform::db::Dataset& Q_Grid, platform::db::Dataset& Registro, bool todosCampos);
 
 // The message a typed code gets on leaving its edit, empty when it passes: a barcode of more than
 // 44 characters, a digitable line of more than 47, is refused by its length; any other must hold
@@ -263,7 +268,8 @@ public:
     void ComDataPacketLeitorPacket(const std::string& Str);
     void TimerLeitorTimer(platform::ui::Component* Sender);
 
-    platform::db::MemTable Q_Grid{"Q_Grid"};
+    platform::db::Query Q_Grid{"Q_Grid", "Data_Base"};
+    platform::db::UpdateSQL Upd_Grid{"Upd_Grid"};
     platform::db::DataSource DS_Grid{&Q_Grid};
     std::vector<platform::ui::DBGrid*> GridsBoleto;
 

@@ -2,6 +2,9 @@
 
 #include "core/U_TALVO_Utilitarios.h"
 #include "finance/U_Titulo_Pagar_Detalhe_Modalidade.h"
+#include "platform/db/MemTable.h"
+#include "platform/db/Query.h"
+#include "platform/db/UpdateSQL.h"
 #include "platform/text/ConvertError.h"
 #include "platform/ui/ScriptedDriver.h"
 
@@ -26,7 +29,7 @@ protected:
         registro.Append();
         registro.FieldByName("CODIGO_BANCO").SetAsString("001");
         registro.FieldByName("VALOR_DOCUMENTO").SetAsFloat(7);
-        DefineGridCamposBoleto(grid);
+        DefineGridCamposBoleto(grid, atualizaGrid);
     }
     void Linha(int ordem, const char* descricao, const char* campo, int posicao, int tamanho, int tipo)
     {
@@ -47,7 +50,8 @@ protected:
     }
 
     MemTable registro{"registro"};
-    MemTable grid{"Q_Grid"};
+    platform::db::Query grid{"Q_Grid", "Data_Base"};
+    platform::db::UpdateSQL atualizaGrid{"Upd_Grid"};
 };
 
 const std::string kLinha = "39991172099000758964252040300502448690000295295";
@@ -102,9 +106,20 @@ TEST_F(CapturaTest, GridShowsOneRowPerFieldTakesNoNewRowsAndWritesBackIntoTheRow
     grid.Post();
     SetaValorCampoBoleto(grid, registro, false);
     EXPECT_EQ(registro.FieldByName("FATOR_VENCIMENTO").AsString(), "9999");
+
     registro.FieldByName("CODIGO_BANCO").SetAsString("000");
     SetaValorCampoBoleto(grid, registro, true);
     EXPECT_EQ(registro.FieldByName("CODIGO_BANCO").AsString(), "399");
+    // An empty column shows a blank in the grid, which takes a value longer than that blank.
+    registro.FieldByName("FATOR_VENCIMENTO").Clear();
+    MontaGridCamposBoleto(grid, registro, leiaute);
+    ASSERT_TRUE(grid.Locate("NOME_CAMPO", std::string("FATOR_VENCIMENTO")));
+    EXPECT_EQ(grid.FieldByName("VALOR_CAMPO").AsString(), " ");
+    grid.Edit();
+    grid.FieldByName("VALOR_CAMPO").SetAsString("4870");
+    grid.Post();
+    SetaValorCampoBoleto(grid, registro, false);
+    EXPECT_EQ(registro.FieldByName("FATOR_VENCIMENTO").AsString(), "4870");
     MontaGridCamposBoleto(grid, registro, {});
     EXPECT_FALSE(grid.Active());
 }
