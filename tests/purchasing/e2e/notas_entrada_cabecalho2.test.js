@@ -6,7 +6,7 @@
 'use strict';
 const path = require('path');
 const assert = require('assert');
-const { waitMs, inHostSession, sqlOf, until, answer, type } =
+const { waitMs, inHostSession, sqlOf, until, answer, type, settled } =
   require(path.join(__dirname, '../../platform/web/e2e/host'));
 const { abreNota, saiComDivergencias } = require('./nota_entrada_janela.js');
 
@@ -44,12 +44,12 @@ async function main() {
     await lista.waitFor({ state: 'detached', timeout: waitMs });
 
     // Its products without items diverge: the save shows them first, then asks the requester.
-    const divergencias = page.locator('.window[data-name="F_Consulta_Divergencia_Detalhe_Novo"]');
+    // The header keeps one divergence window and shows it again at each check: each close waits for the host's answer.
+    const divergencias = page.locator('.window[data-name="F_Consulta_Divergencia_Detalhe_Novo"]:visible');
     const fechaDivergencias = async () => {
       await divergencias.waitFor({ timeout: waitMs });
-      const janela = page.locator(`.window[data-id="${await divergencias.getAttribute('data-id')}"]`);
-      await janela.locator('.titlebar button.close').click();
-      await janela.waitFor({ state: 'detached', timeout: waitMs });
+      await divergencias.locator('.titlebar button.close').click();
+      await settled(page);
     };
     ({ lista, cabecalho } = await abreNota(page, 93631));
     await cabecalho.locator('[data-name="B_Grava"]').click();

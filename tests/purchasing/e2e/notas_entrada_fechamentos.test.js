@@ -60,12 +60,11 @@ async function main() {
     // The demo invoice has products without items: the save and the closing it goes on to list that divergence,
     // then the header closes.
     await cabecalho.locator('[data-name="B_Grava"]').click();
-    const divergencias = page.locator('.window[data-name="F_Consulta_Divergencia_Detalhe_Novo"]');
+    // The header keeps one divergence window and shows it again at each check that finds some.
+    const divergencias = page.locator('.window[data-name="F_Consulta_Divergencia_Detalhe_Novo"]:visible');
     await divergencias.first().waitFor({ timeout: waitMs });
     for (let abertas = 1; abertas > 0; abertas = await divergencias.count()) {
-      const janela = page.locator(`.window[data-id="${await divergencias.first().getAttribute('data-id')}"]`);
-      await janela.locator('.titlebar button.close').click();
-      await janela.waitFor({ state: 'detached', timeout: waitMs });
+      await divergencias.first().locator('.titlebar button.close').click();
       await settled(page);
     }
     await until(async () => (await sql(banco,
