@@ -222,20 +222,9 @@ void TF_Fretes_CTRC::SpeedButton2Click(Component*)
     pr::JobGuard guarda(RDprint);
     RDprint.Abrir();
     // Whatever the report does, the bill's manifests end printed and the job closed.
-    const auto conclui = [&] {
+    U_ManifestoCarga::ImprimeRelatorioFrete(RDprint, Q_Relatorio, id, cidade, [&] {
         Q_Imprime.ParamByName("ID_FRETE_CTRC").SetValue(id);
         Q_Imprime.ExecSQL();
         RDprint.Fechar();
-    };
-    try {
-        Q_Relatorio.Close();
-        Q_Relatorio.ParamByName("ID_FRETE_CTRC").SetValue(id);
-        Q_Relatorio.Open();
-        U_ManifestoCarga::ImprimeRelatorio(RDprint, Q_Relatorio, cidade);
-        Q_Relatorio.Close();
-    } catch (...) {
-        conclui();
-        throw;
-    }
-    conclui();
+    });
 }

@@ -121,6 +121,22 @@ void ImprimeRelatorio(pr::TRDprint& P, Dataset& R, const std::string& CidadeEmpr
     }
 }
 
+void ImprimeRelatorioFrete(pr::TRDprint& P, platform::db::Query& Relatorio, const Variant& IdFrete,
+                           const std::string& CidadeEmpresa, const std::function<void()>& Conclui)
+{
+    try {
+        Relatorio.Close();
+        Relatorio.ParamByName("ID_FRETE_CTRC").SetValue(IdFrete);
+        Relatorio.Open();
+        ImprimeRelatorio(P, Relatorio, CidadeEmpresa);
+        Relatorio.Close();
+    } catch (...) {
+        Conclui();
+        throw;
+    }
+    Conclui();
+}
+
 }
 
 TF_ManifestoCarga::TF_ManifestoCarga(Component* AOwner, std::string AName)
@@ -325,7 +341,6 @@ void TF_ManifestoCarga::B_LiberaClick(Component*)
     Atualizar();
 }
 
-// Only a manifest whose invoices were printed becomes printed.
 void TF_ManifestoCarga::B_PrintClick(Component* Sender)
 {
     TF_EntryGrid2::B_PrintClick(Sender);
@@ -338,21 +353,11 @@ void TF_ManifestoCarga::B_PrintClick(Component* Sender)
     pr::JobGuard guarda(RDprint);
     RDprint.Abrir();
     // Whatever the report printed, the manifest ends printed, the job closed and the list read again.
-    const auto conclui = [&] {
-        Q_Imprime.ParamByName("ID_MANIFESTO_CARGA").SetValue(manifesto);
-        Q_Imprime.ExecSQL();
-        RDprint.Fechar();
-        Atualizar();
-    };
-    try {
-        Q_Relatorio.Close();
-        Q_Relatorio.ParamByName("ID_FRETE_CTRC").SetValue(Q_ManifestoCarga.FieldByName("ID_FRETE_CTRC").AsVariant());
-        Q_Relatorio.Open();
-        U_ManifestoCarga::ImprimeRelatorio(RDprint, Q_Relatorio, cidade);
-        Q_Relatorio.Close();
-    } catch (...) {
-        conclui();
-        throw;
-    }
-    conclui();
+    U_ManifestoCarga::ImprimeRelatorioFrete(RDprint, Q_Relatorio, Q_ManifestoCarga.FieldByName("ID_FRETE_CTRC").AsVariant(),
+                                            cidade, [&] {
+                                                Q_Imprime.ParamByName("ID_MANIFESTO_CARGA").SetValue(manifesto);
+                                                Q_Imprime.ExecSQL();
+                                                RDprint.Fechar();
+                                                Atualizar();
+                                            });
 }

@@ -9,6 +9,7 @@
 #include "platform/ui/DBGrids.h"
 #include "platform/ui/StdCtrls.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,10 @@ std::vector<std::string> SQL_Relatorio();
 // footer closing each page; nothing without rows.
 void ImprimeRelatorio(platform::print::TRDprint& Impressora, platform::db::Dataset& Relatorio,
                       const std::string& CidadeEmpresa);
+// The report of the freight bill's manifests on the open job; Conclui runs at the end, also after an error.
+void ImprimeRelatorioFrete(platform::print::TRDprint& Impressora, platform::db::Query& Relatorio,
+                           const platform::text::Variant& IdFrete, const std::string& CidadeEmpresa,
+                           const std::function<void()>& Conclui);
 
 }
 
