@@ -166,6 +166,9 @@ const bool instalado = [] {
     U_nota_faturada::JanelasNotaFaturada().AlteraRegistro = [](TF_Nota_Faturada& notas) {
         F_Faturamento_Nota_Saida->AlteraRegistro(notas.Q_Nota_Fiscal);
     };
+    U_nota_faturada::JanelasNotaFaturada().ExcluiRegistro = [](TF_Nota_Faturada& notas) {
+        F_Faturamento_Nota_Saida->ExcluiRegistro(notas.Q_Nota_Fiscal);
+    };
     U_nota_faturada::JanelasNotaFaturada().CriaEdicao = [](TF_Nota_Faturada& notas) {
         F_Faturamento_Nota_Saida = Create<TF_Faturamento_Nota_Saida>(&notas, notas);
     };

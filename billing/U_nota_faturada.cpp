@@ -945,14 +945,12 @@ void TF_Nota_Faturada::b_modificaClick(Component*)
     CalculaPeso();
 }
 
-// The note row, its manifest items, titles and freed lots go in one transaction.
+// The note row, its manifest items, titles and freed lots go in the edit window's one transaction.
 void TF_Nota_Faturada::b_excluirClick(Component*)
 {
     Audita("(Exclusão) - Nota Saída: " + Q_Nota_Fiscal.FieldByName("NOTA_SAIDA").AsString(), "delete");
     numero_nota = Q_Nota_Fiscal.FieldByName("SEQUENCIAL_NOTA_SAIDA").AsFloat();
-    if (MessageDlg(C_DetailGrid2::kPerguntaExcluir, MsgDlgType::Confirmation, mbYesNo) != mrYes)
-        return;
-    C_DetailGrid2::ExcluiRegistroAtual(Q_Nota_Fiscal, nullptr);
+    Executa(JanelasNotaFaturada().ExcluiRegistro);
     if (RamoCarne(U_TALVO::RamoAtividadeEmpresa(Romaneio().codigo_empresa)) && Romaneio().distribuido)
         b_Adiciona->Enabled = false;
     Ativa_Query(Romaneio().sequencial_romaneio);

@@ -37,6 +37,7 @@ struct Janelas {
     std::function<void(TF_Nota_Faturada&)> CriaEdicao;
     std::function<void(TF_Nota_Faturada&)> NovoRegistro;
     std::function<void(TF_Nota_Faturada&)> AlteraRegistro;
+    std::function<void(TF_Nota_Faturada&)> ExcluiRegistro;
     std::function<void(TF_Nota_Faturada&)> CancelaNota;
     std::function<void(TF_Nota_Faturada&)> ImprimeNota;
     std::function<void(TF_Nota_Faturada&)> ImprimeBoleto;
