@@ -597,7 +597,6 @@ void TF_DigitacaoPedidoDetalhe::DataEntregaExit()
 
 void TF_DigitacaoPedidoDetalhe::AjustaPainelSituacaoCliente()
 {
-    MostraPainelSituacaoPagamento();
     pnlSituacao->Height = 116;
     // The due dates take two lines, and the credit request button's row when it shows.
     pnlVencimentos->Height = B_SolicitaCredito->Visible ? 62 : 32;
@@ -1401,6 +1400,7 @@ void TF_DigitacaoPedidoDetalhe::AbrePedido()
     if (Tab_LocalEntrega->TabVisible)
         PageControl1->SetActivePage(Tab_LocalEntrega);
     PageControl1->SetActivePage(Tab_Produto);
+    MostraPainelSituacaoPagamento();
     AjustaPainelSituacaoCliente();
     vValidarCotaEstoqueComercial = MainTable->FieldByName("UTILIZA_COTA_ESTOQUE").AsInteger() == 1;
     PageControlEntrega->SetActivePage(TabLocal);
