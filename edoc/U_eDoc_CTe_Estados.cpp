@@ -372,7 +372,8 @@ void TF_eDoc::consultarStatusCTe()
 
 void TF_eDoc::interpretarStatusCTe(const std::string& Resposta)
 {
-    const U_eDoc::StatusManager status = U_eDoc::lerStatusManager(Resposta, 4);
+    // "SCAN=" and "NORMAL=" are followed by a three-character code.
+    const U_eDoc::StatusManager status = U_eDoc::lerStatusManager(Resposta, 3);
     lblAmbiente->Caption = status.Ambiente;
     std::string modo = platform::text::UpperCase(status.Modo.substr(0, 10));
     static const std::pair<const char*, int> indices[] = {{"NORMAL", 0}, {"FSDA", 1}, {"SVCRS", 2}, {"SVCSP", 3}};

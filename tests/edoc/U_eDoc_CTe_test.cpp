@@ -713,6 +713,11 @@ TEST_F(CTeTest, TheStatusAnswerSetsTheLabelsAndTheMode)
         EXPECT_FALSE(f.GroupBoxMotivoContingencia->Visible);
         EXPECT_EQ(f.lblAmbiente->Caption, "1 - Produção");
         EXPECT_EQ(f.lblSefaz->Caption, "Serviço Paralisado Momentaneamente");
+        // The status codes are the three characters after "SCAN=" and "NORMAL=", whatever follows them.
+        f.interpretarStatusCTe("AMBIENTE=1 - Produção|\r\nMODOATUAL=SVCSP|\r\nSCAN=107Sem contingência|\r\n"
+                               "NORMAL=107Serviço em Operação|\r\n[Estatística]\r\n");
+        EXPECT_EQ(f.lblScan->Caption, "Sem contingência");
+        EXPECT_EQ(f.lblSefaz->Caption, "Serviço em Operação");
         EXPECT_EQ(f.retornaModoCTe(), "NORMAL");
         EXPECT_EQ(f.lblAmbiente->Caption, "1 - Produção") << "a normal mode leaves the environment";
         driver.ExpectMessage(MsgDlgType::Information,
