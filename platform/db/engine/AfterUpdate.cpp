@@ -31,17 +31,24 @@ std::string Quoted(const std::string& name)
     return result + '"';
 }
 
+// A kept statement is reset and its values unbound when its run ends, however it ends.
+struct ResetAfterRun {
+    sqlite3_stmt* s;
+    ~ResetAfterRun()
+    {
+        sqlite3_reset(s);
+        sqlite3_clear_bindings(s);
+    }
+};
+
+}
+
 // The row of a table by its rowid, as written.
-Session::RowValues ReadRow(sqlite3* db, const std::string& table, sqlite3_int64 rowid)
+Session::RowValues Session::Impl::ReadRow(const std::string& table, sqlite3_int64 rowid)
 {
-    sqlite3_stmt* statement = nullptr;
-    const std::string sql = "SELECT * FROM " + Quoted(table) + " WHERE rowid = ?";
-    if (const int rc = sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr); rc != SQLITE_OK)
-        throw TranslateSqliteError(db, rc);
-    struct Finalize {
-        sqlite3_stmt* s;
-        ~Finalize() { sqlite3_finalize(s); }
-    } finalize{statement};
+    sqlite3* db = session.db_;
+    sqlite3_stmt* statement = KeptStatement("SELECT * FROM " + Quoted(table) + " WHERE rowid = ?");
+    const ResetAfterRun reset{statement};
     sqlite3_bind_int64(statement, 1, rowid);
     Session::RowValues row;
     const int rc = sqlite3_step(statement);
@@ -59,31 +66,24 @@ Session::RowValues ReadRow(sqlite3* db, const std::string& table, sqlite3_int64 
 }
 
 // Writes into a row by its rowid the values a before-insert hook changed.
-void WriteChanged(sqlite3* db, const std::string& table, sqlite3_int64 rowid, const Session::RowValues& changed)
+void Session::Impl::WriteChanged(const std::string& table, sqlite3_int64 rowid, const RowValues& changed)
 {
     if (changed.empty())
         return;
+    sqlite3* db = session.db_;
     std::string sets;
     std::vector<const text::Variant*> values;
     for (const auto& [column, value] : changed) {
         sets += (sets.empty() ? "" : ", ") + Quoted(column) + " = ?";
         values.push_back(&value);
     }
-    sqlite3_stmt* statement = nullptr;
-    const std::string sql = "UPDATE " + Quoted(table) + " SET " + sets + " WHERE rowid = ?";
-    if (const int rc = sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr); rc != SQLITE_OK)
-        throw TranslateSqliteError(db, rc);
-    struct Finalize {
-        sqlite3_stmt* s;
-        ~Finalize() { sqlite3_finalize(s); }
-    } finalize{statement};
+    sqlite3_stmt* statement = KeptStatement("UPDATE " + Quoted(table) + " SET " + sets + " WHERE rowid = ?");
+    const ResetAfterRun reset{statement};
     for (std::size_t i = 0; i < values.size(); ++i)
         BindValue(statement, static_cast<int>(i + 1), *values[i]);
     sqlite3_bind_int64(statement, static_cast<int>(values.size() + 1), rowid);
     if (const int rc = sqlite3_step(statement); rc != SQLITE_DONE)
         throw TranslateSqliteError(db, rc);
-}
-
 }
 
 void Session::RegisterBeforeInsert(const std::string& table, BeforeInsertHook hook)
@@ -166,7 +166,7 @@ void Session::Impl::CompleteInserted(const HookedRow& written, RowValues& row)
         ~Unnoted() { rows = outer; }
     } unnoted{updatedRows};
     updatedRows = nullptr;
-    WriteChanged(session.db_, written.table, written.rowid, changed);
+    WriteChanged(written.table, written.rowid, changed);
 }
 
 std::int64_t Session::Impl::RunWithHooks(Prepared& prepared, const BindSource& binds, const RowSink& sink)
@@ -194,7 +194,7 @@ std::int64_t Session::Impl::RunWithHooks(Prepared& prepared, const BindSource& b
         updatedRows = outer;
         rowsToFit = outerFit;
         for (const HookedRow& written : rows) {
-            RowValues row = ReadRow(session.db_, written.table, written.rowid);
+            RowValues row = ReadRow(written.table, written.rowid);
             if (row.empty())
                 continue;
             if (written.operation == SQLITE_INSERT)

@@ -474,7 +474,7 @@ void Session::Impl::Exec(const std::string& sql)
     }
 }
 
-void Session::Impl::ExecKept(const std::string& sql)
+sqlite3_stmt* Session::Impl::KeptStatement(const std::string& sql)
 {
     sqlite3_stmt*& statement = keptStatements_[sql];
     if (!statement)
@@ -484,6 +484,12 @@ void Session::Impl::ExecKept(const std::string& sql)
             keptStatements_.erase(sql);
             throw TranslateSqliteError(session.db_, rc);
         }
+    return statement;
+}
+
+void Session::Impl::ExecKept(const std::string& sql)
+{
+    sqlite3_stmt* statement = KeptStatement(sql);
     const int rc = sqlite3_step(statement);
     sqlite3_reset(statement);
     if (rc != SQLITE_DONE)

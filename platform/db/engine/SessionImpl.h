@@ -191,6 +191,8 @@ public:
     void Exec(const std::string& sql);
     // One such statement run again and again (savepoints, the write lock): prepared once and kept.
     void ExecKept(const std::string& sql);
+    // A statement of the engine's own, prepared once and kept (as ExecKept's) until the cache is cleared.
+    sqlite3_stmt* KeptStatement(const std::string& sql);
 
     // DDL and statements the engine handles itself; false when the statement is not one.
     bool ExecuteSpecial(const std::vector<Token>& tokens, std::string_view sql);
@@ -304,7 +306,7 @@ private:
     std::unordered_map<std::string, TableFits> tableFits_;
     std::unordered_map<std::string, std::size_t> fitNumbers_;  // ColumnFits by table, column and type
     std::unordered_map<std::string, sqlite3_stmt*> fitRowStatements_;
-    std::unordered_map<std::string, sqlite3_stmt*> keptStatements_;  // of ExecKept, by text
+    std::unordered_map<std::string, sqlite3_stmt*> keptStatements_;  // of KeptStatement, by text
 
     struct AutonomousWrite {
         std::string sql;
@@ -349,6 +351,9 @@ public:
     std::int64_t RunWithHooks(Prepared& prepared, const BindSource& binds, const RowSink& sink);
     // Runs the before-insert hooks of an inserted row and writes what they set into it.
     void CompleteInserted(const HookedRow& written, RowValues& row);
+    // The row of a table by its rowid, as written; and the values written into it by its rowid.
+    RowValues ReadRow(const std::string& table, sqlite3_int64 rowid);
+    void WriteChanged(const std::string& table, sqlite3_int64 rowid, const RowValues& changed);
     bool UpdatesHookedTable(Prepared& prepared);
 };
 
