@@ -462,13 +462,17 @@ void TF_GerarFrete::ObservacaoTransporteClick()
 void TF_GerarFrete::b_GerarFreteClick()
 {
     const bool automatico = calcula_frete_automatico != 0;
+    U_TALVO::LimpaClausulaIn(1);
+    for (const auto& n : escolhidas_)
+        U_TALVO::InsereClausulaIn(1, Variant(n.SEQUENCIAL_NOTA_SAIDA));
     double remetente = 0, preco = 0, natureza = 0, transportadora = 0;
     try {
         remetente = CodigoNumerico(edRemetente->Text(), "a entidade do remetente", 0);
         preco = CodigoNumerico(edPrecoFrete->Text(), "o preço do frete", 0);
         natureza = CodigoNumerico((automatico ? edNaturezaCargaAuto : edNaturezaCarga)->Text(), "a natureza da carga", 0);
+        // The package takes a number: an empty carrier is no number either.
         if (platform::text::Trim(edTransportadora->Text()).empty())
-            throw std::runtime_error("Informe a Transportadora!");
+            throw std::runtime_error("'' não é um código válido para a transportadora.");
         transportadora = CodigoNumerico(edTransportadora->Text(), "a transportadora", 0);
     } catch (const std::runtime_error& erro) {
         MessageDlg(erro.what(), MsgDlgType::Error, mbOK);
@@ -477,9 +481,6 @@ void TF_GerarFrete::b_GerarFreteClick()
     if (!automatico && preco != 0 && !PrecoFreteExit())
         platform::db::Abort();
     const int tipo = !automatico && tipo_frete_preco != 0 ? tipo_frete_preco : rgTipoFrete->ItemIndex() + 1;
-    U_TALVO::LimpaClausulaIn(1);
-    for (const auto& n : escolhidas_)
-        U_TALVO::InsereClausulaIn(1, Variant(n.SEQUENCIAL_NOTA_SAIDA));
     U_Fretes_CTRC::ExecutaSQL(
         {"BEGIN",
          "  talvo_pec.pkg_frete_ctrc.gerar_frete(:sequencial_romaneio, :id_entidade_remetente, :id_preco_frete,",
