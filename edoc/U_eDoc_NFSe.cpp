@@ -186,7 +186,6 @@ void TF_eDoc::gerenciarNFSe(int id_nota_fiscal)
         MessageDlg("Nenhum documento eletrônico (Próprio) a ser gerenciado", MsgDlgType::Warning, mbOK);
         return;
     }
-    AbreParametros();
     setarParametrosEDoc();
     if (!ServerURL.empty())
         VerificaVencimentoCertificado("nfse");
