@@ -1,5 +1,6 @@
 #include "sales/U_DigitacaoPedidoDetalheReservaSelecao.h"
 
+#include "core/C_PesquisaGlobal.h"
 #include "platform/db/engine/Error.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/text/Strings.h"
@@ -117,11 +118,9 @@ void TF_DigitacaoPedidoDetalheReservaSelecao::B_PesquisaClick()
     Q_Selecao.Close();
     Q_Selecao.SQL().SetStrings(SQL_Original);
     const std::string texto = platform::text::Trim(Word_Search->Text());
-    // The text is bound, not written into the statement.
-    if (!texto.empty()) {
-        Q_Selecao.SQL().Add(Filtro_ + ":pesquisa");
-        Q_Selecao.ParamByName("pesquisa").SetAsString("%" + texto + "%");
-    }
+    // The text goes in as a string literal, its quotes doubled.
+    if (!texto.empty())
+        Q_Selecao.SQL().Add(Filtro_ + C_PesquisaGlobal::LiteralTexto("%" + texto + "%"));
     AbreSelecao();
 }
 
