@@ -103,7 +103,7 @@ int TF_IntegracaoMonitoramentoViagens::LocalizaVeiculoPorPlaca(const std::string
                 "       DESCRICAO_INCONSISTENCIA, CODIGO_EMPRESA, DATA_IMPORTACAO, SEQUENCIAL_PEDIDO, PLACA) ",
                 "VALUES (:id_inconsistencia, :sequencial_romaneio, ",
                 "        'Veículo não cadastrado.', :codigo_empresa, :data_importacao, 0, :placa) "},
-               {{"id_inconsistencia", U_TALVO::ProximaSequencia("TALVO_VEN.SQ_RETORNO_ROTEIRIZADOR_INCON")},
+               {{"id_inconsistencia", Sequence("TALVO_VEN.SQ_RETORNO_ROTEIRIZADOR_INCON")},
                 {"sequencial_romaneio", SequencialRomaneio},
                 {"codigo_empresa", CodigoEmpresa},
                 {"data_importacao", U_TALVO::DataHoraServidor()},
