@@ -503,12 +503,10 @@ void TF_Faturamento_Detalhe_Romaneio::FormShow(Component* Sender)
 {
     Query& romaneio = Romaneio();
     const double sequencial = romaneio.FieldByName("SEQUENCIAL_ROMANEIO").AsFloat();
-    // 1. Plate mask, first pages, the modality and vehicle read at show; the base's focus.
+    // 1. Plate mask, first page, the modality and vehicle read at show; the base's focus.
     DBEditPlaca->EditMask = U_Faturamento::MascaraPlaca(romaneio.FieldByName("UF_PLACA").AsString());
     pgc_dados_gerais->SetActivePage(TBS_dados_gerais);
     vCodigoModalidadeFrete = romaneio.FieldByName("CODIGO_MODALIDADE_FRETE").AsInteger();
-    if (TabSheet* primeira = PrimeiraPaginaVisivel())
-        PageControl1->SetActivePage(primeira);
     vCodigoVeiculoOld = romaneio.FieldByName("CODIGO_VEICULO").AsFloat();
     TF_DetailGrid2::FormShow(Sender);
     // 2. Header panels editable while nothing is billed.
@@ -864,9 +862,9 @@ void TF_Faturamento_Detalhe_Romaneio::FechaRomaneio()
                               console.Q_Parametros.FieldByName("CONSISTE_EXPED_PESO_LIQUIDO").AsInteger() == 1;
     const Variant liberacaoData = romaneio.FieldByName("DATA_LIBERACAO_FATURAMENTO").AsVariant();
     const Variant liberacaoUsuario = romaneio.FieldByName("USUARIO_LIBERACAO_FATURAMENTO").AsVariant();
-    // Items, manifest row and shipped marks are stored together or not at all.
+    // Each item is stored as it passes, the manifest row after all of them, the shipped marks after it.
+    bool gravado = false;
     try {
-        platform::db::Transaction transacao(romaneio.GetDatabase());
         for (Q_Item_Pedido.First(); !Q_Item_Pedido.Eof(); Q_Item_Pedido.Next()) {
             const U_Faturamento_Detalhe_Romaneio::ItemFechamento item{
                 Q_Item_Pedido.FieldByName("CODIGO_PRODUTO").AsString(),
@@ -890,6 +888,7 @@ void TF_Faturamento_Detalhe_Romaneio::FechaRomaneio()
         romaneio.FieldByName("DATA_LIBERACAO_FATURAMENTO").SetAsDateTime(U_TALVO::DataHoraServidor());
         romaneio.FieldByName("USUARIO_LIBERACAO_FATURAMENTO").SetAsString(U_TALVO::UsuarioAtual());
         GravaRomaneioAtual();
+        gravado = true;
         for (Q_Item_Pedido.First(); !Q_Item_Pedido.Eof(); Q_Item_Pedido.Next()) {
             if (Q_Item_Pedido.FieldByName("QUANTIDADE_EXPEDIDO").AsFloat() > 0 &&
                 Q_Item_Pedido.FieldByName("MODO_EMBARQUE").AsString() == "B" &&
@@ -899,13 +898,14 @@ void TF_Faturamento_Detalhe_Romaneio::FechaRomaneio()
                 Q_Item_Pedido.Post();
             }
         }
-        transacao.Commit();
     } catch (...) {
-        // Nothing was stored: the items show what the database holds, the manifest its typing.
+        // A manifest row not stored keeps its typing without the release; the items show what is stored.
         if (romaneio.State() == platform::db::DatasetState::Browse)
             romaneio.Edit();
-        romaneio.FieldByName("DATA_LIBERACAO_FATURAMENTO").SetValue(liberacaoData);
-        romaneio.FieldByName("USUARIO_LIBERACAO_FATURAMENTO").SetValue(liberacaoUsuario);
+        if (!gravado) {
+            romaneio.FieldByName("DATA_LIBERACAO_FATURAMENTO").SetValue(liberacaoData);
+            romaneio.FieldByName("USUARIO_LIBERACAO_FATURAMENTO").SetValue(liberacaoUsuario);
+        }
         AbreItens();
         throw;
     }

@@ -411,7 +411,7 @@ TEST_F(FechamentoRomaneioTest, AFirstSealIsRefusedOnlyWhileAnOrderIsStillOpenInE
     }
 }
 
-TEST_F(FechamentoRomaneioTest, ARefusalAtTheThirdItemLeavesNothingStored)
+TEST_F(FechamentoRomaneioTest, ARefusalAtTheThirdItemKeepsTheShortItemsStoredBeforeItAndTheManifestOpen)
 {
     Manifesto({{1, 123, 0, 0, 1}, {2, 124, 0, 0, 1}, {3, 125, 100, 12}});
     MostraConsole();
@@ -425,7 +425,8 @@ TEST_F(FechamentoRomaneioTest, ARefusalAtTheThirdItemLeavesNothingStored)
         EXPECT_EQ(d.btnEncerrar->Caption, "&Fechar Romaneio");
         EXPECT_EQ(d.Q_Item_Pedido.RecordCount(), 3);
     });
-    EXPECT_EQ(Rotulos(), "-:10:0 -:10:0 -:10:0 ");
+    // Each short item was stored as it passed; the manifest row comes only after every item.
+    EXPECT_EQ(Rotulos(), "CANCELADO:0:1 CANCELADO:0:1 -:10:0 ");
     EXPECT_TRUE(Valor("SELECT USUARIO_LIBERACAO_FATURAMENTO FROM TALVO_VEN.ROMANEIO").IsNull());
 }
 
