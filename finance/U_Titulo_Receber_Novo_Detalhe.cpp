@@ -369,6 +369,7 @@ void TF_Titulo_Receber_Novo_Detalhe::CriaLucrosPerdas()
          "           TALVO_FIN.VALOR_INDICE(:CODIGO_INDICE, TRUNC(SYSDATE) - 1)) COTACAO_HOJE",
          "  FROM TALVO_FIN.RECEBIMENTO_FATURA RF",
          "  JOIN TALVO_FIN.MOVIMENTO_CONTRATO_CAMBIO MC ON MC.ID_MOVIMENTO_CONTRATO_CAMBIO = RF.ID_MOVIMENTO_CONTRATO_CAMBIO",
+         "  LEFT JOIN TALVO_FIN.CONTRATO_CAMBIO CC ON CC.ID_CONTRATO_CAMBIO = MC.ID_CONTRATO_CAMBIO",
          " WHERE RF.SEQUENCIAL_TITULO_RECEBER = :SEQUENCIAL_TITULO_RECEBER"});
     Q_Cotacao.BeforeOpen = [this](Dataset& q) { Q_CotacaoBeforeOpen(q); };
     Q_Cotacao.AfterOpen = [this](Dataset& q) { Q_CotacaoAfterOpen(q); };
