@@ -430,7 +430,8 @@ bool TF_Nota_Entrada_Detalhe_Documentos_Novo::GravaEntrada()
         return Recusa(kNotaEntradaObrigatoria);
     if (nota_entrada_relacionada.IsNull()) {
         const NotaLocalizada nota = LocalizaNota(tn_Entrada, Texto(edt_numero_nota_ne), Texto(edt_serie_ne),
-                                                 Texto(edt_especie_ne), Texto(edt_fornecedor_cliente_ne), SequencialNota());
+                                                 Texto(edt_especie_ne), Texto(edt_fornecedor_cliente_ne),
+                                                 SequencialNota(), " ");
         if (!nota.Mensagem.empty()) {
             Recusa(nota.Mensagem);
             if (nota.Mensagem == kNotaEditadaRelacionada)
@@ -516,7 +517,7 @@ bool TF_Nota_Entrada_Detalhe_Documentos_Novo::GravaSaida()
     }
     if (nota_saida_relacionada.IsNull()) {
         const NotaLocalizada nota =
-            LocalizaNota(tn_Saida, numero, Texto(edt_serie_ns), Texto(edt_especie_ns), romaneio, SequencialNota());
+            LocalizaNota(tn_Saida, numero, Texto(edt_serie_ns), Texto(edt_especie_ns), romaneio, SequencialNota(), " ");
         if (!nota.Mensagem.empty()) {
             Recusa(nota.Mensagem);
             if (Visible && edt_numero_nota_ns->CanFocus())

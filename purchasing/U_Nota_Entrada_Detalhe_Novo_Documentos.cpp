@@ -663,7 +663,7 @@ void AbaDocumentosRelacionados::VerificaFreteReferenciado(double NotaSaida)
 }
 
 NotaLocalizada LocalizaNota(TipoNota tipo_nota, const Variant& Numero, const Variant& Serie, const Variant& Especie,
-                            const Variant& Filtro, double Propria)
+                            const Variant& Filtro, double Propria, const std::string& Fim)
 {
     Query notas(nullptr, "Q_SequencialNota", "Data_Base");
     const bool saida = tipo_nota == tn_Saida;
@@ -695,7 +695,7 @@ NotaLocalizada LocalizaNota(TipoNota tipo_nota, const Variant& Numero, const Var
     if (notas.IsEmpty())
         return {-1, saida ? kNotaSaidaNaoLocalizada : kNotaEntradaNaoLocalizada};
     if (notas.FieldByName("QUANTIDADE").AsInteger() > 1)
-        return {-1, std::string(saida ? kVariasNotasSaida : kVariasNotasEntrada) + "\r\n" + kPesquiseNota};
+        return {-1, std::string(saida ? kVariasNotasSaida : kVariasNotasEntrada) + Fim + "\r\n" + kPesquiseNota};
     if (!saida && notas.FieldByName("SEQUENCIAL").AsFloat() == Propria)
         return {-1, kNotaEditadaRelacionada};
     if (const std::string s = notas.FieldByName("SITUACAO").AsString(); !s.empty() && (s[0] == 'C' || s[0] == 'R'))

@@ -77,9 +77,10 @@ struct NotaLocalizada {
     double Sequencial;
     std::string Mensagem;
 };
+// Fim ends the sentence of several matches before its line break (the documents dialog's text has a blank there).
 NotaLocalizada LocalizaNota(TipoNota tipo_nota, const platform::text::Variant& Numero, const platform::text::Variant& Serie,
                             const platform::text::Variant& Especie, const platform::text::Variant& Filtro,
-                            double Propria);
+                            double Propria, const std::string& Fim = "");
 
 // The tab "Documentos Relacionados" of the header: the documents the invoice relates.
 class ComplementoBoletim;

@@ -86,7 +86,9 @@ protected:
 TEST_F(DocumentosNovoTest, AnInputInvoiceTypedIsRelatedOnceWhenExactlyOneLiveOtherInvoiceMatches)
 {
     ScriptedDriver driver;
-    const std::string varias = std::string(kVariasNotasEntrada) + "\r\n" + kPesquiseNota;
+    // This dialog's text ends its first sentence with a blank before the line break.
+    const std::string varias = "Existe mais de uma nota de entrada cadastrada com os parametros informados. \r\n"
+                               "Por favor, localize a nota desejada pelo botão de pesquisa!";
     const struct {
         const char* cnpj;
         const char* numero;
