@@ -2,10 +2,12 @@
 
 #include "core/U_TALVO_Utilitarios.h"
 #include "platform/db/Query.h"
+#include "platform/text/Money.h"
 
 platform::text::Variant TPedidoFrete::CalcularManualRetencaoICMSFrete(bool pGravar)
 {
-    const double valor = U_TALVO::ArredondaDecimais(2, FAliquota / 100.0 * FBase);
+    // The percent counted in decimals, then its tie to the even cent: 7 % of 23,50 is 1,645, retained 1,64.
+    const double valor = U_TALVO::ArredondaDecimais(2, platform::text::PercentOf(FBase, FAliquota));
     if (pGravar)
         platform::db::WithQuery("Data_Base", [&](platform::db::Query& q) {
             q.SQL().Add("UPDATE TALVO_VEN.PEDIDO ");

@@ -418,7 +418,9 @@ TEST_F(FreteRomaneioTest, RetentionIsRoundedHalfToEvenAndWrittenOnRequest)
     struct Caso {
         double base, aliquota, esperado;
     };
-    const Caso casos[] = {{1000.00, 12, 120.00}, {333.33, 7, 23.33}, {0.25, 50, 0.12}, {0.75, 50, 0.38}, {0, 12, 0}};
+    // 7 % of 23,50 is 1,645 exactly (a binary 1,6450000000000002 would round up to 1,65).
+    const Caso casos[] = {{1000.00, 12, 120.00}, {333.33, 7, 23.33}, {0.25, 50, 0.12}, {0.75, 50, 0.38}, {0, 12, 0},
+                          {23.50, 7, 1.64}};
     TPedidoFrete pedido;
     pedido.FSeqPedido = 602;
     pedido.FCFOP = 6932;
