@@ -23,14 +23,6 @@ void NoteUpdate(void* context, int operation, const char* database, const char* 
         impl->updatedRows->push_back({operation, table, rowid});
 }
 
-std::string Quoted(const std::string& name)
-{
-    std::string result = "\"";
-    for (char c : name)
-        result += c == '"' ? std::string("\"\"") : std::string(1, c);
-    return result + '"';
-}
-
 // A kept statement is reset and its values unbound when its run ends, however it ends.
 struct ResetAfterRun {
     sqlite3_stmt* s;

@@ -357,6 +357,9 @@ public:
     bool UpdatesHookedTable(Prepared& prepared);
 };
 
+// An SQLite name in double quotes, each double quote in it doubled.
+std::string Quoted(const std::string& name);
+
 // Turns an SQLite failure into the Oracle error the host's driver would give.
 OracleError TranslateSqliteError(sqlite3* db, int rc, std::size_t position = OracleError::kNoPosition);
 

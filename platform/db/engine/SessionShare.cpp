@@ -56,14 +56,6 @@ void Capture(void* context, sqlite3* db, int operation, const char* database, co
     impl->capture->push_back(std::move(change));
 }
 
-std::string Quoted(const std::string& name)
-{
-    std::string result = "\"";
-    for (char c : name)
-        result += c == '"' ? std::string("\"\"") : std::string(1, c);
-    return result + '"';
-}
-
 }
 
 void Session::Impl::Register(const std::string& file)

@@ -11,8 +11,6 @@
 
 namespace platform::db::engine {
 
-namespace {
-
 std::string Quoted(const std::string& name)
 {
     std::string result = "\"";
@@ -20,6 +18,8 @@ std::string Quoted(const std::string& name)
         result += c == '"' ? std::string("\"\"") : std::string(1, c);
     return result + '"';
 }
+
+namespace {
 
 // Housekeeping queries straight on the connection: they run while a statement is being prepared.
 template <typename Row>
