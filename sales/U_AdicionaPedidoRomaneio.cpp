@@ -452,7 +452,7 @@ std::pair<Variant, Variant> TF_AdicionaPedidoRomaneio::Periodo()
     return {ValorLista("DATA"), ValorLista("DATA_FINAL")};
 }
 
-void TF_AdicionaPedidoRomaneio::AbrePedidos()
+void TF_AdicionaPedidoRomaneio::AbrePedidos(bool FimDaLista)
 {
     auto& lista = Lista();
     if (!lista.Q_VerificaPermissao.Active())
@@ -465,7 +465,7 @@ void TF_AdicionaPedidoRomaneio::AbrePedidos()
     Q_Pedidos.ParamByName("CODIGO_EMPRESA").SetValue(EmpresaLista());
     const auto [data, dataFinal] = Periodo();
     Q_Pedidos.ParamByName("DATA").SetValue(data);
-    Q_Pedidos.ParamByName("DATA_FINAL").SetValue(dataFinal);
+    Q_Pedidos.ParamByName("DATA_FINAL").SetValue(FimDaLista ? Variant(lista.DataFinal->Date()) : dataFinal);
     if (auto* meus = Q_Pedidos.Params().FindParam("VISUALIZA_PEDIDOS_USUARIO"))
         meus->SetValue(Variant(chkMeusPedidos->Checked() ? 1 : 0));
     if (auto* filtrar = Q_Pedidos.Params().FindParam("FILTRAR_DATA"))
@@ -714,7 +714,7 @@ void TF_AdicionaPedidoRomaneio::Adiciona(bool Todos)
             }
         transacao.Commit();
     }
-    AbrePedidos();
+    AbrePedidos(Todos && !novo);
     AbreRomaneio();
     if (!existe_romaneio)
         Renumera();

@@ -111,7 +111,8 @@ protected:
     void EscolheConsultaBase();
     // DATA and DATA_FINAL of the order query.
     virtual std::pair<platform::text::Variant, platform::text::Variant> Periodo();
-    void AbrePedidos();
+    // FimDaLista: the period ends on the list's period-end edit, the start kept.
+    void AbrePedidos(bool FimDaLista = false);
     void AbreRomaneio();
     // Chooses (or creates) the manifest of an addition from the current order; false to stop.
     bool EscolheRomaneio();

@@ -181,8 +181,14 @@ TEST_F(RomaneioPedidoTest, AllOrdersJoinTheManifestInTheWindowOnlyWhenItHoldsOrd
         Seleciona(*w.DBGrid1, w.Q_Pedidos, {2});
         w.b_Adiciona->Click();
         EXPECT_EQ(Carga(), "1:-:0,2:700:1,3:-:0");
+        // Afterwards the orders are read up to the list's period-end edit, from the list's start.
+        const platform::text::DateTime fim(Hoje().Value() + 9);
+        lista->DataFinal->SetDate(fim);
         w.b_Adiciona_Todos->Click();
         EXPECT_EQ(Carga(), "1:700:2,2:700:1,3:700:3");
+        EXPECT_EQ(w.Q_Pedidos.ParamByName("DATA_FINAL").AsDateTime().Value(), fim.Value());
+        EXPECT_EQ(w.Q_Pedidos.ParamByName("DATA").AsDateTime().Value(),
+                  lista->MainTable.ParamByName("DATA").AsDateTime().Value());
         w.b_Remove_Todos->Click();
     });
 }
