@@ -178,8 +178,6 @@ void TF_Titulo_Receber_Novo_Detalhe::b_add_instrucaoClick(Component*)
 
 void TF_Titulo_Receber_Novo_Detalhe::b_mod_InstrucaoClick(Component*)
 {
-    if (Q_Instrucao.IsEmpty())
-        return;
     GravaTituloInstrucao(true);
     DialogoInstrucao().AlteraRegistro(Q_Instrucao);
     if (Titulo().State() == DatasetState::Browse)
@@ -188,8 +186,6 @@ void TF_Titulo_Receber_Novo_Detalhe::b_mod_InstrucaoClick(Component*)
 
 void TF_Titulo_Receber_Novo_Detalhe::b_del_instrucaoClick(Component*)
 {
-    if (Q_Instrucao.IsEmpty())
-        return;
     const std::string usuario = platform::text::Trim(U_TALVO::UsuarioAtual());
     Query permissao(nullptr, "Q_PermissaoInstrucao", "Data_Base");
     permissao.SQL().AddStrings(
