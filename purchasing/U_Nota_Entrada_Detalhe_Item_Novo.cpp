@@ -900,14 +900,12 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow(Component* Sender)
     if (MainTable->State() != DatasetState::Edit)
         cbTipoAplicacao->Enabled = true;
     DBEdit1->Enabled = true;
-    if (NotaEmEstadoAberto()) {
-        // An occurrence-report invoice leaves the warehouse edit as it stands.
-        if (Cabecalho_.solicita_boletim_ocorrencia == 0)
-            for (Control* c : std::initializer_list<Control*>{DBEdit11, b_almoxarifado}) {
-                c->Enabled = novo;
-                c->Color = novo ? clWindow : clMenu;
-            }
-    }
+    // An occurrence-report invoice leaves the warehouse edit as it stands.
+    if (Cabecalho_.solicita_boletim_ocorrencia == 0)
+        for (Control* c : std::initializer_list<Control*>{DBEdit11, b_almoxarifado}) {
+            c->Enabled = novo;
+            c->Color = novo ? clWindow : clMenu;
+        }
     HabilitaQuantidadesSemEstoque();
     // The material code follows this item's distribution rows, so they are read first.
     AbreDistribuicao();
