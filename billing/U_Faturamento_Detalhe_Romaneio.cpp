@@ -250,8 +250,7 @@ TF_Faturamento_Detalhe_Romaneio::TF_Faturamento_Detalhe_Romaneio(Component* AOwn
     Q_Item_Pedido.SetCachedUpdates(true);
     Q_Item_Pedido.UpdateObject = &Upd_Item_Pedido;
     Q_Certificado.SQL().SetStrings({"SELECT * FROM TALVO_VEN.ROMANEIO_CERTIFICADO ",
-                                    " WHERE SEQUENCIAL_ROMANEIO = :sequencial_romaneio ",
-                                    " ORDER BY ID_ROMANEIO_CERTIFICADO "});
+                                    " WHERE SEQUENCIAL_ROMANEIO = :sequencial_romaneio "});
     UpdateSQLCertificado.InsertSQL.SetStrings(
         {"INSERT INTO TALVO_VEN.ROMANEIO_CERTIFICADO ",
          "  (ID_ROMANEIO_CERTIFICADO, SEQUENCIAL_ROMANEIO, CERTIFICADO_SANITARIO_NACIONAL) ",
