@@ -145,8 +145,7 @@ void TF_DigitacaoPedidoDetalhe::VerificaReabertura()
     const std::string numero = MainTable->FieldByName("NUMERO_PEDIDO").AsString();
     platform::db::Query filhos("Q_Filhos", "Data_Base");
     filhos.SQL().SetStrings({"SELECT /*PRG#270*/ NUMERO_PEDIDO, SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA_MOVIDO, CODIGO_EMPRESA ",
-                             "  FROM TALVO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO_ORIGEM = :SEQUENCIAL_PEDIDO ",
-                             " ORDER BY SEQUENCIAL_PEDIDO"});
+                             "  FROM TALVO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO_ORIGEM = :SEQUENCIAL_PEDIDO"});
     filhos.ParamByName("SEQUENCIAL_PEDIDO").SetValue(pedido);
     filhos.Open();
     auto primeiro = [&filhos](const char* Campo) {
