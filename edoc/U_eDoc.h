@@ -1058,7 +1058,7 @@ public:
     void gerenciaReenvioemails(platform::db::Query& Selecao);
     // The remittance type of the account of the selection's first title ("SM" when none).
     std::string retornaTipoRemessa();
-    bool boletoDevolucaoEntrada(const platform::text::Variant& Empresa);
+    bool devolucaoEntradaBoleto(const platform::text::Variant& Empresa);
     void gerarBoletosNotas(platform::db::Query& Selecao);
     void gerarBoletosAutorizados(platform::db::Query& Selecao, int Operacao);
     bool boletosHomologados();

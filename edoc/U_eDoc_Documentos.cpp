@@ -253,7 +253,7 @@ double TF_eDoc::imprimirDocumentosFinanceiros()
     U_TALVO::LimpaClausulaIn(7);
     for (selecao.First(); !selecao.Eof(); selecao.Next())
         if (selecao.FieldByName("ORIGEM").AsString() != "DE" ||
-            boletoDevolucaoEntrada(selecao.FieldByName("CODIGO_EMPRESA").AsVariant()))
+            devolucaoEntradaBoleto(selecao.FieldByName("CODIGO_EMPRESA").AsVariant()))
             U_TALVO::InsereClausulaIn(7, Variant(selecao.FieldByName("ID_NOTA_FISCAL").AsFloat()));
     Q_Documentos_Financeiros.Close();
     Q_Documentos_Financeiros.Open();
@@ -273,7 +273,7 @@ double TF_eDoc::imprimirDocumentosFinanceiros()
         boleto->Empresa = Q_Documentos_Financeiros.FieldByName("CODIGO_EMPRESA").AsFloat();
         boleto->SetEnviaBoletoApenasSeNaoExistir(false);
         if (Q_Documentos_Financeiros.FieldByName("ORIGEM").AsString() == "DE" &&
-            boletoDevolucaoEntrada(Q_Documentos_Financeiros.FieldByName("CODIGO_EMPRESA").AsVariant()))
+            devolucaoEntradaBoleto(Q_Documentos_Financeiros.FieldByName("CODIGO_EMPRESA").AsVariant()))
             boleto->NotaDevolucao = 1;
     }
     if (duplicatas)

@@ -160,7 +160,7 @@ std::string TF_eDoc::retornaTipoRemessa()
     return texto.empty() ? "SM" : texto;
 }
 
-bool TF_eDoc::boletoDevolucaoEntrada(const Variant& Empresa)
+bool TF_eDoc::devolucaoEntradaBoleto(const Variant& Empresa)
 {
     const Variant valor = U_TALVO::PrimeiroValor(
         {"SELECT NVL(DEVOLUCAO_ENTRADA_BOLETO ,0) DEVOLUCAO_ENTRADA_BOLETO", " FROM TALVO_MAT.PARAMETRO_MATERIAIS ",
@@ -185,7 +185,7 @@ void TF_eDoc::gerarBoletosAutorizados(Query& Selecao, int Operacao)
     try {
         const LimpaChaves limpa{{7, 9}};
         const Variant empresa = Selecao.FieldByName("CODIGO_EMPRESA").AsVariant();
-        const bool devolucao = boletoDevolucaoEntrada(empresa);
+        const bool devolucao = devolucaoEntradaBoleto(empresa);
         const bool notaDevolucao = Selecao.FieldByName("ORIGEM").AsString() == "DE" && devolucao;
         U_TALVO::LimpaClausulaIn(7);
         for (Selecao.First(); !Selecao.Eof(); Selecao.Next())
