@@ -678,8 +678,8 @@ void TF_Faturamento_Detalhe_Romaneio::AtualizaEstadoFechamento(const std::string
 {
     const bool fechado = !platform::text::Trim(Lacre).empty();
     for (Control* container :
-         std::initializer_list<Control*>{pnlPainelDados, TabSheet3, TabPedidoSemLeitor, TabSheet2, TabFreteAutomatico, pFrete,
-                                         TabExpedicaoArmazem, tabRemessaFormacaoLote})
+         std::initializer_list<Control*>{pnlPainelDados, TabSheet2, TabFreteAutomatico, TabSheet3, TabExpedicaoArmazem,
+                                         tbsPedidosArmazem, tbsInconsistencias, tabRemessaFormacaoLote, pFrete})
         U_TALVO::HabilitaControlesPorTag(*container, !fechado, 99);
     btnEncerrar->Caption = fechado ? kReabrirRomaneio : kFecharRomaneio;
     // In freight mode an open manifest gives the freight buttons back by the freight rules (modality and the

@@ -362,6 +362,9 @@ TEST_F(FechamentoRomaneioTest, ClosingStoresShortItemsShipsTheOthersAndReleasesT
         d.btnEncerrar->click();
         EXPECT_EQ(d.btnEncerrar->Caption, "&Reabrir Romaneio");
         EXPECT_TRUE(d.DBEdit6->ReadOnly);
+        // The items page is not among the closed containers: its columns follow the close button.
+        EXPECT_TRUE(d.btnObterPeso->Enabled);
+        EXPECT_FALSE(d.btnControlePallet->Enabled);
     }, false);
     EXPECT_EQ(Rotulos(), "CANCELADO:0:1 -:10:1 ");
     EXPECT_EQ(Valor("SELECT NUMERO_LACRE || '/' || USUARIO_LIBERACAO_FATURAMENTO FROM TALVO_VEN.ROMANEIO").AsString(),
