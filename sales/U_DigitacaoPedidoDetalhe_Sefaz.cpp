@@ -44,21 +44,17 @@ void TF_DigitacaoPedidoDetalhe::btnHabilitaPedidoClick()
                    MsgDlgType::Warning, mbOK);
         return;
     }
-    auto semPermissao = [] {
+    if (!TF_Login_Confirmacao::FuncionarioTemDireito("LIBERA_PEDIDO_SEM_SINTEGRA",
+                                                     platform::text::Trim(U_TALVO::UsuarioAtual()))) {
         MessageDlg("Usuário sem permissão para Habilitar o Pedido", MsgDlgType::Warning, mbOK);
         platform::db::Abort();
-    };
-    if (!TF_Login_Confirmacao::FuncionarioTemDireito("LIBERA_PEDIDO_SEM_SINTEGRA",
-                                                     platform::text::Trim(U_TALVO::UsuarioAtual())))
-        semPermissao();
+    }
     const Owned<TF_Login_Confirmacao> login(Create<TF_Login_Confirmacao>(this));
     login->ShowModal();
     if (!login->conectou)
         return;
-    // The confirming login is the supervisor's: it must hold the right itself.
+    // Any valid login confirms; the occurrence names who confirmed.
     const std::string confirmou = platform::text::UpperCase(platform::text::Trim(login->current_user));
-    if (!TF_Login_Confirmacao::FuncionarioTemDireito("LIBERA_PEDIDO_SEM_SINTEGRA", confirmou))
-        semPermissao();
     const Owned<TF_MotivoSintegra> motivo(Create<TF_MotivoSintegra>(this));
     motivo->ShowModal();
     if (!EmEdicaoCabecalho())

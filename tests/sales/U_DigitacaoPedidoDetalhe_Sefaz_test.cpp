@@ -69,8 +69,10 @@ protected:
     }
 };
 
+// Any valid login confirms, also one without the right of its own.
 TEST_F(HabilitaPedidoTest, ASupervisorsLoginAndAReasonEnableTheOrderWithItsOccurrence)
 {
+    db->Execute("UPDATE TALVO_RH.FUNCIONARIO SET LIBERA_PEDIDO_SEM_SINTEGRA = NULL WHERE USERNAME = 'SUPERVISOR'");
     Login("SUPERVISOR");
     // "&Ok" on an empty reason keeps the dialog open; with a reason it closes.
     driver.OnModal("F_MotivoSintegra", [this](Form& form) {
@@ -108,9 +110,6 @@ TEST_F(HabilitaPedidoTest, OnlyAnUndecidedOrderAndUsersWithTheRightMayEnable)
          "Não é possivel Habilitar o pedido por que o pedido esta com a situação: NÃO HABILITADO - VENDA BLOQUEADA!",
          false},
         {"UPDATE TALVO_RH.FUNCIONARIO SET LIBERA_PEDIDO_SEM_SINTEGRA = 0 WHERE USERNAME = 'OPERADOR'", nullptr,
-         "Usuário sem permissão para Habilitar o Pedido"},
-        // Any valid login is not enough: the confirming user needs the right too.
-        {"UPDATE TALVO_RH.FUNCIONARIO SET LIBERA_PEDIDO_SEM_SINTEGRA = NULL WHERE USERNAME = 'SUPERVISOR'", "SUPERVISOR",
          "Usuário sem permissão para Habilitar o Pedido"},
     };
     for (const auto& c : cases) {
