@@ -546,16 +546,20 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(Component* 
     CriaAbaImportacao();
     PreparaCadeiaComplemento();
     B_Sair->OnClick = [this](Component* s) { B_SairClick(s); };
+    OnDestroy = [this](Component* s) { FormDestroy(s); };
     FirstTabField = DBEdit1;
 }
 
+TF_Nota_Entrada_Detalhe_Item_Novo::~TF_Nota_Entrada_Detalhe_Item_Novo() { DestroyComponents(); }
+
 // The rules viewer stays for the life of the program.
-TF_Nota_Entrada_Detalhe_Item_Novo::~TF_Nota_Entrada_Detalhe_Item_Novo()
+void TF_Nota_Entrada_Detalhe_Item_Novo::FormDestroy(Component*)
 {
     for (Component* janela : std::initializer_list<Component*>{F_Objeto_Custo_Detalhe, F_NotaEntradaDetalheItemAdicao_Novo})
         if (janela)
             janela->Free();
-    DestroyComponents();
+    F_Objeto_Custo_Detalhe = nullptr;
+    F_NotaEntradaDetalheItemAdicao_Novo = nullptr;
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::FormCreate(Component* Sender)

@@ -437,6 +437,7 @@ public:
     double base_Old = 0, aliq_Old = 0, valor_icms_old = 0;
 
     void FormCreate(platform::ui::Component* Sender) override;
+    void FormDestroy(platform::ui::Component* Sender);
     void FormShow(platform::ui::Component* Sender) override;
     void FormClose(platform::ui::Component* Sender, platform::ui::CloseAction& Action) override;
     void B_NovoClick(platform::ui::Component* Sender) override;
