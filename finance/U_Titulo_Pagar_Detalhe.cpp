@@ -331,27 +331,34 @@ void TF_Titulo_Pagar_Detalhe::FormCreate(Component* Sender)
 {
     TF_DetailGrid2::FormCreate(Sender);
     nao_gravou = false;
-    F_Titulo_Pagar_Detalhe_Custo = F_Custo = Create<TF_Titulo_Pagar_Detalhe_Custo>(&App(), *this);
-    F_GerarParcelasContasPagar = GerarParcelas = Create<TF_GerarParcelasContasPagar>(&App(), App().FreeName("F_GerarParcelasContasPagar"));
-    F_Titulo_Pagar_Detalhe_Ocorrencia = F_Ocorrencia = Create<TF_Titulo_Pagar_Detalhe_Ocorrencia>(&App(), *this);
-    F_Titulo_Pagar_Detalhe_Anexos = F_Anexos = Create<TF_Titulo_Pagar_Detalhe_Anexos>(&App(), *this);
+    F_Custo = Create<TF_Titulo_Pagar_Detalhe_Custo>(&App(), *this);
+    F_Titulo_Pagar_Detalhe_Custo = F_Custo.get();
+    GerarParcelas = Create<TF_GerarParcelasContasPagar>(&App(), App().FreeName("F_GerarParcelasContasPagar"));
+    F_GerarParcelasContasPagar = GerarParcelas.get();
+    F_Ocorrencia = Create<TF_Titulo_Pagar_Detalhe_Ocorrencia>(&App(), *this);
+    F_Titulo_Pagar_Detalhe_Ocorrencia = F_Ocorrencia.get();
+    F_Anexos = Create<TF_Titulo_Pagar_Detalhe_Anexos>(&App(), *this);
+    F_Titulo_Pagar_Detalhe_Anexos = F_Anexos.get();
     F_Anexos->MainTable = &Q_TituloPagarAnexos;
     F_Anexos->OnCommit = [this](bool Exclusao) { Q_TituloPagarAnexosAfterPost(Exclusao); };
-    F_Titulo_Pagar_Detalhe_Modalidade = Modalidade =
-        Create<TF_Titulo_Pagar_Detalhe_Modalidade>(this, *this, DS_Titulo_Modalidade);
+    Modalidade = Create<TF_Titulo_Pagar_Detalhe_Modalidade>(this, *this, DS_Titulo_Modalidade);
+    F_Titulo_Pagar_Detalhe_Modalidade = Modalidade.get();
     MontaOrigens();
     HabilitaOrigem('A', AdiantamentoFornecedorDetalhe);
 }
 
 namespace {
 
-template <class T> void LiberaDialogo(T*& Membro, platform::ui::ComponentRef<T>& Global)
+// The form's own dialog, when it still exists; the unit's global only when it names that one.
+template <class T> void LiberaDialogo(platform::ui::ComponentRef<T>& Membro, platform::ui::ComponentRef<T>& Global)
 {
-    if (Global.get() == Membro)
+    T* dialogo = Membro.get();
+    if (!dialogo)
+        return;
+    if (Global.get() == dialogo)
         Global = nullptr;
-    if (Membro)
-        Membro->Free();
     Membro = nullptr;
+    dialogo->Free();
 }
 
 }

@@ -114,9 +114,9 @@ public:
     platform::ui::Label* lblOrdemVenda;
     platform::ui::SpeedButton* b_parcela;
     // The instalment generator of "G&erar Parcelas" (F_GerarParcelasContasPagar).
-    TF_GerarParcelasContasPagar* GerarParcelas = nullptr;
+    platform::ui::ComponentRef<TF_GerarParcelasContasPagar> GerarParcelas;
     // The payment modality form (F_Titulo_Pagar_Detalhe_Modalidade), owned by this form.
-    TF_Titulo_Pagar_Detalhe_Modalidade* Modalidade = nullptr;
+    platform::ui::ComponentRef<TF_Titulo_Pagar_Detalhe_Modalidade> Modalidade;
 
     platform::ui::PageControl* PageControl1;
     // "Documento".
@@ -195,7 +195,7 @@ public:
     platform::ui::DBGrid* DBGrid4;
     platform::ui::SpeedButton* b_add_ocorrencia;
     platform::ui::SpeedButton* b_del_ocorrencia;
-    TF_Titulo_Pagar_Detalhe_Ocorrencia* F_Ocorrencia = nullptr;
+    platform::ui::ComponentRef<TF_Titulo_Pagar_Detalhe_Ocorrencia> F_Ocorrencia;
     platform::ui::DBGrid* DBGrid_CancelamentoPagFor;
     // "Anexos": files kept on the title.
     platform::ui::TabSheet* tabAnexos;
@@ -204,7 +204,7 @@ public:
     platform::ui::SpeedButton* B_AdicionaAnexos;
     platform::ui::SpeedButton* B_ModificaAnexos;
     platform::ui::SpeedButton* B_ExcluiAnexos;
-    TF_Titulo_Pagar_Detalhe_Anexos* F_Anexos = nullptr;
+    platform::ui::ComponentRef<TF_Titulo_Pagar_Detalhe_Anexos> F_Anexos;
     // "Nota Entrada" ("Compensação" for an advance): the title's purchase invoices, the advance's
     // balance and the titles settled with it.
     platform::ui::TabSheet* TabSheet6;
@@ -300,7 +300,7 @@ public:
     platform::ui::SpeedButton* SpeedButton4;
     platform::ui::SpeedButton* SpeedButton5;
     platform::ui::Label* Label44;
-    TF_Titulo_Pagar_Detalhe_Custo* F_Custo = nullptr;
+    platform::ui::ComponentRef<TF_Titulo_Pagar_Detalhe_Custo> F_Custo;
 
     std::string sql_baixa;
     int gerou_parcela = 0;

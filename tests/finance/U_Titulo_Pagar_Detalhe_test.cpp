@@ -439,23 +439,26 @@ TEST_F(TituloPagarDetalheTest, LeavingANewTitlesValueSeedsItsAmountsAtTheDaysRat
 }
 
 // The record form's dialogs belong to the application: two lists at once (the payable list and an
-// invoice's hidden one) each get theirs, and freeing one list leaves the other's in the globals.
+// invoice's hidden one) each get theirs, and freeing one list leaves the other's in the globals. A
+// dialog the application frees first (its shutdown) is not freed again by its form.
 TEST_F(TituloPagarDetalheTest, TwoListsAtOnceEachKeepTheirDialogsUntilFreed)
 {
     Owned<TF_Titulo_Pagar> primeira(Create<TF_Titulo_Pagar>(nullptr));
     TF_Titulo_Pagar_Detalhe* detalhe1 = F_Titulo_Pagar_Detalhe.get();
-    ASSERT_EQ(F_Titulo_Pagar_Detalhe_Custo.get(), detalhe1->F_Custo);
+    ASSERT_EQ(F_Titulo_Pagar_Detalhe_Custo.get(), detalhe1->F_Custo.get());
     lista.reset(Create<TF_Titulo_Pagar>(nullptr));
     TF_Titulo_Pagar_Detalhe* detalhe2 = F_Titulo_Pagar_Detalhe.get();
     ASSERT_NE(detalhe1, detalhe2);
-    EXPECT_NE(detalhe1->F_Custo, detalhe2->F_Custo);
+    EXPECT_NE(detalhe1->F_Custo.get(), detalhe2->F_Custo.get());
     EXPECT_EQ(detalhe1->F_Custo->Owner(), &App());
+    detalhe1->F_Anexos->Free();
+    EXPECT_FALSE(detalhe1->F_Anexos) << "the form no longer names a freed dialog";
     primeira.reset();
-    EXPECT_EQ(F_Titulo_Pagar_Detalhe_Custo.get(), detalhe2->F_Custo);
-    EXPECT_EQ(F_GerarParcelasContasPagar.get(), detalhe2->GerarParcelas);
-    EXPECT_EQ(F_Titulo_Pagar_Detalhe_Ocorrencia.get(), detalhe2->F_Ocorrencia);
-    EXPECT_EQ(F_Titulo_Pagar_Detalhe_Anexos.get(), detalhe2->F_Anexos);
-    EXPECT_EQ(F_Titulo_Pagar_Detalhe_Modalidade.get(), detalhe2->Modalidade);
+    EXPECT_EQ(F_Titulo_Pagar_Detalhe_Custo.get(), detalhe2->F_Custo.get());
+    EXPECT_EQ(F_GerarParcelasContasPagar.get(), detalhe2->GerarParcelas.get());
+    EXPECT_EQ(F_Titulo_Pagar_Detalhe_Ocorrencia.get(), detalhe2->F_Ocorrencia.get());
+    EXPECT_EQ(F_Titulo_Pagar_Detalhe_Anexos.get(), detalhe2->F_Anexos.get());
+    EXPECT_EQ(F_Titulo_Pagar_Detalhe_Modalidade.get(), detalhe2->Modalidade.get());
     lista.reset();
     EXPECT_FALSE(F_Titulo_Pagar_Detalhe_Custo);
     EXPECT_FALSE(F_GerarParcelasContasPagar);
