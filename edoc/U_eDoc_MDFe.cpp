@@ -262,7 +262,6 @@ void TF_eDoc::gerenciarMDFe()
         MessageDlg("Nenhum documento eletrônico (Próprio) a ser gerenciado", MsgDlgType::Warning, mbOK);
         return;
     }
-    AbreParametros();
     setarParametrosEDoc(Q_MDFe.FieldByName("EMITENTE_CNPJ").AsString());
     if (!ServerURL.empty())
         VerificaVencimentoCertificado("mdfe");
