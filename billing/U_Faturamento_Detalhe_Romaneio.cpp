@@ -502,10 +502,12 @@ void TF_Faturamento_Detalhe_Romaneio::FormShow(Component* Sender)
 {
     Query& romaneio = Romaneio();
     const double sequencial = romaneio.FieldByName("SEQUENCIAL_ROMANEIO").AsFloat();
-    // 1. Plate mask, first page, the modality and vehicle read at show; the base's focus.
+    // 1. Plate mask, first pages, the modality and vehicle read at show; the base's focus.
     DBEditPlaca->EditMask = U_Faturamento::MascaraPlaca(romaneio.FieldByName("UF_PLACA").AsString());
     pgc_dados_gerais->SetActivePage(TBS_dados_gerais);
     vCodigoModalidadeFrete = romaneio.FieldByName("CODIGO_MODALIDADE_FRETE").AsInteger();
+    if (TabSheet* primeira = PrimeiraPaginaVisivel())
+        PageControl1->SetActivePage(primeira);
     vCodigoVeiculoOld = romaneio.FieldByName("CODIGO_VEICULO").AsFloat();
     TF_DetailGrid2::FormShow(Sender);
     // 2. Header panels editable while nothing is billed.
