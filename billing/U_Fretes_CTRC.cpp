@@ -764,7 +764,7 @@ void TF_Fretes_CTRC::GeraNotaFreteCTRC(const Variant& Id, int Tipo)
     }
     if ((coligada && titulos_configurados) || terceiros) {
         p.insert(p.end(), {{"objeto_custo_receber", Numero(objeto_custo_receber, "o objeto de custo a receber", true)},
-                           {"especie_cobranca_receber", Numero(especie_cobranca_receber, "a espécie de cobrança", false)},
+                           {"especie_cobranca_receber", Variant(especie_cobranca_receber)},
                            {"vencimento_receber", Variant(vencimento_receber)},
                            {"observacao_receber", Variant(observacao_receber)},
                            {"empenho_receber", Variant(empenho_receber)}});
