@@ -218,13 +218,14 @@ void TF_Faturamento_Detalhe_Romaneio::Q_ItensSemLeitorBrovenzaBeforePost(Dataset
                             "   SET QUANTIDADE_PESO = CASE WHEN :PESO = 0 THEN :QUANTIDADE ELSE :PESO - :QUANTIDADE * ",
                             "         NVL((SELECT EB.PESO FROM TALVO_VEN.PRODUTO PR ",
                             "                JOIN TALVO_VEN.EMBALAGEM EB ON EB.ID_EMBALAGEM = PR.ID_EMBALAGEM ",
-                            "               WHERE PR.CODIGO_PRODUTO = :PRODUTO), 0) END, ",
+                            "               WHERE PR.SEQUENCIAL_PRODUTO = (SELECT I.SEQUENCIAL_PRODUTO ",
+                            "                                                FROM TALVO_VEN.ITEM_PEDIDO I ",
+                            "                                               WHERE I.SEQUENCIAL_ITEM_PEDIDO = :ITEM)), 0) END, ",
                             "       QUANTIDADE_EXPEDIDO = :QUANTIDADE, QUANTIDADE_FATURAR = :QUANTIDADE, ",
                             "       QUANTIDADE_PESO_BRUTO = CASE WHEN :PESO = 0 THEN :QUANTIDADE ELSE :PESO END ",
                             " WHERE SEQUENCIAL_ITEM_PEDIDO = :ITEM AND SEQUENCIAL_PEDIDO = :PEDIDO "});
         q.ParamByName("PESO").SetAsFloat(D.FieldByName("PESO_EXPEDIDO").AsFloat());
         q.ParamByName("QUANTIDADE").SetAsFloat(quantidade);
-        q.ParamByName("PRODUTO").SetValue(D.FieldByName("CODIGO_PRODUTO").AsVariant());
         q.ParamByName("ITEM").SetValue(D.FieldByName("SEQUENCIAL_ITEM_PEDIDO").AsVariant());
         q.ParamByName("PEDIDO").SetValue(D.FieldByName("SEQUENCIAL_PEDIDO").AsVariant());
         q.ExecSQL();
