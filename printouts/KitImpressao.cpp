@@ -135,12 +135,6 @@ void SomaImposto::Soma(double Valor, double Aliquota)
 
 double SomaImposto::Total() const { return platform::text::RoundDecimal(static_cast<double>(unidades_) / 1e8, 2); }
 
-std::string NumeroTituloImpresso(double NumeroNota, const std::string& NumeroTitulo)
-{
-    const std::size_t traco = NumeroTitulo.find('-');
-    return FloatToStr(NumeroNota) + (traco == std::string::npos ? "" : NumeroTitulo.substr(traco));
-}
-
 namespace {
 
 // The first word of a statement, then its tag when it has one.
@@ -176,6 +170,15 @@ double ProximoNumeroFormulario(double Empresa, std::string_view Etiqueta)
         throw std::runtime_error(texto);
     }
     return proxima.FieldByName("proxima_nota").AsFloat();
+}
+
+int EmpresaDaNota(double SequencialNota, std::string_view Etiqueta)
+{
+    platform::db::Query q("Q_EmpresaNota", "Data_Base");
+    q.SQL().Add(Marcada("select", Etiqueta) + "codigo_empresa from talvo_mat.nota_saida where sequencial_nota_saida = :nota_saida");
+    q.ParamByName("nota_saida").SetAsFloat(SequencialNota);
+    q.Open();
+    return q.IsEmpty() ? 0 : static_cast<int>(q.FieldByName("codigo_empresa").AsFloat());
 }
 
 int TipoFaturamentoNota(std::string_view Especie, std::string_view Categoria)

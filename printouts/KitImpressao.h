@@ -61,9 +61,6 @@ std::string MascaraCPFCNPJ(std::string_view Numero, std::string_view TipoPessoa)
 // A carrier's number: the "J" mask when it has exactly 14 characters, else as stored.
 std::string MascaraCNPJTransportadora(std::string_view Numero);
 
-// A title's number as the note's update will write it: the form number and the tail of the
-// old number from its "-" (none without one).
-std::string NumeroTituloImpresso(double NumeroNota, const std::string& NumeroTitulo);
 
 // A running sum of line taxes (an amount times a rate in percent), kept to the eighth decimal so
 // that it is rounded to the cent once, when shown.
@@ -81,6 +78,8 @@ inline constexpr const char* kSemSequencia = "A empresa %s não possui sequênci
 // one on "Data_Base", inside the transaction the caller has started; a company without a
 // row raises. `Etiqueta` (a "/*PRG #...*/" comment, or empty) follows the query's SELECT.
 double ProximoNumeroFormulario(double Empresa, std::string_view Etiqueta = {});
+// The company of an outgoing note; 0 when the note is not found.
+int EmpresaDaNota(double SequencialNota, std::string_view Etiqueta = {});
 
 // The printer port of a note's billing type (TALVO_VEN.TIPO_FATURAMENTO).
 inline constexpr const char* kSemPortaTipoFaturamento =

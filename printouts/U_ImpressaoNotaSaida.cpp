@@ -261,6 +261,19 @@ void Atualiza(Nota& N)
     A.ExecSQL();
 }
 
+}
+
+void AtualizaTitulo(Nota& N)
+{
+    Query& A = N.I.Q_Atualiza_Titulo;
+    A.ParamByName("nota").SetAsFloat(N.F.numero_nota_inicial);
+    A.ParamByName("sequencial_pedido").SetAsFloat(N.Numero("sequencial_pedido"));
+    A.ParamByName("sequencial_nota_saida").SetAsFloat(N.Numero("sequencial_nota_saida"));
+    A.ExecSQL();
+}
+
+namespace {
+
 // A note printed under its own number, or under the caller's where forms are controlled.
 void ImprimeComNumeroDaNota(Nota& N, const Pagina& Imprime)
 {

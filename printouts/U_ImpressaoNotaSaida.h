@@ -120,6 +120,8 @@ using Pagina = std::function<void(Nota&)>;
 // Marks the note printed under the series of its company's parameters ("1" when they do not
 // control numbering) and stamps its order's print date, in one committed block.
 void AtualizaSerie(Nota& N);
+// The title-only update: the note's titles renumbered after the form number, committed.
+void AtualizaTitulo(Nota& N);
 using Geometria = std::function<void(platform::print::TRDprint&)>;
 
 // The 66-line, 160-column form at 6 lines an inch in 20 cpp, through the spooler.

@@ -59,8 +59,7 @@ std::vector<Titulo> Titulos(Nota& N)
     fatura.Open();
     std::vector<Titulo> titulos;
     for (fatura.First(); !fatura.Eof(); fatura.Next())
-        titulos.push_back({KitImpressao::NumeroTituloImpresso(N.F.numero_nota_inicial,
-                                                              fatura.FieldByName("numero_titulo").AsString()),
+        titulos.push_back({fatura.FieldByName("numero_titulo").AsString(),
                            platform::text::DateToStr(fatura.FieldByName("data_vencimento").AsDateTime()),
                            fatura.FieldByName("valor").AsFloat()});
     fatura.Close();

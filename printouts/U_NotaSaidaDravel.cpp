@@ -834,13 +834,7 @@ void Imprime(void* VariavelFormulario, const Layout& L)
 
 void ImprimeNotaSaidaDravel(void* VariavelFormulario)
 {
-    const std::set<int> empresas = U_NotaSaidaMircosta::EmpresasSelecionadas();
-    if (empresas.count(kEmpresa6)) {
-        if (empresas.size() > 1) {
-            platform::ui::MessageDlg(U_NotaSaidaMircosta::kEmpresasMisturadas, platform::ui::MsgDlgType::Warning,
-                                     platform::ui::mbOK);
-            platform::db::Abort();
-        }
+    if (U_NotaSaidaMircosta::EmpresaNotaAtual(VariavelFormulario, "/*PRG#6197*/") == kEmpresa6) {
         ImprimeNotaSaidaDravelEmpresa6(VariavelFormulario);
         platform::db::Abort();
     }

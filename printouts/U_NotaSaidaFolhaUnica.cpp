@@ -91,6 +91,7 @@ void ImprimeNota(Nota& N, const Layout& L)
 {
     N.P.OpcoesPreview.BotaoImprimir = N.P.OpcoesPreview.Preview ? Inativo : Ativo;
     U_NotaSaidaBlocos::Cabecalho(N, L.cabecalho);
+    U_ImpressaoNotaSaida::AtualizaTitulo(N);
     const int linha = L.antes_titulos ? L.antes_titulos(N) : 0;
     L.titulos(N, U_NotaSaidaBlocos::Titulos(N), linha);
     if (AreaItens(N, L) > kLimiteItens) {

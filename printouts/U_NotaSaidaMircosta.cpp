@@ -8,7 +8,6 @@
 #include "printouts/U_NotaSaidaFolhaUnica.h"
 
 #include <algorithm>
-#include <set>
 
 namespace U_NotaSaidaMircosta {
 
@@ -180,32 +179,21 @@ Layout LayoutMircosta()
 
 }
 
-// The companies of the notes under key 0.
-std::set<int> EmpresasSelecionadas()
+int EmpresaNotaAtual(void* VariavelFormulario, std::string_view Etiqueta)
 {
-    Query q("Q_EmpresasSelecionadas", "Data_Base");
-    q.SQL().AddStrings({"SELECT DISTINCT N.CODIGO_EMPRESA FROM TALVO_MAT.NOTA_SAIDA N",
-                        " WHERE N.SEQUENCIAL_NOTA_SAIDA IN (SELECT NUMERO FROM TALVO.CLAUSULA_IN WHERE CHAVE = 0)"});
-    q.Open();
-    std::set<int> empresas;
-    for (q.First(); !q.Eof(); q.Next()) empresas.insert(static_cast<int>(q.FieldByName("CODIGO_EMPRESA").AsFloat()));
-    return empresas;
+    const Query& grade = (**static_cast<TF_Nota_Faturada**>(VariavelFormulario)).Q_Nota_Fiscal;
+    return KitImpressao::EmpresaDaNota(grade.FieldByName("SEQUENCIAL_NOTA_SAIDA").AsFloat(), Etiqueta);
 }
 
 void RotaPlantas(void* VariavelFormulario)
 {
-    const std::set<int> empresas = EmpresasSelecionadas();
-    const bool planta = empresas.count(kEmpresaPirenda) || empresas.count(kEmpresaCalvani);
-    if (!planta)
-        return;
-    if (empresas.size() > 1) {
-        platform::ui::MessageDlg(kEmpresasMisturadas, platform::ui::MsgDlgType::Warning, platform::ui::mbOK);
-        throw platform::ui::EAbort();
-    }
-    if (empresas.count(kEmpresaPirenda))
+    const int empresa = EmpresaNotaAtual(VariavelFormulario);
+    if (empresa == kEmpresaPirenda)
         ImprimeNotaSaidaMircostaPirenda(VariavelFormulario);
-    else
+    else if (empresa == kEmpresaCalvani)
         ImprimeNotaSaidaMircostaCalvani(VariavelFormulario);
+    else
+        return;
     throw platform::ui::EAbort();
 }
 

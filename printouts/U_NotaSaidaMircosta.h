@@ -1,7 +1,6 @@
 #pragma once
 
-#include <set>
-#include <string>
+#include <string_view>
 
 // The Mircosta firm's single-sheet forms: its own 86-line form and its Pirenda and Calvani
 // plants' 96-line forms, to which a run of the plants' notes is handed.
@@ -9,17 +8,14 @@ namespace U_NotaSaidaMircosta {
 
 inline constexpr int kEmpresaPirenda = 4;
 inline constexpr int kEmpresaCalvani = 5;
-inline constexpr const char* kEmpresasMisturadas =
-    "As notas selecionadas são de empresas com formulários diferentes. Imprima as notas de cada empresa "
-    "separadamente.";
 
-// Hands a run whose notes are all of one plant to that plant's form and ends it silently
-// afterwards; a selection mixing a plant's notes with others' is refused before anything
-// prints. Returns when the run is the caller's to print.
+// Hands the run to the Pirenda or Calvani form when the note focused in the window's list is
+// of that plant, every note of the list then printing there, and ends it silently afterwards.
+// Returns when the run is the caller's to print.
 void RotaPlantas(void* VariavelFormulario);
 
-// The companies of the notes under key 0.
-std::set<int> EmpresasSelecionadas();
+// The company of the note focused in the window's list; 0 when the note is not found.
+int EmpresaNotaAtual(void* VariavelFormulario, std::string_view Etiqueta = {});
 
 void ImprimeNotaSaidaMircostaPirenda(void* VariavelFormulario);
 void ImprimeNotaSaidaMircostaCalvani(void* VariavelFormulario);

@@ -249,6 +249,7 @@ void ImprimeNota(Nota& N, const Layout& L)
     N.P.OpcoesPreview.BotaoImprimir = N.P.OpcoesPreview.Preview ? Inativo : Ativo;
     Pagina e{N, L};
     ImprimeCabecalhoPagina(e);
+    U_ImpressaoNotaSaida::AtualizaTitulo(N);
     if (L.linha_extenso) {
         std::string resto = U_NotaSaidaBlocos::Extenso(N);
         for (int linha = L.linha_extenso; !platform::text::Trim(resto).empty();

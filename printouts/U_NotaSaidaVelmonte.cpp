@@ -69,7 +69,7 @@ void Cabecalho(Nota& N)
     P.Imp(16, 96, N.InscricaoDestinatario());
 }
 
-// The note's titles side by side from line 18, numbered as the update will number them.
+// The note's titles side by side from line 18, as the title-only update numbered them.
 void Titulos(Nota& N)
 {
     int linha = 18;
@@ -155,6 +155,7 @@ void Transporte(Nota& N)
 void ImprimeNota(Nota& N)
 {
     N.P.OpcoesPreview.BotaoImprimir = N.P.OpcoesPreview.Preview ? Inativo : Ativo;
+    U_ImpressaoNotaSaida::AtualizaTitulo(N);
     Cabecalho(N);
     Titulos(N);
     Corpo corpo{N};

@@ -4,7 +4,6 @@
 #include "core/U_ImpressaoExportacoes.h"
 #include "platform/print/Port.h"
 #include "printouts/KitImpressao.h"
-#include "printouts/U_NotaSaidaMircosta.h"
 #include "printouts/U_NotaSaidaPralinde.h"
 
 #include "tests/printouts/NotaSaidaFixture.h"
@@ -168,7 +167,8 @@ TEST_F(DravelTest, ACompanyWithoutSeriesIsRefusedBeforeItsNoteIsLaidOut)
     EXPECT_EQ(Situacoes(), "501G101,502G102");
 }
 
-TEST_F(DravelTest, CompanySixsNotesGoToItsFormAndAMixedSelectionIsRefused)
+// The focused note of the window's list decides the form of every note of the run.
+TEST_F(DravelTest, TheRunGoesToTheCompanySixFormWhenTheFocusedNoteIsOfCompanySix)
 {
     db.Insert("TALVO_FIS.EMPRESA", {{"CODIGO_EMPRESA", 6}, {"RAZAO_SOCIAL", "Dravel Filial 6"}, {"RAMO_ATIVIDADE", "FRIG"}});
     db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET CODIGO_EMPRESA = 6 WHERE SEQUENCIAL_NOTA_SAIDA = 501");
@@ -177,6 +177,11 @@ TEST_F(DravelTest, CompanySixsNotesGoToItsFormAndAMixedSelectionIsRefused)
     db.Insert("TALVO_FIN.RELACIONAMENTO_TITULO_RECEBER", {{"SEQUENCIAL_TITULO_RECEBER", 1}, {"SEQUENCIAL_NOTA_SAIDA", 501}});
     db.Insert("TALVO_FIN.RELACIONAMENTO_TITULO_RECEBER", {{"SEQUENCIAL_TITULO_RECEBER", 2}, {"SEQUENCIAL_NOTA_SAIDA", 501}});
     db->Execute("UPDATE TALVO_FIN.TITULO_RECEBER SET DATA_VENCIMENTO = TO_DATE('05/04/2024', 'DD/MM/YYYY') + SEQUENCIAL_TITULO_RECEBER");
+    // The list shows the notes of the user's staff row.
+    db->Execute("INSERT INTO TALVO_RH.FUNCIONARIO (CODIGO_FUNCIONARIO, USERNAME, NOME) SELECT 1, USER, 'Operador' FROM DUAL");
+    janela->Q_Nota_Fiscal.Close();
+    janela->Q_Nota_Fiscal.Open();
+    ASSERT_TRUE(janela->Q_Nota_Fiscal.Locate("SEQUENCIAL_NOTA_SAIDA", platform::text::Variant(501)));
     P().OpcoesPreview.Preview = true;
     driver.ExpectPrint(true);
     driver.ExpectPreview();
@@ -191,13 +196,10 @@ TEST_F(DravelTest, CompanySixsNotesGoToItsFormAndAMixedSelectionIsRefused)
     EXPECT_EQ(P().TamanhoQteColunas, 166);
     EXPECT_EQ(Situacoes(), "501I101,502G102");
 
-    SoNota(501);
-    db.Insert("TALVO.CLAUSULA_IN", {{"CHAVE", 0}, {"NUMERO", 502}});
-    driver.ExpectMessage(MsgDlgType::Warning, U_NotaSaidaMircosta::kEmpresasMisturadas);
-    EXPECT_THROW(U_NotaSaidaDravel::ImprimeNotaSaidaDravel(&variavel),
-                 platform::db::EAbort);
-    driver.Verify();
-    EXPECT_EQ(Situacoes(), "501I101,502G102");
+    // Focused on a note of another company, the company-6 note prints on the Dravel form.
+    ASSERT_TRUE(janela->Q_Nota_Fiscal.Locate("SEQUENCIAL_NOTA_SAIDA", platform::text::Variant(502)));
+    Imprime();
+    EXPECT_EQ(P().TamanhoQteColunas, 160);
 }
 
 TEST_F(DravelTest, DravelktPrintsLowerWithThirteenRowsAndTheNewAddressForItsOwnKind)

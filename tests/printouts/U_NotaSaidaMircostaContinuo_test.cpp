@@ -69,6 +69,10 @@ TEST_F(ContinuoTest, TheItemAreaRunsOverPagesCarryingTheItemsTotal)
     EXPECT_EQ(Texto(0, 52, 14, 13), "ICMS diferido");
     EXPECT_EQ(Texto(0, 24, 107, 6), "1234-5");
     EXPECT_EQ(Texto(0, 25, 107, 6), "");
+    // The preview writes the titles' numbers, and only those.
+    EXPECT_EQ(Lista("SELECT NUMERO_TITULO FROM TALVO_FIN.TITULO_RECEBER ORDER BY SEQUENCIAL_TITULO_RECEBER"),
+              "1234-1,1234-2,55-3,1234-4,1234-5,1234-6");
+    EXPECT_EQ(Situacoes(), "501G101,502G102");
 
     Produtos(25);
     Imprime(U_NotaSaidaMircostaContinuo::ImprimeNotaSaidaMircostaContinuo);

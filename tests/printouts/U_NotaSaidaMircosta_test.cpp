@@ -117,22 +117,28 @@ TEST_F(FolhaUnicaTest, PirendaPrintsTwentyLinesFiveTitlesAndTheSecondListAndMark
     EXPECT_EQ(Texto(0, 41, 16, 13), "ICMS diferido");
     EXPECT_EQ(Texto(0, 43, 21, 6), "100,00");
     EXPECT_EQ(Texto(0, 72, 17, 7), "Picanha");
-    // Previewed: neither the note nor its titles are written.
+    // Previewed: the note is not written, its titles are renumbered all the same.
     EXPECT_EQ(Situacoes(), "501G101,502G102");
-    EXPECT_EQ(NumerosTitulos(), "55-1,55-2,55-3,55-4,55-5,55-6,55-7");
+    EXPECT_EQ(NumerosTitulos(), "1234-1,1234-2,55-3,1234-4,1234-5,1234-6,1234-7");
 
     Imprime(U_NotaSaidaMircosta::ImprimeNotaSaidaMircostaPirenda, false, 1);
     EXPECT_EQ(Situacoes(), "501I1234,502G102");
     EXPECT_EQ(NumerosTitulos(), "1234-1,1234-2,55-3,1234-4,1234-5,1234-6,1234-7");
+
+    // Printed before: the note keeps its number, its titles take the new form number.
+    Imprime(U_NotaSaidaMircosta::ImprimeNotaSaidaMircostaPirenda, false, 1);
+    EXPECT_EQ(Situacoes(), "501I1234,502G102");
+    EXPECT_EQ(NumerosTitulos(), "1235-1,1235-2,55-3,1235-4,1235-5,1235-6,1235-7");
+    EXPECT_EQ(Texto(0, 17, 12, 6), "1235-1");
 }
 
-TEST_F(FolhaUnicaTest, ANoteBeyondTheItemAreaIsRefusedAndLeavesItsTitlesAsTheyWere)
+TEST_F(FolhaUnicaTest, ANoteBeyondTheItemAreaIsRefusedAfterItsTitlesWereRenumbered)
 {
     SoNota(501);
     Produtos(20);
     Imprime(U_NotaSaidaMircosta::ImprimeNotaSaidaMircostaPirenda, false, 1, U_NotaSaidaBlocos::kItensDemais);
     EXPECT_EQ(Situacoes(), "501G101,502G102");
-    EXPECT_EQ(NumerosTitulos(), "55-1,55-2,55-3");
+    EXPECT_EQ(NumerosTitulos(), "1234-1,1234-2,55-3");
     EXPECT_FALSE(DataModule_Library->Database1.InTransaction());
     EXPECT_EQ(Valor("SELECT SEQUENCIA_NOTA FROM TALVO_MAT.NOTA_SAIDA_SEQUENCIA WHERE CODIGO_EMPRESA = 1").AsInt64(), 1233);
 }
@@ -179,20 +185,30 @@ TEST_F(FolhaUnicaTest, MircostaPrintsTheWordsFiveTitlesAndTheFreightSentenceByTh
     Imprime(U_NotaSaidaMircosta::ImprimeNotaSaidaMircosta, true, 1, U_NotaSaidaBlocos::kItensDemais);
 }
 
-TEST_F(FolhaUnicaTest, MircostaHandsAPlantsNotesToItsFormAndRefusesAMixedSelection)
+// The focused note of the window's list decides the form of every note of the run.
+TEST_F(FolhaUnicaTest, MircostaHandsTheRunToThePlantOfTheFocusedNote)
 {
-    db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET CODIGO_EMPRESA = 5");
-    P().OpcoesPreview.Preview = true;
-    for (int i = 0; i < 2; ++i) driver.ExpectPrinterSetup(true).ExpectPreview();
-    EXPECT_THROW(U_NotaSaidaMircosta::ImprimeNotaSaidaMircosta(&variavel), EAbort);
-    driver.Verify();
-    EXPECT_EQ(P().TamanhoQteLinhas, 96);
-    EXPECT_EQ(Texto(0, 2, 120, 6), "004501");
-
-    db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET CODIGO_EMPRESA = 1 WHERE SEQUENCIAL_NOTA_SAIDA = 502");
-    driver.ExpectMessage(MsgDlgType::Warning, U_NotaSaidaMircosta::kEmpresasMisturadas);
-    EXPECT_THROW(U_NotaSaidaMircosta::ImprimeNotaSaidaMircosta(&variavel), EAbort);
-    driver.Verify();
+    struct Caso {
+        int foco, linhas;
+    };
+    db.Insert("TALVO_FIS.EMPRESA", {{"CODIGO_EMPRESA", 5}, {"RAZAO_SOCIAL", "Mircosta Calvani"}, {"RAMO_ATIVIDADE", "FRIG"}});
+    db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET CODIGO_EMPRESA = 5 WHERE SEQUENCIAL_NOTA_SAIDA = 501");
+    // The list shows the notes of the user's staff row.
+    db->Execute("INSERT INTO TALVO_RH.FUNCIONARIO (CODIGO_FUNCIONARIO, USERNAME, NOME) SELECT 1, USER, 'Operador' FROM DUAL");
+    janela->Q_Nota_Fiscal.Close();
+    janela->Q_Nota_Fiscal.Open();
+    // The last note printed, 502, is of company 1.
+    for (const Caso c : {Caso{501, 96}, Caso{502, 86}}) {
+        ASSERT_TRUE(janela->Q_Nota_Fiscal.Locate("SEQUENCIAL_NOTA_SAIDA", platform::text::Variant(c.foco))) << c.foco;
+        P().OpcoesPreview.Preview = true;
+        for (int i = 0; i < 2; ++i) driver.ExpectPrinterSetup(true).ExpectPreview();
+        if (c.linhas == 96)
+            EXPECT_THROW(U_NotaSaidaMircosta::ImprimeNotaSaidaMircosta(&variavel), EAbort);
+        else
+            U_NotaSaidaMircosta::ImprimeNotaSaidaMircosta(&variavel);
+        driver.Verify();
+        EXPECT_EQ(P().TamanhoQteLinhas, c.linhas) << c.foco;
+    }
     EXPECT_EQ(Situacoes(), "501G101,502G102");
 }
 

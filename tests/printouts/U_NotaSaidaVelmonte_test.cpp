@@ -54,7 +54,7 @@ protected:
     platform::print::SpoolerSettings spooler;
 };
 
-TEST_F(VelmonteTest, PreviewShowsTheTitlesAsTheyWillBeNumberedAndWritesNothing)
+TEST_F(VelmonteTest, PreviewRenumbersTheTitlesAndWritesNothingElse)
 {
     SoNota(501);
     Imprime(true, 1);
@@ -65,7 +65,7 @@ TEST_F(VelmonteTest, PreviewShowsTheTitlesAsTheyWillBeNumberedAndWritesNothing)
     EXPECT_EQ(Texto(25, 11, 20), "Mercadoria resfriada");
     EXPECT_EQ(Texto(26, 11, 12), "transportar");
     EXPECT_EQ(Situacoes(), "501G101,502G102");
-    EXPECT_EQ(Titulos(), "55-1,55-2,55-3");
+    EXPECT_EQ(Titulos(), "1234-1,1234-2,55-3");
     EXPECT_EQ(Valor("SELECT SEQUENCIA_NOTA FROM TALVO_MAT.NOTA_SAIDA_SEQUENCIA").AsInt64(), 1233);
     EXPECT_FALSE(DataModule_Library->Database1.InTransaction());
 
@@ -103,7 +103,7 @@ TEST_F(VelmonteTest, ANotePrintedBeforePrintsAgainWithoutUpdateOrAdvance)
 }
 
 // The note's body takes two items, the seal, two body observation lines and one fiscal slice: 6.
-TEST_F(VelmonteTest, ABudgetOfThirteenLinesPrintsAndFourteenStopsWithNothingWritten)
+TEST_F(VelmonteTest, ABudgetOfThirteenLinesPrintsAndFourteenStopsWithOnlyTheTitlesRenumbered)
 {
     SoNota(501);
     struct Caso { int itens; double frete; bool imprime; };
@@ -122,7 +122,7 @@ TEST_F(VelmonteTest, ABudgetOfThirteenLinesPrintsAndFourteenStopsWithNothingWrit
             driver.ExpectMessage(MsgDlgType::Information, U_NotaSaidaVelmonte::kItensDemais);
             EXPECT_THROW(U_NotaSaidaVelmonte::ImprimeNotaSaidaVelmonte(&variavel), EAbort) << c.itens;
             EXPECT_EQ(Situacoes().substr(0, 7), "501G101") << c.itens;
-            EXPECT_EQ(Titulos(), "55-1,55-2,55-3") << c.itens;
+            EXPECT_EQ(Titulos(), "1234-1,1234-2,55-3") << c.itens;
             EXPECT_FALSE(P().Aberto());
             EXPECT_FALSE(DataModule_Library->Database1.InTransaction());
         }
@@ -147,11 +147,8 @@ TEST_F(VelmonteTest, AForeignRecipientOnAValidSuframaCategoryPrintsNoRateAndNoTa
     EXPECT_EQ(Texto(23, 145, 4), "12,0");
 }
 
-TEST(NumeroTituloImpresso, KeepsTheTailFromTheDash)
+TEST(VelmonteExport, IsRegistered)
 {
-    EXPECT_EQ(KitImpressao::NumeroTituloImpresso(1001, "55-1"), "1001-1");
-    EXPECT_EQ(KitImpressao::NumeroTituloImpresso(1001, "55-12"), "1001-12");
-    EXPECT_EQ(KitImpressao::NumeroTituloImpresso(1001, "55"), "1001");
     EXPECT_NE(U_ImpressaoExportacoes::ProcuraExportacao("ex_ImpressaoNotaSaidaVelmonte"), nullptr);
 }
 
