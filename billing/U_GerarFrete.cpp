@@ -478,8 +478,6 @@ void TF_GerarFrete::b_GerarFreteClick()
         MessageDlg(erro.what(), MsgDlgType::Error, mbOK);
         platform::db::Abort();
     }
-    if (!automatico && preco != 0 && !PrecoFreteExit())
-        platform::db::Abort();
     const int tipo = !automatico && tipo_frete_preco != 0 ? tipo_frete_preco : rgTipoFrete->ItemIndex() + 1;
     U_Fretes_CTRC::ExecutaSQL(
         {"BEGIN",
