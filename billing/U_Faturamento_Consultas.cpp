@@ -267,7 +267,6 @@ std::vector<std::string> SQL_MDFe()
         "     OR (:CANCELADO = 1 AND V.SITUACAO = 'C' AND V.NUMERO_MDFE IS NOT NULL) ",
         "     OR (:ENCERRADO = 1 AND V.SITUACAO = 'E' AND V.NUMERO_MDFE IS NOT NULL) ",
         "     OR (:SEM_MDFE = 1 AND V.NUMERO_MDFE IS NULL)) ",
-        " ORDER BY R.DATA, R.SEQUENCIAL_ROMANEIO DESC ",
     });
     return sql;
 }
@@ -306,7 +305,6 @@ std::vector<std::string> SQL_ObservacaoFaturamento()
         "  FROM TALVO_VEN.PEDIDO ",
         " WHERE SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO ",
         "   AND OBSERVACAO_NOTA IS NOT NULL ",
-        " ORDER BY SEQUENCIAL_PEDIDO ",
     };
 }
 
@@ -397,7 +395,6 @@ std::vector<std::string> SQL_Item_Pedido()
         "  JOIN TALVO_VEN.PEDIDO P ON P.SEQUENCIAL_PEDIDO = I.SEQUENCIAL_PEDIDO ",
         "  LEFT JOIN TALVO_VEN.PRODUTO PR ON PR.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO ",
         " WHERE I.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO ",
-        " ORDER BY I.SEQUENCIAL_ITEM_PEDIDO ",
     };
 }
 

@@ -6,6 +6,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/ScriptedDriver.h"
 
+#include <algorithm>
 #include <map>
 
 using namespace platform::ui;
@@ -425,10 +426,11 @@ TEST_F(FaturamentoTest, MdfeListWithAllCompaniesShowsNoManifestWithoutMdfe)
         auto& q = console->Q_MDFe;
         for (q.First(); !q.Eof(); q.Next())
             lista.push_back(q.FieldByName("SEQUENCIAL_ROMANEIO").AsInteger());
+        std::sort(lista.begin(), lista.end());  // the list has no order of its own
         return lista;
     };
     console->B_Localiza->Click();
-    EXPECT_EQ(romaneios(), (std::vector<int>{402, 401}));
+    EXPECT_EQ(romaneios(), (std::vector<int>{401, 402}));
     console->combo_empresas->SetKeyValue(Variant(0));
     console->B_Localiza->Click();
     EXPECT_EQ(romaneios(), (std::vector<int>{401}));
