@@ -418,7 +418,7 @@ TEST_F(MultiCTeTest, ServiceThatDoesNotAnswerInTimeEndsInTheRedLine)
     platform::os::Settings::SetCurrent(platform::os::Settings({arquivo}));
     Nota(1, 501);
     SoapAnswer lenta = FakeMultiCTe::Protocolos(200, 9001, 9101);
-    lenta.delay = std::chrono::milliseconds(3000);
+    lenta.delay = std::chrono::seconds(60);  // held until the fake stops
     fake.Respostas("AdicionarCarga", {lenta});
     auto f = Janela();
     f->btnEnviarNFe->click();

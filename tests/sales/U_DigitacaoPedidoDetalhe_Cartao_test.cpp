@@ -134,7 +134,7 @@ TEST_F(CartaoPedidoTest, AFailedLinkStopsTheCloseWithTheCheckoutsPrefixAndWrites
     };
     ScriptedResponse atrasada;
     atrasada.body = R"({"id":"tarde","shortUrl":"u"})";
-    atrasada.delay = std::chrono::milliseconds(1500);
+    atrasada.delay = std::chrono::seconds(60);  // held until the fake stops
     const Case cases[] = {
         {"HTTP error", {500, {}, R"({"message":"Erro interno"})", "application/json"}},
         {"not JSON", {200, {}, "<html>manutenção</html>", "text/html"}},
