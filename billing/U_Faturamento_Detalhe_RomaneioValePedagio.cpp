@@ -43,8 +43,8 @@ TF_Faturamento_Detalhe_RomaneioValePedagio::TF_Faturamento_Detalhe_RomaneioValeP
     DBEditValor = campo("DBEditValor", "VALOR", "Valor Vale Pedágio");
     cbTipo = combo("cbTipo", "TIPO", "Tipo", DS_TipoValePedagio);
     cbCombinacaoVeicular = combo("cbCombinacaoVeicular", "COMBINACAO_VEICULAR", "Combinação Veicular", DS_CombinacaoVeicular);
-    Q_TipoValePedagio.SQL().Add(std::string(kListaCodigos) + "TALVO_FIS.V_TIPO_VALE_PEDAGIO ORDER BY CODIGO");
-    Q_CombinacaoVeicular.SQL().Add(std::string(kListaCodigos) + "TALVO_FIS.V_COMBINACAO_VEICULAR ORDER BY CODIGO");
+    Q_TipoValePedagio.SQL().Add(std::string(kListaCodigos) + "TALVO_FIS.V_TIPO_VALE_PEDAGIO");
+    Q_CombinacaoVeicular.SQL().Add(std::string(kListaCodigos) + "TALVO_FIS.V_COMBINACAO_VEICULAR");
     Height = topo + 60;
     Width = 520;
 }

@@ -467,8 +467,7 @@ void TF_Faturamento_Detalhe_Romaneio::CriaPaginaValePedagio()
                                {"VALOR", "Valor Vale Pedágio", 100, TextAlign::Right, true, true}};
     grdValePedagio->Footer = {{"VALOR", SummaryKind::Sum, "#,0.00", ""}};
     Q_CteValePedagio.SQL().SetStrings({"SELECT * FROM TALVO_FIS.ROMANEIO_VALE_PEDAGIO ",
-                                       " WHERE SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO ",
-                                       " ORDER BY ID_ROMANEIO_VALE_PEDAGIO "});
+                                       " WHERE SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO "});
     const std::string colunas = "ID_ROMANEIO_VALE_PEDAGIO, SEQUENCIAL_ROMANEIO, FORNECEDOR_CNPJ, NUM_COMPROVANTE, "
                                 "RESPONSAVEL_CNPJ, VALOR, TIPO, COMBINACAO_VEICULAR";
     UPD_CteValePedagio.InsertSQL.SetStrings(
