@@ -77,8 +77,7 @@ void TF_Faturamento_Detalhe_Romaneio::CriaEntradasCabecalho(platform::db::DataSo
 
     const std::string pessoas = "SELECT E.NOME \"Nome\", F.CODIGO_FUNCIONARIO \"Código\" "
                                 "  FROM TALVO_RH.FUNCIONARIO F, TALVO_VEN.V_ENTIDADE E "
-                                " WHERE E.ID_ENTIDADE = F.ID_ENTIDADE AND UPPER(E.NOME) LIKE UPPER(:wordsearch) "
-                                " ORDER BY E.NOME";
+                                " WHERE E.ID_ENTIDADE = F.ID_ENTIDADE AND UPPER(E.NOME) LIKE UPPER(:wordsearch) ";
     struct Pessoa {
         DBEdit* edit;
         SpeedButton* botao;
@@ -103,7 +102,7 @@ void TF_Faturamento_Detalhe_Romaneio::CriaEntradasCabecalho(platform::db::DataSo
     btn_setor->OnClick = [this](Component*) {
         PesquisaPalavra(*DBEditSetor,
                         "SELECT DESCRICAO \"Descrição\", CODIGO_SETOR_ENTREGA \"Código\" FROM TALVO_VEN.SETOR_ENTREGA "
-                        " WHERE UPPER(DESCRICAO) LIKE UPPER(:wordsearch) ORDER BY DESCRICAO",
+                        " WHERE UPPER(DESCRICAO) LIKE UPPER(:wordsearch) ",
                         "CODIGO_SETOR_ENTREGA");
     };
     btn_transportadora->OnClick = [this](Component*) {
