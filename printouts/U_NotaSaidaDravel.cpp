@@ -17,7 +17,6 @@
 #include "printouts/U_NotaSaidaPralinde.h"
 
 #include <array>
-#include <set>
 #include <string>
 #include <vector>
 

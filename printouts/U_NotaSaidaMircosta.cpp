@@ -179,18 +179,22 @@ Layout LayoutMircosta()
 
 }
 
-int EmpresaNotaAtual(void* VariavelFormulario, std::string_view Etiqueta)
+double NotaAtual(void* VariavelFormulario)
 {
     const Query& grade = (**static_cast<TF_Nota_Faturada**>(VariavelFormulario)).Q_Nota_Fiscal;
-    return KitImpressao::EmpresaDaNota(grade.FieldByName("SEQUENCIAL_NOTA_SAIDA").AsFloat(), Etiqueta);
+    return grade.FieldByName("SEQUENCIAL_NOTA_SAIDA").AsFloat();
 }
 
-void RotaPlantas(void* VariavelFormulario)
+int EmpresaNotaAtual(void* VariavelFormulario, std::string_view Etiqueta)
 {
-    const int empresa = EmpresaNotaAtual(VariavelFormulario);
-    if (empresa == kEmpresaPirenda)
+    return KitImpressao::EmpresaDaNota(NotaAtual(VariavelFormulario), Etiqueta);
+}
+
+void RotaPlantas(void* VariavelFormulario, int Empresa)
+{
+    if (Empresa == kEmpresaPirenda)
         ImprimeNotaSaidaMircostaPirenda(VariavelFormulario);
-    else if (empresa == kEmpresaCalvani)
+    else if (Empresa == kEmpresaCalvani)
         ImprimeNotaSaidaMircostaCalvani(VariavelFormulario);
     else
         return;
@@ -211,7 +215,7 @@ void ImprimeNotaSaidaMircostaCalvani(void* VariavelFormulario)
 
 void ImprimeNotaSaidaMircosta(void* VariavelFormulario)
 {
-    RotaPlantas(VariavelFormulario);
+    RotaPlantas(VariavelFormulario, EmpresaNotaAtual(VariavelFormulario));
     static const Layout layout = LayoutMircosta();
     U_NotaSaidaFolhaUnica::Imprime(VariavelFormulario, layout);
 }

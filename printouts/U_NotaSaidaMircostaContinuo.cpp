@@ -65,6 +65,8 @@ struct Pagina {
     int linha = 0;
     int na_pagina = 0;
     std::int64_t total = 0;  // cents
+    // The state of the focused note's company, read with the routing.
+    const std::string& estado;
 };
 
 void ImprimeCabecalhoPagina(Pagina& E)
@@ -180,18 +182,6 @@ void Observacoes(Pagina& E)
     }
 }
 
-// The state of the note's company.
-std::string EstadoEmpresa(const Nota& N)
-{
-    Query q("Q_EstadoEmpresa", "Data_Base");
-    q.SQL().AddStrings({"SELECT E.UF FROM TALVO_MAT.NOTA_SAIDA NS",
-                        "  JOIN TALVO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = NS.CODIGO_EMPRESA",
-                        " WHERE NS.SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA_SAIDA"});
-    q.ParamByName("SEQUENCIAL_NOTA_SAIDA").SetAsFloat(N.Numero("SEQUENCIAL_NOTA_SAIDA"));
-    q.Open();
-    return q.FieldByName("UF").AsString();
-}
-
 // The freight's ICMS rate: the one of the freight price Q_Frete found, 0 without one.
 double AliquotaFrete(const Nota& N)
 {
@@ -209,7 +199,7 @@ void LinhaFrete(Pagina& E)
         return;
     ProximaLinha(E);
     TRDprint& P = N.P;
-    if (E.L.frete != Frete::PorEstado || EstadoEmpresa(N) != "MS") {
+    if (E.L.frete != Frete::PorEstado || E.estado != "MS") {
         P.Imp(E.linha, 11, U_NotaSaidaBlocos::kFreteCIF + FormatFloat("#,###,##0.00", frete));
         return;
     }
@@ -244,10 +234,10 @@ void Fechamento(Pagina& E)
         P.Imp(L.numero_final.linha, L.numero_final.coluna, N.NumeroFormulario());
 }
 
-void ImprimeNota(Nota& N, const Layout& L)
+void ImprimeNota(Nota& N, const Layout& L, const std::string& Estado)
 {
     N.P.OpcoesPreview.BotaoImprimir = N.P.OpcoesPreview.Preview ? Inativo : Ativo;
-    Pagina e{N, L};
+    Pagina e{N, L, 0, 0, 0, Estado};
     ImprimeCabecalhoPagina(e);
     U_ImpressaoNotaSaida::AtualizaTitulo(N);
     if (L.linha_extenso) {
@@ -382,9 +372,31 @@ Layout LayoutOestrana()
     return f;
 }
 
+// The focused note's company and, for the layout whose freight line depends on it, its state.
+struct Rota {
+    int empresa = 0;
+    std::string estado;
+};
+
+Rota RotaComEstado(void* VariavelFormulario)
+{
+    Query q("Q_Rota", "Data_Base");
+    q.SQL().AddStrings({"select ns.codigo_empresa, e.uf from talvo_mat.nota_saida ns",
+                        "  join talvo_fis.empresa e on e.codigo_empresa = ns.codigo_empresa",
+                        " where ns.sequencial_nota_saida = :sequencial_nota_saida"});
+    q.ParamByName("sequencial_nota_saida").SetAsFloat(U_NotaSaidaMircosta::NotaAtual(VariavelFormulario));
+    q.Open();
+    if (q.IsEmpty())
+        return {};
+    return {static_cast<int>(q.FieldByName("codigo_empresa").AsFloat()), q.FieldByName("uf").AsString()};
+}
+
 void Imprime(void* VariavelFormulario, const Layout& L)
 {
-    U_NotaSaidaMircosta::RotaPlantas(VariavelFormulario);
+    const Rota rota = L.frete == Frete::PorEstado
+                          ? RotaComEstado(VariavelFormulario)
+                          : Rota{U_NotaSaidaMircosta::EmpresaNotaAtual(VariavelFormulario), {}};
+    U_NotaSaidaMircosta::RotaPlantas(VariavelFormulario, rota.empresa);
     U_ImpressaoNotaSaida::Variante v;
     v.confirmacao = U_ImpressaoNotaSaida::Confirmacao::SetupIgnorado;
     v.escopo = U_ImpressaoNotaSaida::EscopoJob::PorNota;
@@ -399,7 +411,7 @@ void Imprime(void* VariavelFormulario, const Layout& L)
             P.FonteTamanhoPadrao = S20cpp;
             P.UsaGerenciadorImpr = true;
         },
-        [&L](Nota& N) { ImprimeNota(N, L); });
+        [&L, &rota](Nota& N) { ImprimeNota(N, L, rota.estado); });
 }
 
 }

@@ -160,7 +160,7 @@ const std::pair<const char*, void (*)(void*)> kFolhasUnicas[] = {{"Fenwa", U_Not
 
 }
 
-TEST_F(FenwaUlmiraTest, TwentyBodyLinesPrintAndTwentyOneStopWithNothingWrittenOrLocked)
+TEST_F(FenwaUlmiraTest, TwentyBodyLinesPrintAndTwentyOneStopWithOnlyTheTitlesWrittenAndNothingLocked)
 {
     for (const auto& [nome, layout] : kFolhasUnicas) {
         db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET SITUACAO = 'G', NOTA_SAIDA = 6613 WHERE SEQUENCIAL_NOTA_SAIDA = 6613");
@@ -172,7 +172,8 @@ TEST_F(FenwaUlmiraTest, TwentyBodyLinesPrintAndTwentyOneStopWithNothingWrittenOr
         driver.Verify();
         EXPECT_EQ(Nota(), "G6613") << nome;
         EXPECT_EQ(Sequencia(), "66000") << nome;
-        EXPECT_EQ(Titulos(), "6613-1,6613-2,6613-3,6613-4,6613-5") << nome;
+        // The titles were renumbered before the body was counted.
+        EXPECT_EQ(Titulos(), "66001-1,66001-2,66001-3,66001-4,66001-5") << nome;
         EXPECT_FALSE(DataModule_Library->Database1.InTransaction()) << nome;
         EXPECT_FALSE(P().Aberto()) << nome;
 
@@ -186,7 +187,7 @@ TEST_F(FenwaUlmiraTest, TwentyBodyLinesPrintAndTwentyOneStopWithNothingWrittenOr
     }
 }
 
-TEST_F(FenwaUlmiraTest, APreviewDisablesPrintingAndWritesNothing)
+TEST_F(FenwaUlmiraTest, APreviewDisablesPrintingAndWritesOnlyTheTitles)
 {
     for (const auto& [nome, layout] : kFolhasUnicas) {
         P().OpcoesPreview.Preview = true;
@@ -196,8 +197,8 @@ TEST_F(FenwaUlmiraTest, APreviewDisablesPrintingAndWritesNothing)
         EXPECT_EQ(P().OpcoesPreview.BotaoImprimir, platform::print::Inativo) << nome;
         EXPECT_EQ(Nota(), "G6613") << nome;
         EXPECT_EQ(Sequencia(), "66000") << nome;
-        EXPECT_EQ(Titulos(), "6613-1,6613-2,6613-3,6613-4,6613-5") << nome;
-        // The titles show the number the note would take.
+        // The titles are renumbered in the preview too, and show the number the note would take.
+        EXPECT_EQ(Titulos(), "66001-1,66001-2,66001-3,66001-4,66001-5") << nome;
         EXPECT_EQ(Texto(P(), 0, std::string(nome) == "Fenwa" ? 23 : 25, 59, 20), "             66001-1") << nome;
     }
 }

@@ -138,8 +138,9 @@ TEST_F(DemoLayoutsTest, EveryOtherFormPrintsTheDemosSuframaNote)
     };
     Abre(6801, 4);
     janela->clausula_in = "6812";
+    // The plants' forms hand the run over unless the focused note is of another company.
+    ASSERT_TRUE(janela->Q_Nota_Fiscal.Locate("SEQUENCIAL_NOTA_SAIDA", platform::text::Variant(6812)));
     for (const Caso& c : casos) {
-        // The plants' forms reach the continuous ones only through a run of another company.
         db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET SITUACAO = 'G', CODIGO_EMPRESA = 1 WHERE SEQUENCIAL_NOTA_SAIDA = 6812");
         Chave({6812});
         auto& impressora = U_Nota_Faturada_Impressao::Impressao(*janela).*c.componente;

@@ -94,6 +94,10 @@ TEST_F(ContinuoTest, FreightPrintsItsIcmsForACompanyOfMsAndTheCifSentenceElsewhe
 {
     db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET FRETE = 200, ALIQUOTA_FRETE = 12");
     db->Execute("UPDATE TALVO_VEN.PRODUTO SET TIPO_FRETE = NULL");
+    // The company state is the one of the note focused in the list.
+    db->Execute("INSERT INTO TALVO_RH.FUNCIONARIO (CODIGO_FUNCIONARIO, USERNAME, NOME) SELECT 1, USER, 'Operador' FROM DUAL");
+    janela->Q_Nota_Fiscal.Close();
+    janela->Q_Nota_Fiscal.Open();
     // The rate is the one of the freight price of the customer's town: none, none of the items'
     // freight type, one.
     const struct {
@@ -121,6 +125,28 @@ TEST_F(ContinuoTest, FreightPrintsItsIcmsForACompanyOfMsAndTheCifSentenceElsewhe
     // The Solvara form prints no freight line at all.
     Imprime(U_NotaSaidaMircostaContinuo::ImprimeNotaSaidaMircostaSolvara);
     EXPECT_EQ(Texto(0, 31, 10, 30), "");
+}
+
+// Note 501 of a company in SP prints; the list's focus is on it or on note 502 of company 1, in MS.
+TEST_F(ContinuoTest, TheFreightLineFollowsTheStateOfTheFocusedNotesCompany)
+{
+    db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET FRETE = 200, ALIQUOTA_FRETE = 12");
+    db.Insert("TALVO_FIS.EMPRESA", {{"CODIGO_EMPRESA", 7}, {"RAZAO_SOCIAL", "Mircosta Sul"}, {"UF", "SP"},
+                                    {"RAMO_ATIVIDADE", "FRIG"}});
+    db.Insert("TALVO_MAT.NOTA_SAIDA_SEQUENCIA", {{"CODIGO_EMPRESA", 7}, {"SEQUENCIA_NOTA", 700}});
+    db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET CODIGO_EMPRESA = 7 WHERE SEQUENCIAL_NOTA_SAIDA = 501");
+    db->Execute("INSERT INTO TALVO_RH.FUNCIONARIO (CODIGO_FUNCIONARIO, USERNAME, NOME) SELECT 1, USER, 'Operador' FROM DUAL");
+    janela->Q_Nota_Fiscal.Close();
+    janela->Q_Nota_Fiscal.Open();
+    const struct {
+        int foco, largura;
+        const char* texto;
+    } casos[] = {{502, 19, "Base Cálculo FRETE:"}, {501, 24, "VENDA SOB. CLAUSULA CIF."}};
+    for (const auto& c : casos) {
+        ASSERT_TRUE(janela->Q_Nota_Fiscal.Locate("SEQUENCIAL_NOTA_SAIDA", platform::text::Variant(c.foco))) << c.foco;
+        Imprime(U_NotaSaidaMircostaContinuo::ImprimeNotaSaidaMircostaContinuo);
+        EXPECT_EQ(Texto(0, 31, 11, c.largura), c.texto) << c.foco;
+    }
 }
 
 TEST_F(ContinuoTest, SolvaraTakesTwentyFourLinesAPageAndNineTitlesInTwoColumns)
