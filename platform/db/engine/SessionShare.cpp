@@ -4,9 +4,6 @@
 // autonomous writes, their rows captured: the writer's rollback writes them again,
 // and the second session's own rollback undoes them.
 
-// The pre-update hook is built into the system's SQLite; its declarations are optional.
-#define SQLITE_ENABLE_PREUPDATE_HOOK 1
-
 #include "platform/db/engine/SessionImpl.h"
 
 #include <algorithm>
