@@ -300,10 +300,10 @@ void TF_Rel_Nota_Avulsa_Certificado_Inspecao::FormShow(Component* Sender)
     LblSIF->Visible = informaSif;
     EdtSif->SetText("");
     if (informaSif) {
-        // The SIF of the note's own company, whatever company the connection is on.
+        // The SIF of the company the connection is on.
         Query sif("Q_Sif", "Data_Base");
         sif.SQL().AddStrings({" SELECT SIF ", "   FROM TALVO_FIS.EMPRESA ", "  WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA "});
-        sif.ParamByName("CODIGO_EMPRESA").SetAsFloat(nota_.CODIGO_EMPRESA);
+        sif.ParamByName("CODIGO_EMPRESA").SetValue(U_TALVO::EmpresaAtual());
         sif.Open();
         if (!sif.IsEmpty() && !sif.FieldByName("SIF").IsNull())
             EdtSif->SetText(sif.FieldByName("SIF").AsString());

@@ -68,6 +68,8 @@ TEST_F(CertificadoDemoTest, DemoNotesOnEveryForm)
         {"ex_impressao_certificado_sanitario_ravoque_alimentos", ImprimeCertificadoSanitarioRavoque, false, true},
         {"ex_impressao_certificado_sanitario_ravoque", ImprimeCertificadoSanitarioRavoque, false, true},
     };
+    // The clerk works on the notes' company, whose SIF the form offers.
+    db->Execute("BEGIN TALVO.PKG_TALVO.SET_EMPRESA(1); END;");
     void* programa = dlopen(nullptr, RTLD_NOW);
     ASSERT_NE(programa, nullptr);
     for (const Caso& c : casos) {

@@ -11,10 +11,10 @@ namespace {
 
 using FormTest = CertificadoTest;
 
-TEST_F(FormTest, ShowTakesTheNoteCompanysDefaultsAndItsSif)
+TEST_F(FormTest, ShowTakesTheNoteCompanysDefaultsAndTheCurrentCompanysSif)
 {
     db->Execute("UPDATE TALVO_VEN.PARAMETROS SET INFORMAR_NUMERO_SIF = 1");
-    // The connection stands on another company: the SIF is the note's company's.
+    // The connection stands on another company than the note's: the SIF is that company's.
     db.Insert("TALVO_FIS.EMPRESA", {{"CODIGO_EMPRESA", 2}, {"RAZAO_SOCIAL", "Outra"}, {"SIF", "9999"}});
     db->Execute("BEGIN TALVO.PKG_TALVO.SET_EMPRESA(2); END;");
     auto& f = Abre();
@@ -23,7 +23,7 @@ TEST_F(FormTest, ShowTakesTheNoteCompanysDefaultsAndItsSif)
     EXPECT_EQ(f.edVias->Value(), 3);
     EXPECT_TRUE(f.EdtSif->Visible);
     EXPECT_TRUE(f.LblSIF->Visible);
-    EXPECT_EQ(f.EdtSif->Text(), "1717");
+    EXPECT_EQ(f.EdtSif->Text(), "9999");
     EXPECT_TRUE(f.B_Imprime->Enabled);
     EXPECT_TRUE(f.Q_Verifica_Imprime_Dados.Active());
 }
