@@ -1,14 +1,15 @@
 // An item's merchandise value typed in the browser: demo invoice 94600 of a stock-moving category, found in the list
 // by its access key (it was entered before the list's period), "&Altera", "Modifica" on its
 // item whose price was never filled, 2.000,00 in "Valor Total" gives "Valor Unitário" 200,00; "&Grava" stores both.
-// Invoice 94601 of an auxiliary-quantity category shows "Quantidade Estoque" as an edit: 215 typed there is stored.
+// Under billing method M, invoice 94601 of an auxiliary-quantity category shows "Quantidade Estoque" as an edit: 215
+// typed there is stored.
 // Invoice 94700 of a category moving no stock, without orders or reports, opens its item with the quantity, price and
 // discount edits locked at 0 and "Valor Total" 350,00 open; "&Grava" stores the item so.
 // Usage: node notas_entrada_valor_total.test.js TALVO_HOST ARTEFACT_DIR
 'use strict';
 const path = require('path');
 const assert = require('assert');
-const { waitMs, until, inHostSession, sqlOf, type } = require(path.join(__dirname, '../../platform/web/e2e/host'));
+const { waitMs, until, inHostSession, sqlOf, type, run } = require(path.join(__dirname, '../../platform/web/e2e/host'));
 
 const { abreLista, abreNotaPorChave } = require('./nota_entrada_janela.js');
 const [host, artefacts] = process.argv.slice(2);
@@ -38,6 +39,11 @@ async function main() {
   assert.ok(host && artefacts, 'usage: node notas_entrada_valor_total.test.js TALVO_HOST ARTEFACT_DIR');
   await inHostSession({
     host, args: ['--sem-console', '--company', '1'], artefacts, name: 'notas_entrada_valor_total',
+    prepare: async (db) => {
+      const demo = await run(host, ['demo', '--db', db]);
+      assert.strictEqual(demo.code, 0, demo.output);
+      await sql(db, "UPDATE TALVO.CONFIG_TALVO SET CALCULO_FATURAMENTO = 'METODO_M'");
+    },
     check: async (db) => {
       assert.strictEqual(await sql(db, 'SELECT VALOR_MERCADORIA, VALOR_UNITARIO_ITEM, VALOR_TOTAL FROM TALVO_MAT.ITEM_ENTRADA '
         + 'WHERE SEQUENCIAL_ITEM_ENTRADA = 94600'), '2000,200,2000');
