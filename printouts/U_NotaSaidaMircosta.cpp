@@ -22,6 +22,9 @@ namespace {
 
 std::string Dinheiro(double Valor) { return FormatFloat("###,###,##0.00", Valor); }
 
+// Blanks in front up to the width; no trim, no cut.
+std::string PreencheEsquerda(std::string_view Texto, int Largura) { return KitImpressao::RetRec(Texto, Largura); }
+
 // What the two plants' forms place differently.
 struct Planta {
     int linha_produtor, linha_resumo, cabecalho_pauta, ultima_pauta, coluna_pauta, maximo_pauta, titulo_pauta;
@@ -164,6 +167,7 @@ Layout LayoutMircosta()
     f.coluna_valor = 135;
     f.omite_ponto = false;
     f.largura_observacao = 143;
+    f.preenche_esquerda = PreencheEsquerda;
     f.frase_frete = true;
     f.totais1 = 56;
     f.totais2 = 59;
