@@ -105,6 +105,7 @@ Layout LayoutPlanta(const Planta& L, bool Pirenda)
     f.coluna_valor = 122;
     f.omite_ponto = false;
     f.largura_observacao = 122;
+    f.preenche_esquerda = PreencheEsquerda;
     f.frase_frete = true;
     f.totais1 = Pirenda ? 43 : 39;
     f.totais2 = f.totais1 + 2;
