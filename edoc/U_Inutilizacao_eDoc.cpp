@@ -36,17 +36,18 @@ void verificaFaixa(const FaixaDigitada& Faixa, bool SemEmitente)
 
 void validaException(const std::string& Resposta)
 {
+    // "REJEICAO" as written, "Rejeição" in any letter case.
     const std::string maiusculas = platform::text::UpperCase(Resposta);
-    bool rejeitada = false;
-    for (const char* palavra : {"REJEICAO", "REJEIÇÃO", "REJEIçãO"})
-        rejeitada = rejeitada || maiusculas.find(palavra) != std::string::npos;
+    const bool rejeitada = Resposta.find("REJEICAO") != std::string::npos ||
+                           maiusculas.find("REJEIÇÃO") != std::string::npos ||
+                           maiusculas.find("REJEIçãO") != std::string::npos;
     if (Resposta.find("|102|") != std::string::npos && Resposta.find("EXCEPTION") == std::string::npos && !rejeitada)
         return;
+    // Up to and including each of the first two commas is removed; a comma that is not there removes nothing.
     std::string resto = Resposta;
-    for (int campo = 0; campo < 2; ++campo) {
-        const auto virgula = resto.find(',');
-        resto = virgula == std::string::npos ? std::string() : resto.substr(virgula + 1);
-    }
+    for (int campo = 0; campo < 2; ++campo)
+        if (const auto virgula = resto.find(','); virgula != std::string::npos)
+            resto = resto.substr(virgula + 1);
     throw std::runtime_error(resto);
 }
 

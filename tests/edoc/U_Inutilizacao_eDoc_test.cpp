@@ -10,10 +10,13 @@ using namespace platform::ui;
 TEST(InutilizacaoRegras, OnlyAGrantedAnswerPassesAndARefusalShowsTheTextAfterItsSecondComma)
 {
     EXPECT_NO_THROW(U_Inutilizacao_eDoc::validaException("135260000012345|102|OK,Inutilização de número homologado"));
+    // Only the capitals "REJEICAO" refuse without the accents.
+    EXPECT_NO_THROW(U_Inutilizacao_eDoc::validaException("135260000012345|102|OK,rejeicao anterior sanada"));
     for (const auto& [resposta, erro] : std::vector<std::pair<std::string, std::string>>{
              {"EXCEPTION,EspdManNFeException,Série inválida", "Série inválida"},
              {"1352|563|Rejeicao,Já existe pedido,Faixa já inutilizada", "Faixa já inutilizada"},
-             {"1352|102|REJEIÇÃO: faixa já inutilizada", ""},
+             {"1352|102|REJEIÇÃO: faixa já inutilizada", "1352|102|REJEIÇÃO: faixa já inutilizada"},
+             {"1352|102|rejeição, faixa já inutilizada", " faixa já inutilizada"},
              {"OK,Recebido,sem código de homologação", "sem código de homologação"}}) {
         try {
             U_Inutilizacao_eDoc::validaException(resposta);
