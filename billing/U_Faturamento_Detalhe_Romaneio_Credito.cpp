@@ -249,8 +249,8 @@ void TF_Faturamento_Detalhe_Romaneio::ExibeLimitesCliente()
 
 bool TF_Faturamento_Detalhe_Romaneio::UltrapassouLimiteCreditoCliente(double Pendente)
 {
-    const bool replicado = !vUtilizaLimiteCreditoRpl.IsNull() && vUtilizaLimiteCreditoRpl.AsInteger() == 1;
-    if (!Q_Credito_Cliente.Active() || !replicado)
+    const bool direto = !vUtilizaLimiteCreditoRpl.IsNull() && vUtilizaLimiteCreditoRpl.AsInteger() == 0;
+    if (!Q_Credito_Cliente.Active() || direto)
         AbreCreditoCliente();
     if (!Q_Credito_Cliente.Active() || Q_Credito_Cliente.IsEmpty())
         return false;
