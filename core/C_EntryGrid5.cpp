@@ -65,6 +65,22 @@ TF_EntryGrid5::TF_EntryGrid5(Component* AOwner, std::string AName) : Form(AOwner
 
     siLang_F_EntryGrid5 = new Translator(this, "siLang_F_EntryGrid5");
     siLang_F_EntryGrid5->AddString("IDS_0", {"Listagem ", "Listado", "Report"});
+    const struct {
+        std::vector<Component*> controles;
+        std::vector<std::string> textos;
+    } legendas[] = {
+        {{B_Novo, Novo1}, {"&Novo", "&Nuevo", "&New"}},
+        {{B_Altera, Altera1}, {"&Altera", "&Modifica", "&Change"}},
+        {{B_Exclui, Exclui1}, {"&Exclui", "&Borra", "&Delete"}},
+        {{B_Localiza}, {"&Localiza", "&Localiza", "&Find"}},
+        {{B_Pesquisa_Principal}, {"&Pesquisa", "&Busca", "&Search"}},
+        {{B_Filtro, Filtro1}, {"&Filtro", "&Filtro", "&Filter"}},
+        {{B_Print, Imprime1}, {"&Imprime", "&Imprime", "&Print"}},
+        {{B_Sair, Sair1}, {"&Sair", "&Salir", "&Exit"}},
+    };
+    for (const auto& legenda : legendas)
+        for (Component* controle : legenda.controles)
+            siLang_F_EntryGrid5->AddCaption(controle, legenda.textos);
 
     MainTable.SetCachedUpdates(true);
     MainTable.UpdateObject = &UPD_MainTable;
