@@ -550,7 +550,7 @@ void TF_LiberacaoPrecoDetalhe::Pesquisar(const Pesquisa& P)
 void TF_LiberacaoPrecoDetalhe::SpeedButton2Click(Component*)
 {
     Pesquisar({DBEdit3,
-               "SELECT E.CODIGO_ENTIDADE \"Código\", E.FANTASIA \"Nome Fantasia\" FROM TALVO_VEN.ENTIDADE E "
+               "SELECT E.CODIGO_ENTIDADE \"Código\", E.FANTASIA \"Nome Fantasia\" FROM TALVO_VEN.V_ENTIDADE E "
                "JOIN TALVO_FIN.REPRESENTANTE R ON R.ID_ENTIDADE = E.ID_ENTIDADE",
                1, 2, 3, "CODIGO_ENTIDADE_REPRESENTANTE", &TF_LiberacaoPrecoDetalhe::DBEdit3Exit});
 }
