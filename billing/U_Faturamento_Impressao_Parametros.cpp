@@ -148,14 +148,14 @@ void TF_Faturamento_Impressao_Parametros::B_OKClick(Component*)
     if (Romaneio_Inicial->Value() > Romaneio_Final->Value())
         Recusa("Romaneio inicial não pode ser maior que o final !", MsgDlgType::Error, Romaneio_Inicial);
     if (boleto_1->Visible && Metodo_Impressao == "M" && boleto_1->Value() == 0)
-        Recusa("Digite o número do primeiro boleto!", MsgDlgType::Error, boleto_1);
+        Recusa("Digite o número do primeiro boleto!", MsgDlgType::Error, nullptr);
     if (boleto_1->Visible && boleto_1->Value() != boleto_2->Value()) {
         boleto_1->SetText("");
         boleto_2->SetText("");
         Recusa("Número do boleto não confere! Digite novamente!", MsgDlgType::Warning, boleto_1);
     }
     if (CurrencyEdit1->Visible && Metodo_Impressao == "L" && CurrencyEdit1->Value() == 0)
-        Recusa("Na Impressão a Laser não é permitido o banco 0!", MsgDlgType::Error, CurrencyEdit1);
+        Recusa("Na Impressão a Laser não é permitido o banco 0!", MsgDlgType::Error, nullptr);
     Banco = CurrencyEdit1->Value();
     ModalResult = mrOk;
 }
