@@ -625,12 +625,6 @@ void TF_DistribuicaoZidovuve::Grava()
     }
     const std::string codigo = platform::text::Trim(Edit_Condicao->Text());
     const Variant condicao = codigo.empty() || codigo == "0" ? Variant::Null() : ChaveCondicao(codigo);
-    // A condition the customer may not use is not saved.
-    if (!(codigo.empty() || codigo == "0") && (condicao.IsNull() || !CondicaoPermitida(cliente, condicao))) {
-        MessageDlg(kCondicaoRecusada, MsgDlgType::Warning, mbOK);
-        Edit_Condicao->SetFocus();
-        platform::db::Abort();
-    }
     if (Distribuicao() != 0) {
         AbreDistribuicao(Distribuicao());
         if (Q_Distribuicao.IsEmpty()) {

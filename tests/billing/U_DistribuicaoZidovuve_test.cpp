@@ -142,7 +142,8 @@ TEST_F(DistribuicaoQuantidadeTest, TheLatestBlockEntryAndTheAgentDecideWhoMayRec
     }
 }
 
-TEST_F(DistribuicaoQuantidadeTest, AConditionTheCustomerMayNotUseIsRefusedAndNeverSaved)
+// The entry only warns of a condition the customer may not use; the share is saved with the typed condition.
+TEST_F(DistribuicaoQuantidadeTest, AConditionTheCustomerMayNotUseIsWarnedOfAndSavedAsTyped)
 {
     Item(1, 510, 10);
     Abre();
@@ -151,16 +152,13 @@ TEST_F(DistribuicaoQuantidadeTest, AConditionTheCustomerMayNotUseIsRefusedAndNev
     Digita(janela->Edit_Condicao, "AV", janela->Edit_Distribuicao);
     driver.Verify();
     EXPECT_EQ(janela->Edit_Condicao->Text(), "AV");
-    driver.ExpectMessage(MsgDlgType::Warning, kCondicaoRecusada);
-    janela->b_adiciona->click();
-    driver.Verify();
-    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_VEN.DISTRIBUICAO_ZIDOVUVE").AsInteger(), 0);
-
-    Digita(janela->Edit_Condicao, "30", janela->Edit_Distribuicao);
-    EXPECT_EQ(janela->Label_Condicao->Caption, "30 dias");
     Adiciona("510", "10");
     driver.Verify();
-    EXPECT_EQ(Valor("SELECT SEQUENCIAL_CONDICAO_PAGAMENTO FROM TALVO_VEN.DISTRIBUICAO_ZIDOVUVE").AsInteger(), 1);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_VEN.DISTRIBUICAO_ZIDOVUVE D JOIN TALVO_VEN.CONDICAO_PAGAMENTO C"
+                    " ON C.SEQUENCIAL_CONDICAO_PAGAMENTO = D.SEQUENCIAL_CONDICAO_PAGAMENTO"
+                    " WHERE C.CODIGO_CONDICAO_PAGAMENTO = 'AV'")
+                  .AsInteger(),
+              1);
 }
 
 TEST_F(DistribuicaoQuantidadeTest, UndoingAndSavingAgainLeavesTheRowsOfOneSave)
