@@ -124,7 +124,7 @@ TF_Inutilizacao_eDoc::TF_Inutilizacao_eDoc(Component* AOwner, TF_eDoc& Console)
                           "   AND I.NUMERO_PROTOCOLO IS NOT NULL",
                           "   AND (:TIPO = 0 OR I.SERIE = (SELECT P.SERIE_NFSE FROM TALVO_VEN.PARAMETROS P",
                           "                                 WHERE P.CODIGO_EMPRESA = I.CODIGO_EMPRESA))",
-                          " ORDER BY I.DATA_CRIACAO DESC, I.ID_INUTILIZACAO_NFE DESC"})
+                          " ORDER BY I.DATA_CRIACAO DESC"})
         Q_Inutilizacoes.SQL().Add(l);
 }
 
