@@ -34,20 +34,23 @@ void verificaFaixa(const FaixaDigitada& Faixa, bool SemEmitente)
         recusa("O Campo motivo deve ser preenchido e ter mais de 15 caracteres!", MsgDlgType::Error);
 }
 
-void validaException(const std::string& Resposta)
+void validaException(const std::string& Resposta, LeituraRecusa Leitura)
 {
-    // "REJEICAO" as written, "Rejeição" in any letter case.
+    const bool cte = Leitura == LeituraRecusa::CTe;
     const std::string maiusculas = platform::text::UpperCase(Resposta);
-    const bool rejeitada = Resposta.find("REJEICAO") != std::string::npos ||
+    const bool rejeitada = (cte ? maiusculas : Resposta).find("REJEICAO") != std::string::npos ||
                            maiusculas.find("REJEIÇÃO") != std::string::npos ||
                            maiusculas.find("REJEIçãO") != std::string::npos;
     if (Resposta.find("|102|") != std::string::npos && Resposta.find("EXCEPTION") == std::string::npos && !rejeitada)
         return;
-    // Up to and including each of the first two commas is removed; a comma that is not there removes nothing.
     std::string resto = Resposta;
-    for (int campo = 0; campo < 2; ++campo)
-        if (const auto virgula = resto.find(','); virgula != std::string::npos)
+    for (int campo = 0; campo < 2; ++campo) {
+        const auto virgula = resto.find(',');
+        if (virgula != std::string::npos)
             resto = resto.substr(virgula + 1);
+        else if (cte)
+            resto.clear();
+    }
     throw std::runtime_error(resto);
 }
 

@@ -41,9 +41,12 @@ struct FaixaDigitada {
 };
 // Each refusal is its message and a silent abort; SemEmitente adds the emitter's check.
 void verificaFaixa(const FaixaDigitada& Faixa, bool SemEmitente);
-// Accepted only with "|102|" and without "EXCEPTION" or a rejection word; otherwise raises the
-// answer past its first two comma-separated fields.
-void validaException(const std::string& Resposta);
+// Accepted only with "|102|" and without "EXCEPTION" or a rejection word; otherwise raises the answer past
+// its first two commas. The NF-e dialog counts "REJEICAO" only in capitals, and a comma that is not there
+// removes nothing; the CT-e dialog counts it in any letter case and raises the answer without its first two
+// comma-separated fields.
+enum class LeituraRecusa { NFe, CTe };
+void validaException(const std::string& Resposta, LeituraRecusa Leitura = LeituraRecusa::NFe);
 
 struct Retorno {
     std::string protocolo;

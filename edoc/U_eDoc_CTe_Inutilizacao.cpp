@@ -23,7 +23,7 @@ namespace U_eDoc_CTe_Inutilizacao {
 
 Resultado lerRetorno(const std::string& Resposta)
 {
-    U_Inutilizacao_eDoc::validaException(Resposta);
+    U_Inutilizacao_eDoc::validaException(Resposta, U_Inutilizacao_eDoc::LeituraRecusa::CTe);
     std::string texto = platform::text::Trim(Resposta);
     for (char& c : texto)
         if (c == '|' || c == ';')

@@ -11,6 +11,8 @@ using EDocCertificadosTest = EDocTest;
 // "Certificados" on the demo's authorised note 80601: the print-parameter form on that note.
 TEST_F(EDocCertificadosTest, CertificadosOpensThePrintFormOnTheSelectedNote)
 {
+    // The SIF offered is the one of the company the connection is on: the note's.
+    db->Execute("BEGIN TALVO.PKG_TALVO.SET_EMPRESA(1); END;");
     const Owned<TF_eDoc> f(Create<TF_eDoc>(nullptr));
     bool mostrado = false;
     driver.OnModal("F_eDoc", [&](Form&) {
