@@ -536,31 +536,17 @@ void TF_Banco_Detalhe::B_ExcluiTipoClick(Component*)
     }
     const Variant id = Q_TipoCodBar.FieldByName("ID_TIPO_CODBAR").AsVariant();
     const Variant campos = U_TALVO::RetornaCampo("TALVO_FIN.CONFIG_BOLETO", "COUNT(1)", "ID_TIPO_CODBAR", "", id);
-    const bool temCampos = !campos.IsNull() && campos.AsFloat() > 0;
-    // One question, one transaction: the rows go with their type or not at all.
-    const bool confirma = temCampos
-        ? MessageBox("Existem registros de campos para esse tipo de CodBar.\nDeseja excluir eles para poder continuar?",
-                     ".:: Confirmação ::.", MB_YESNO | MB_ICONQUESTION)
-            == IDYES
-        : MessageDlg(C_DetailGrid2::kPerguntaExcluir, MsgDlgType::Confirmation, mbYesNo) == mrYes;
-    if (!confirma)
-        return;
-    {
-        platform::db::Transaction transacao(Q_TipoCodBar.GetDatabase());
+    if (!campos.IsNull() && campos.AsFloat() > 0) {
+        if (MessageBox("Existem registros de campos para esse tipo de CodBar.\nDeseja excluir eles para poder continuar?",
+                       ".:: Confirmação ::.", MB_YESNO | MB_ICONQUESTION)
+            != IDYES)
+            return;
         platform::db::Query exclui("Q_ExcluiCampos", "Data_Base");
         exclui.SQL().Add("DELETE FROM TALVO_FIN.CONFIG_BOLETO WHERE ID_TIPO_CODBAR = :ID_TIPO_CODBAR");
         exclui.ParamByName("ID_TIPO_CODBAR").SetValue(id);
         exclui.ExecSQL();
-        try {
-            Q_TipoCodBar.Delete();
-            Q_TipoCodBar.ApplyUpdates();
-            transacao.Commit();
-        } catch (...) {
-            Q_TipoCodBar.CancelUpdates();
-            throw;
-        }
     }
-    Q_TipoCodBar.CommitUpdates();
+    F_TipoCodBar->ExcluiRegistro(Q_TipoCodBar);
     if (MainTable->State() == DatasetState::Browse)
         MainTable->Edit();
 }

@@ -321,15 +321,25 @@ TEST_F(BancoTest, EveryFieldOfTheRecordAndTheYearDialogCarriesItsCaption)
     driver.Verify();
 }
 
-TEST_F(BancoTest, DeletingATypeWithFieldRowsAsksOnceAndTakesTheRowsWithIt)
+TEST_F(BancoTest, DeletingATypeWithFieldRowsDeletesTheRowsOnTheFirstYesAndTheTypeOnlyOnItsOwnQuestion)
 {
     db.Insert("TALVO_FIN.TIPO_CODBAR", {{"ID_TIPO_CODBAR", 101}, {"CODIGO_BANCO", 237}, {"DESCRICAO", "Boleto"}});
-    db.Insert("TALVO_FIN.CONFIG_BOLETO", {{"SEQUENCIAL_CONFIG_BOLETO", 1}, {"ID_TIPO_CODBAR", 101}, {"NOME_CAMPO", "MOEDA"}});
     ASSERT_TRUE(banco->Q_Banco.Locate("CODIGO_BANCO", 237.0));
     const char* pergunta = "Existem registros de campos para esse tipo de CodBar.\nDeseja excluir eles para poder continuar?";
-    for (const int resposta : {mrNo, mrYes}) {
+    struct Caso {
+        int campos;
+        int tipo;
+        double tiposRestantes;
+        double camposRestantes;
+    };
+    // tipo 0: the type's own question is never asked.
+    for (const Caso c : {Caso{mrNo, 0, 1, 1}, Caso{mrYes, mrNo, 1, 0}, Caso{mrYes, mrYes, 0, 0}}) {
+        db->Execute("DELETE FROM TALVO_FIN.CONFIG_BOLETO");
+        db.Insert("TALVO_FIN.CONFIG_BOLETO", {{"SEQUENCIAL_CONFIG_BOLETO", 1}, {"ID_TIPO_CODBAR", 101}, {"NOME_CAMPO", "MOEDA"}});
         ScriptedDriver driver;
-        driver.ExpectMessage(MsgDlgType::Confirmation, pergunta, resposta);
+        driver.ExpectMessage(MsgDlgType::Confirmation, pergunta, c.campos);
+        if (c.tipo)
+            driver.ExpectMessage(MsgDlgType::Confirmation, C_DetailGrid2::kPerguntaExcluir, c.tipo);
         driver.OnModal("F_Banco_Detalhe", [](Form& form) {
             auto& detalhe = dynamic_cast<TF_Banco_Detalhe&>(form);
             detalhe.B_ExcluiTipo->click();
@@ -338,9 +348,8 @@ TEST_F(BancoTest, DeletingATypeWithFieldRowsAsksOnceAndTakesTheRowsWithIt)
         });
         banco->B_Altera->click();
         driver.Verify();
-        const double restantes = resposta == mrNo ? 1 : 0;
-        EXPECT_EQ(Numero("SELECT COUNT(1) FROM TALVO_FIN.TIPO_CODBAR"), restantes);
-        EXPECT_EQ(Numero("SELECT COUNT(1) FROM TALVO_FIN.CONFIG_BOLETO"), restantes);
+        EXPECT_EQ(Numero("SELECT COUNT(1) FROM TALVO_FIN.TIPO_CODBAR"), c.tiposRestantes) << c.campos << c.tipo;
+        EXPECT_EQ(Numero("SELECT COUNT(1) FROM TALVO_FIN.CONFIG_BOLETO"), c.camposRestantes) << c.campos << c.tipo;
     }
 }
 
