@@ -300,12 +300,11 @@ int ContaLinhas(Formulario& E)
 void AbreNcm(Formulario& E)
 {
     Query q("Q_Ncm", "Data_Base");
-    q.SQL().SetStrings(std::vector<std::string>{Sql(E.L, "DISTINCT CF.ID_CLASSIFICACAO_FISCAL CODIGO_CLASSIFICACAO,"),
+    q.SQL().SetStrings(std::vector<std::string>{Sql(E.L, "DISTINCT CF.CODIGO_CLASSIFICACAO CODIGO_CLASSIFICACAO,"),
                         "       CF.CODIGO_NCM CLASSIFICACAO_FISCAL",
                         "  FROM TALVO_FIS.CLASSIFICACAO_FISCAL CF, TALVO_VEN.PRODUTO P, TALVO_VEN.ITEM_SAIDA_PRODUTO NS",
                         " WHERE CF.ID_CLASSIFICACAO_FISCAL = P.ID_CLASSIFICACAO_FISCAL",
-                        "   AND P.SEQUENCIAL_PRODUTO = NS.SEQUENCIAL_PRODUTO AND NS.SEQUENCIAL_NOTA_SAIDA = :SEQ_NOTA",
-                        " ORDER BY 1"});
+                        "   AND P.SEQUENCIAL_PRODUTO = NS.SEQUENCIAL_PRODUTO AND NS.SEQUENCIAL_NOTA_SAIDA = :SEQ_NOTA"});
     q.ParamByName("SEQ_NOTA").SetAsFloat(E.N.Numero("SEQUENCIAL_NOTA_SAIDA"));
     q.Open();
     for (q.First(); !q.Eof(); q.Next())

@@ -25,6 +25,7 @@ protected:
         db->Execute("UPDATE TALVO_FIN.CLIENTE SET CIDADE = 'SAO PAULO'");
         db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET SELO_FISCAL = 'SF-' || SEQUENCIAL_NOTA_SAIDA,"
                     " OBSERVACOES_CORPO = 'Mercadoria resfriada entre 0 e 7 graus, transportar em veiculo refrigerado'");
+        db->Execute("UPDATE TALVO_FIS.CLASSIFICACAO_FISCAL SET CODIGO_CLASSIFICACAO = 'C1' WHERE ID_CLASSIFICACAO_FISCAL = 1");
         for (int item : {1, 2, 3})
             db.Insert("TALVO_VEN.ITEM_SAIDA_PRODUTO_LOTE", {{"ID_ITEM_SAIDA_PRODUTO_LOTE", item}, {"ID_ITEM_SAIDA_PRODUTO", item},
                                                             {"ID_LOTE", "L1"}, {"PESO", 10.5 * item}});

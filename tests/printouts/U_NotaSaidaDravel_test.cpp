@@ -251,7 +251,7 @@ TEST_F(DravelTest, AForeignRecipientGetsTheContractTheOrderTextAndTheExchangeRat
     EXPECT_EQ(Texto(0, 51, 2, 73), std::string(73, '.'));
     EXPECT_EQ(Texto(0, 52, 2, 10), "fim!");
     EXPECT_EQ(Texto(0, 53, 2, 24), "COTACAO DOLAR R$5,123");
-    EXPECT_EQ(Texto(0, 59, 2, 12), "1-0201.30.00") << "the NCM pairs follow line 58";
+    EXPECT_EQ(Texto(0, 59, 2, 13), "C1-0201.30.00") << "the NCM pairs follow line 58";
 }
 
 

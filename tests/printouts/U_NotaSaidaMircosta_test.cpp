@@ -83,7 +83,8 @@ protected:
         db->Execute("UPDATE TALVO.CONFIG_TALVO SET TABELA_PAUTA = 7");
         db->Execute("DELETE FROM TALVO_VEN.ITEM_SAIDA_PRODUTO WHERE SEQUENCIAL_NOTA_SAIDA = 501");
         for (int i = 1; i <= n; ++i) {
-            db.Insert("TALVO_FIS.CLASSIFICACAO_FISCAL", {{"ID_CLASSIFICACAO_FISCAL", 10 + i}, {"CODIGO_NCM", "0201.30." + std::to_string(10 + i)}});
+            db.Insert("TALVO_FIS.CLASSIFICACAO_FISCAL", {{"ID_CLASSIFICACAO_FISCAL", 10 + i}, {"CODIGO_CLASSIFICACAO", "K" + std::to_string(i)},
+                                                         {"CODIGO_NCM", "0201.30." + std::to_string(10 + i)}});
             db.Insert("TALVO_VEN.PRODUTO", {{"SEQUENCIAL_PRODUTO", 3000 + i}, {"CODIGO_PRODUTO", 300 + i},
                                             {"DESCRICAO_FATURAMENTO", "Corte " + std::to_string(i)},
                                             {"CODIGO_UNIDADE_MEDIDA", "KG"}, {"ID_CLASSIFICACAO_FISCAL", 10 + i}});
@@ -221,8 +222,8 @@ TEST_F(FolhaUnicaTest, GuidelinePricesListTwelveAndClassificationsEight)
     EXPECT_EQ(Texto(0, 74, 2, 7), "    301");
     EXPECT_EQ(Texto(0, 77, 50, 7), "    312");
     EXPECT_EQ(Texto(0, 74, 74, 7), "");
-    EXPECT_EQ(Texto(0, 77, 84, 13), "11-0201.30.11");
-    EXPECT_EQ(Texto(0, 78, 132, 13), "18-0201.30.18");
+    EXPECT_EQ(Texto(0, 77, 84, 13), "K1-0201.30.11");
+    EXPECT_EQ(Texto(0, 78, 132, 13), "K8-0201.30.18");
     EXPECT_EQ(Texto(0, 79, 84, 5), "");
 
     // A valid SUFRAMA benefit prints its line instead, and no rates on the items.
