@@ -137,33 +137,29 @@ void TF_Titulo_Receber_Novo_Detalhe::B_EnviarAprovacaoClick(Component*)
         return;
     const double chave = q.FieldByName("CHAVE").AsFloat();
     try {
-        const auto relatorio =
-            envia ? Lista.RelatorioTitulo(chave, platform::text::DateOf(U_TALVO::DataHoraServidor())) : std::nullopt;
-        platform::db::Transaction transacao(Lista.Q_Titulo_Receber.GetDatabase());
         Query bloco(nullptr, "Q_EnviaAprovacao", "Data_Base");
         bloco.SQL().AddStrings({"BEGIN",
                                 "  UPDATE TALVO_FIN.TITULO_RECEBER SET SITUACAO_APROVACAO = :SITUACAO,",
                                 "         DATA_APROVACAO = NULL, USUARIO_APROVACAO = NULL",
                                 "   WHERE SEQUENCIAL_TITULO_RECEBER = :SEQUENCIAL_TITULO_RECEBER;",
+                                "  COMMIT;",
                                 "END;"});
         bloco.ParamByName("SITUACAO").SetAsString(envia ? "N" : "P");
         bloco.ParamByName("SEQUENCIAL_TITULO_RECEBER").SetAsFloat(chave);
         bloco.ExecSQL();
-        if (relatorio)
-            Lista.GravaAnexo(chave, relatorio->first, relatorio->second);
-        transacao.Commit();
+        if (envia)
+            Lista.GeraRelatorio(chave, platform::text::DateOf(U_TALVO::DataHoraServidor()), 1);
+        B_EnviarAprovacao->Caption = envia ? kRetornar : kEnviar;
+        B_EnviarAprovacao->Hint = envia ? kDicaRetornar : kDicaEnviar;
+        q.FieldByName("SITUACAO_APROVACAO").SetAsString(envia ? "N" : "P");
+        q.FieldByName("DESCRICAO_SITUACAO_APROVACAO").SetAsString(envia ? "Aguardando Aprovação" : "Pendente");
+        q.FieldByName("USUARIO_APROVA").Clear();
+        q.FieldByName("DATA_APROVA").Clear();
+        q.FieldByName("SITUACAO_APROVA").SetAsString(envia ? "N" : "P");
+        PintaSituacaoAprovacao();
+        HabilitaCamposTitulo(!envia);
     } catch (const std::exception& e) {
         MessageDlg(std::string("Falha ao enviar o Título à Receber para Aprovação. Erro: ") + e.what(), MsgDlgType::Error,
                    mbOK);
-        return;
     }
-    B_EnviarAprovacao->Caption = envia ? kRetornar : kEnviar;
-    B_EnviarAprovacao->Hint = envia ? kDicaRetornar : kDicaEnviar;
-    q.FieldByName("SITUACAO_APROVACAO").SetAsString(envia ? "N" : "P");
-    q.FieldByName("DESCRICAO_SITUACAO_APROVACAO").SetAsString(envia ? "Aguardando Aprovação" : "Pendente");
-    q.FieldByName("USUARIO_APROVA").Clear();
-    q.FieldByName("DATA_APROVA").Clear();
-    q.FieldByName("SITUACAO_APROVA").SetAsString(envia ? "N" : "P");
-    PintaSituacaoAprovacao();
-    HabilitaCamposTitulo(!envia);
 }

@@ -2042,7 +2042,7 @@ TEST_F(AprovacaoTest, AnApprovedTitleIsTakenBackAndARejectedOneShowsItsRejection
     EXPECT_EQ(Situacao(), "R") << "No changes nothing";
 }
 
-TEST_F(AprovacaoTest, RefusalsComeBeforeAnyQuestionAndAFailureChangesNothing)
+TEST_F(AprovacaoTest, RefusalsComeBeforeAnyQuestionAndAFailedReportLeavesTheCommittedStateBehindTheOldForm)
 {
     Abre([&] {
         d().NO_Update = true;
@@ -2057,7 +2057,7 @@ TEST_F(AprovacaoTest, RefusalsComeBeforeAnyQuestionAndAFailureChangesNothing)
         EXPECT_EQ(d().B_EnviarAprovacao->Caption, "Enviar Aprovação");
         EXPECT_TRUE(Editavel(d().DBE_Cliente));
     });
-    EXPECT_EQ(Situacao(), "P") << "the state waits for the report's attachment";
+    EXPECT_EQ(Situacao(), "N") << "the state is committed before the report fails; the form keeps the old one";
     db->Execute("UPDATE TALVO_FIN.TITULO_RECEBER SET DATA_BAIXA = SYSDATE");
     Lista().B_PesquisaClick(Lista().B_Pesquisa);
     Situacoes(true, true, true);
