@@ -302,9 +302,7 @@ std::string CPFCGCSacado(const TgbPessoa& sacado)
 std::string RuaSacado(const TgbPessoa& sacado)
 {
     const TgbEndereco& e = sacado.Endereco;
-    // A street read whole (number included) takes no separator for an empty number.
-    return platform::text::UpperCase(e.Rua + (e.Numero.empty() ? "" : ", " + e.Numero) +
-                                     (e.Complemento.empty() ? "" : "   " + e.Complemento));
+    return platform::text::UpperCase(e.Rua + ", " + e.Numero + "   " + e.Complemento);
 }
 
 std::string CidadeSacado(const TgbPessoa& sacado)

@@ -64,20 +64,23 @@ TEST(GeneralSlipForm, FillsTheBlocksFromTheTitle)
     EXPECT_EQ(boleto.Titulo, " Cobrança - 1234/1  BRADESCO S.A. - Sacado: Açougue São José");
 }
 
-TEST(GeneralSlipForm, PayerLinesShowTheStoredDocumentAndStreetAsTheCustomerKnowsThem)
+TEST(GeneralSlipForm, PayerLinesShowTheStoredDocumentAndStreetNumberAndComplementWithTheirSeparators)
 {
-    struct Case { const char* documento; const char* rua; const char* numero; const char* cnpj; const char* linha; };
+    struct Case {
+        const char* documento; const char* rua; const char* numero; const char* complemento; const char* cnpj;
+        const char* linha;
+    };
     const Case cases[] = {
         // a company's number as the receivable fills it: 15 digits, the first a padding zero
-        {"061222333000107", "Rua das Palmeiras 820", "", "CNPJ: 61.222.333/0001-07", "RUA DAS PALMEIRAS 820"},
-        {"12345678000195", "Rua das Palmeiras", "820", "CNPJ: 12.345.678/0001-95", "RUA DAS PALMEIRAS, 820"},
+        {"061222333000107", "Rua das Palmeiras 820", "", "", "CNPJ: 61.222.333/0001-07", "RUA DAS PALMEIRAS 820,    "},
+        {"12345678000195", "Rua das Palmeiras", "820", "sala 4", "CNPJ: 12.345.678/0001-95", "RUA DAS PALMEIRAS, 820   SALA 4"},
     };
     for (const auto& c : cases) {
         TgbTitulo t = Titulo237();
         t.Sacado.NumeroCPFCGC = c.documento;
         t.Sacado.Endereco.Rua = c.rua;
         t.Sacado.Endereco.Numero = c.numero;
-        t.Sacado.Endereco.Complemento = "";
+        t.Sacado.Endereco.Complemento = c.complemento;
         gbBoleto5::TBoleto boleto;
         gbBoleto5::PrepararBoleto(t, boleto);
         EXPECT_EQ(boleto.Item("txtSacadoCPFCGC3").text, c.cnpj) << c.documento;
