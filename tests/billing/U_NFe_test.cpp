@@ -96,9 +96,14 @@ TEST_F(NFeTest, HomologationNumbersTheNotesFromTheFirstNumberAndProductionKeepsT
         EXPECT_NE(bytes.find(numero), std::string::npos) << numero;
 
     std::filesystem::remove(homologacao[0]);
-    db->Execute("UPDATE TALVO_VEN.PARAMETROS SET IDENTIFICACAO_AMBIENTE_NFE = 1");
-    driver.ExpectMessage(MsgDlgType::Information, Sucesso("NFe_101-103_OPERADOR_05032024140709(Romaneio_40).txt"));
-    EXPECT_EQ(Gera({501, 502, 503}, 120).size(), 1u);
+    // Production, and an environment never set, keep the notes' own numbers.
+    for (const char* ambiente : {"1", "NULL"}) {
+        db->Execute(std::string("UPDATE TALVO_VEN.PARAMETROS SET IDENTIFICACAO_AMBIENTE_NFE = ") + ambiente);
+        driver.ExpectMessage(MsgDlgType::Information, Sucesso("NFe_101-103_OPERADOR_05032024140709(Romaneio_40).txt"));
+        const auto arquivos = Gera({501, 502, 503}, 120);
+        ASSERT_EQ(arquivos.size(), 1u) << ambiente;
+        std::filesystem::remove(arquivos[0]);
+    }
     driver.Verify();
 }
 
