@@ -248,12 +248,16 @@ TNotaFaturadaImpressao::TNotaFaturadaImpressao(platform::component::Component* A
          " WHERE I.SEQUENCIAL_NOTA_SAIDA = :sequencial_nota_saida) L",
          " ORDER BY L.CODIGO_PRODUTO"});
     sql_Item_Nota_MetodoC = Q_Item_Nota_MetodoC.SQL().Text();
-    // The ICMS group of an item for the destination's state (the rural property's when the
-    // note has one) and the note's category.
+    // The fiscal data of an item come from the product of the same material in boxes of one (the
+    // item's own product when it is that one or has none); its ICMS group is the one for the
+    // destination's state (the rural property's when the note has one) and the note's category.
     const std::string grupo =
+        "  JOIN TALVO_VEN.PRODUTO PF ON PF.SEQUENCIAL_PRODUTO = NVL((SELECT MIN(X.SEQUENCIAL_PRODUTO)"
+        "     FROM TALVO_VEN.PRODUTO X WHERE X.CODIGO_MATERIAL = P.CODIGO_MATERIAL AND X.QUANTIDADE_CAIXA = 1),"
+        "     P.SEQUENCIAL_PRODUTO)"
         "  LEFT JOIN TALVO_AGR.PROPRIEDADE_RURAL PR ON PR.ID_PROPRIEDADE_RURAL = N.ID_PROPRIEDADE_RURAL"
         "  LEFT JOIN TALVO_MAT.ESTADO E ON E.UF = NVL(PR.UF, C.UF)"
-        "  LEFT JOIN TALVO_VEN.ITEM_GRUPO_ICMS G ON G.SEQUENCIAL_GRUPO_ICMS = P.SEQUENCIAL_GRUPO_ICMS"
+        "  LEFT JOIN TALVO_VEN.ITEM_GRUPO_ICMS G ON G.SEQUENCIAL_GRUPO_ICMS = PF.SEQUENCIAL_GRUPO_ICMS"
         "   AND G.SEQUENCIAL_CATEGORIA_PEDIDO = N.SEQUENCIAL_CATEGORIA_PEDIDO AND G.DESTINO = E.CODIGO_REGIAO_UF";
     const std::string textoPedido = " NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL,";
     // The ICMS group's substitution data, which only the item rows carry.
@@ -286,8 +290,8 @@ TNotaFaturadaImpressao::TNotaFaturadaImpressao(platform::component::Component* A
          "  JOIN TALVO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = N.CODIGO_CLIENTE",
          "  JOIN TALVO_VEN.PRODUTO P ON P.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO",
          "  LEFT JOIN TALVO_VEN.LINHA_PRODUTO LP ON LP.SEQUENCIAL_LINHA = P.SEQUENCIAL_LINHA",
-         "  LEFT JOIN TALVO_FIS.CLASSIFICACAO_FISCAL CF ON CF.ID_CLASSIFICACAO_FISCAL = P.ID_CLASSIFICACAO_FISCAL",
          grupo,
+         "  LEFT JOIN TALVO_FIS.CLASSIFICACAO_FISCAL CF ON CF.ID_CLASSIFICACAO_FISCAL = PF.ID_CLASSIFICACAO_FISCAL",
          "  LEFT JOIN TALVO_FIS.SITUACAO_TRIBUTARIA ST",
          "    ON ST.CODIGO_SITUACAO_TRIBUTARIA = NVL(G.CODIGO_SITUACAO_TRIBUTARIA, I.SITUACAO_TRIBUTARIA_ICMS)",
          " WHERE I.SEQUENCIAL_NOTA_SAIDA = :SEQ_NOTA",
@@ -680,7 +684,10 @@ std::string NomeExportacao(const char* Coluna)
 
 }
 
-std::optional<NotasParaImprimir> PreparaImpressaoNotas(TF_Nota_Faturada& F)
+namespace {
+
+// Steps 1 to 4: the selected notes, with the grid back on the row it was on.
+NotasParaImprimir SelecionaParaImpressao(TF_Nota_Faturada& F)
 {
     if (!F.ExigeSelecao())
         platform::db::Abort();
@@ -696,23 +703,39 @@ std::optional<NotasParaImprimir> PreparaImpressaoNotas(TF_Nota_Faturada& F)
     }
     if (!notas)
         platform::db::Abort();
-    const double empresa = U_nota_faturada::RomaneioAtual().empresa;
-    Owned<TF_Numero_Nota> numero(Create<TF_Numero_Nota>(&App(), F, "F_Numero_Nota"));
-    if (!PrimeiroNumero(F, *numero, empresa))
+    return *notas;
+}
+
+Owned<TF_Numero_Nota> CriaNumeroNota(TF_Nota_Faturada& F)
+{
+    return Owned<TF_Numero_Nota>(Create<TF_Numero_Nota>(&App(), F, "F_Numero_Nota"));
+}
+
+}
+
+std::optional<NotasParaImprimir> PreparaImpressaoNotas(TF_Nota_Faturada& F)
+{
+    auto notas = SelecionaParaImpressao(F);
+    const auto numero = CriaNumeroNota(F);
+    if (!PrimeiroNumero(F, *numero, U_nota_faturada::RomaneioAtual().empresa))
         return std::nullopt;
     return notas;
 }
 
 void b_imprime_notaClick(TF_Nota_Faturada& F)
 {
-    if (const auto notas = PreparaImpressaoNotas(F)) {
-        if (F.utiliza_nfe == 1 && (F.tipo_ambiente == 1 || F.tipo_ambiente == 2))
-            GeraNFe(F, *notas);
-        TF_Nota_Faturada* variavel = &F;
-        if (FormularioImpresso(F))
-            U_ImpressaoExportacoes::ImprimePorNome(U_ImpressaoExportacoes::Chamador::NotaSaida, [&] {
-                U_ImpressaoExportacoes::ExecutaExportacao(NomeExportacao("imprime_nota_saida"), &variavel);
-            });
+    const auto notas = SelecionaParaImpressao(F);
+    {
+        const auto numero = CriaNumeroNota(F);
+        if (PrimeiroNumero(F, *numero, U_nota_faturada::RomaneioAtual().empresa)) {
+            if (F.utiliza_nfe == 1 && (F.tipo_ambiente == 1 || F.tipo_ambiente == 2))
+                GeraNFe(F, notas);
+            TF_Nota_Faturada* variavel = &F;
+            if (FormularioImpresso(F))
+                U_ImpressaoExportacoes::ImprimePorNome(U_ImpressaoExportacoes::Chamador::NotaSaida, [&] {
+                    U_ImpressaoExportacoes::ExecutaExportacao(NomeExportacao("imprime_nota_saida"), &variavel);
+                });
+        }
     }
     F.Ativa_Query(U_nota_faturada::RomaneioAtual().sequencial_romaneio);
 }

@@ -726,4 +726,17 @@ TEST_F(ImpressaoNotasTest, TheOrderItemRowsCarryTheIcmsGroupsSubstitutionAndItsV
         }
         EXPECT_GT(itens, 0);
     }
+    // A box of twelve takes its fiscal data from the box of one of the same material.
+    db->Execute("UPDATE TALVO_VEN.PRODUTO SET CODIGO_MATERIAL = 55, QUANTIDADE_CAIXA = 12, SEQUENCIAL_GRUPO_ICMS = 8"
+                " WHERE SEQUENCIAL_PRODUTO = 3000");
+    db.Insert("TALVO_VEN.PRODUTO", {{"SEQUENCIAL_PRODUTO", 3001}, {"CODIGO_PRODUTO", 301}, {"CODIGO_MATERIAL", 55},
+                                    {"QUANTIDADE_CAIXA", 1}, {"SEQUENCIAL_GRUPO_ICMS", 7}, {"ID_CLASSIFICACAO_FISCAL", 2}});
+    db.Insert("TALVO_FIS.CLASSIFICACAO_FISCAL", {{"ID_CLASSIFICACAO_FISCAL", 2}, {"CODIGO_NCM", "0201.30.99"}});
+    I.Q_Item_Pedido.Close();
+    I.Q_Item_Pedido.Open();
+    ASSERT_FALSE(I.Q_Item_Pedido.IsEmpty());
+    EXPECT_EQ(I.Q_Item_Pedido.FieldByName("CODIGO_PRODUTO").AsInteger(), 300);
+    EXPECT_EQ(I.Q_Item_Pedido.FieldByName("CODIGO_ICMS").AsInteger(), 7);
+    EXPECT_EQ(I.Q_Item_Pedido.FieldByName("ALIQUOTA_ICMS").AsFloat(), 12);
+    EXPECT_EQ(I.Q_Item_Pedido.FieldByName("CLASSIFICACAO_FISCAL").AsString(), "0201.30.99");
 }
