@@ -343,6 +343,8 @@ void TF_DistribuicaoZidovuve::FocaDistribuicao()
 {
     if (Edit_Distribuicao->CanFocus())
         Edit_Distribuicao->SetFocus();
+    else
+        Edit_Cliente->SetFocus();
 }
 
 void TF_DistribuicaoZidovuve::FormShow(Component* Sender)
@@ -680,7 +682,6 @@ void TF_DistribuicaoZidovuve::b_adicionaClick(Component*)
 {
     Grava();
     quantidade = 0;
-    AbreItens(sequencial_distribuicao);
     F_Detalhe->NovoRegistro(Q_ItemDistribuicao);
     Atualiza();
     Edit_Distribuicao->SetText(platform::text::FloatToStr(sequencial_distribuicao));

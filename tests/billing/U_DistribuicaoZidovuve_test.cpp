@@ -1,5 +1,6 @@
 #include "billing/U_DistribuicaoZidovuve.h"
 #include "billing/U_DistribuicaoZidovuveDetalhe.h"
+#include "core/C_DetailGrid2.h"
 #include "tests/billing/DistribuicaoFixture.h"
 
 using namespace platform::ui;
@@ -248,4 +249,27 @@ TEST_F(DistribuicaoQuantidadeTest, SearchesListTheAgentsFreeCustomersTheirCondit
     janela->b_adiciona->click();
     driver.Verify();
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_VEN.DISTRIBUICAO_ZIDOVUVE_ITEM").AsInteger(), 1);
+}
+
+// The item check sends the focus to the share field, or to the customer field while the share
+// field is hidden.
+TEST_F(DistribuicaoQuantidadeTest, ASharesLastItemDeletedFocusesTheShareFieldOrTheCustomerField)
+{
+    for (const bool oculta : {false, true}) {
+        Parte(1, 51, 510, 5);
+        Item(1, 510, 10);
+        Abre();
+        Cliente("51");
+        ASSERT_EQ(janela->Q_ItemDistribuicao.RecordCount(), 1);
+        janela->Edit_Distribuicao->Visible = !oculta;
+        janela->DBGrid_Item->SetFocus();
+        driver.ExpectMessage(MsgDlgType::Confirmation, C_DetailGrid2::kPerguntaExcluir, mrYes);
+        driver.ExpectMessage(MsgDlgType::Information, MensagemSemItens(1));
+        janela->b_exclui->click();
+        driver.Verify();
+        EXPECT_TRUE((oculta ? janela->Edit_Cliente : janela->Edit_Distribuicao)->Focused()) << oculta;
+        janela.reset();
+        db->Execute("DELETE FROM TALVO_VEN.DISTRIBUICAO_ZIDOVUVE");
+        db->Execute("DELETE FROM TALVO_VEN.ITEM_PEDIDO");
+    }
 }
