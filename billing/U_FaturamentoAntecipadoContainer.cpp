@@ -162,7 +162,7 @@ void TF_FaturamentoAntecipadoContainer::CarregaNota(double Sequencial)
         edtNotaFiscal->SetText("");
         lblDescricaoNota->Caption = "";
         MessageDlg("ATENÇÃO! Nota Fiscal não localizada. Por favor verifique.", MsgDlgType::Warning, mbOK);
-        platform::db::Abort();
+        return;
     }
     edtNotaFiscal->SetText(nota.FieldByName("NOTA_SAIDA").AsString());
     SequencialNotaFiscalAntecipada = nota.FieldByName("SEQUENCIAL_NOTA_SAIDA").AsFloat();

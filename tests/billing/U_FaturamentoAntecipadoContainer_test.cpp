@@ -35,7 +35,7 @@ TEST_F(AcoesTest, OnlyAFreeNoteOfTheManifestsCustomerIsAnAdvanceCandidate)
         janela->edtNotaFiscal->SetText(c.nota);
         if (c.esperado == 0) {
             driver.ExpectMessage(MsgDlgType::Warning, "ATENÇÃO! Nota Fiscal não localizada. Por favor verifique.");
-            EXPECT_THROW(janela->edtNotaFiscalExit(janela->edtNotaFiscal), platform::db::EAbort);
+            EXPECT_NO_THROW(janela->edtNotaFiscalExit(janela->edtNotaFiscal));
             EXPECT_EQ(janela->edtNotaFiscal->Text(), "") << c.nota;
         } else {
             janela->edtNotaFiscalExit(janela->edtNotaFiscal);
