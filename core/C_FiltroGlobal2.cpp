@@ -197,7 +197,8 @@ void TF_FiltroGlobal2::Filtro(platform::db::Query& MTable)
     ParametersValues.clear();
 }
 
-// The query's lines up to the WHERE marker, the marker again and one line per criterion.
+// The query's lines up to the WHERE marker; with the first criterion the marker and WHERE again,
+// then one line per criterion.
 std::vector<std::string> TF_FiltroGlobal2::MontaCriterio(const platform::db::Query& MTable,
                                                          std::vector<std::string> Linhas)
 {
@@ -207,9 +208,6 @@ std::vector<std::string> TF_FiltroGlobal2::MontaCriterio(const platform::db::Que
     const int where = UltimaLinhaCom(Linhas, U_TALVO::kClausulaWhere);
     if (where >= 0)
         Linhas.resize(static_cast<size_t>(where));
-    // The marker stays even without criteria, so that the next filter finds its place.
-    Linhas.push_back(U_TALVO::kClausulaWhere);
-
     bool primeira = true;
     Q_Criterio.First();
     while (!Q_Criterio.Eof()) {
@@ -235,8 +233,10 @@ std::vector<std::string> TF_FiltroGlobal2::MontaCriterio(const platform::db::Que
                 valor += " AND " + Literal(campo, platform::text::Trim(Q_Criterio.FieldByName("VALOR2").AsString()));
         }
         std::string conector;
-        if (primeira)
+        if (primeira) {
+            Linhas.push_back(U_TALVO::kClausulaWhere);
             Linhas.push_back("WHERE ");
+        }
         else
             conector = Q_Criterio.FieldByName("CONECTOR").AsString() == "OU" ? "OR" : "AND";
         std::string linha = conector + "  " + C_PesquisaGlobal::NomeCampo(campo.FieldName()) + " " + Operador(nome);
@@ -255,7 +255,7 @@ bool TF_FiltroGlobal2::TestaCriterio(const std::vector<std::string>& Linhas)
     QryTeste.SQL().Clear();
     for (const auto& linha : Linhas)
         QryTeste.SQL().Add(linha);
-    QryTeste.SQL().Add(Linhas.back() == U_TALVO::kClausulaWhere ? "WHERE 1 = 0" : "AND 1 = 0");
+    QryTeste.SQL().Add(Q_Criterio.IsEmpty() ? "WHERE 1 = 0" : "AND 1 = 0");
     for (int i = 0; i < QryTeste.ParamCount() && i < static_cast<int>(ParametersValues.size()); ++i)
         QryTeste.Params()[i].SetValue(ParametersValues[static_cast<size_t>(i)]);
     bool abriu = true;

@@ -91,8 +91,15 @@ TEST_F(FiltroGlobal2Test, CriteriaRowsBecomeOneLineEachBetweenTheMarkers)
     Filtra({});
     EXPECT_EQ(lista.SQL().Lines(), (std::vector<std::string>{
                                        "SELECT CODIGO, SIGLA, NOME, CADASTRO FROM TALVO.PRODUTO_TESTE",
-                                       "/* Clausula WHERE */", "/* Clausula ORDER BY */", "ORDER BY CODIGO"}));
+                                       "/* Clausula ORDER BY */", "ORDER BY CODIGO"}));
     EXPECT_EQ(Codigos(), (std::vector<int>{1, 2, 3, 4}));
+    // A filter after that finds no WHERE marker and puts its clause back before the ORDER BY.
+    Filtra({{"E", "CODIGO", "MAIOR", "3", ""}});
+    EXPECT_EQ(lista.SQL().Lines(), (std::vector<std::string>{
+                                       "SELECT CODIGO, SIGLA, NOME, CADASTRO FROM TALVO.PRODUTO_TESTE",
+                                       "/* Clausula WHERE */", "WHERE ", "  \"CODIGO\" > 3",
+                                       "/* Clausula ORDER BY */", "ORDER BY CODIGO"}));
+    EXPECT_EQ(Codigos(), (std::vector<int>{4}));
     driver.Verify();
 }
 
