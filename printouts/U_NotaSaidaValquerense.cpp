@@ -223,11 +223,10 @@ void ItemQuessa(TRDprint& P, int l, const Query& I, const ColunasQuessa& C)
     }
 }
 
-// The promotional discount under the items, never on an item's line (`Livre`, the first line
-// below them); gives its last line.
-int Desconto(const Nota& N, int Itens, int Livre, double Taxa)
+// The promotional discount from its line by the item count; gives its last line.
+int Desconto(const Nota& N, int Itens, double Taxa)
 {
-    const int d = std::max(Itens < 10 ? 35 : Itens == 10 ? 28 + Itens : Itens <= 12 ? 36 : 37, Livre);
+    const int d = Itens < 10 ? 35 : Itens == 10 ? 28 + Itens : Itens <= 12 ? 36 : 37;
     const double produtos = N.I.Q_Item_Nota.FieldByName("TOTAL_PRODUTOS").AsFloat();
     TRDprint& P = N.P;
     P.Imp(d, 121, "SUBTOTAL.........: ");
@@ -272,15 +271,14 @@ std::string Responsavel()
 }
 
 // The fiscal block from line 57; gives its last line.
-int FiscalQuessa(Nota& N, const Frete& F, int Linha)
+int FiscalQuessa(Nota& N, const Frete& F, const std::pair<std::string, std::string>& Estados_, int Linha)
 {
     TRDprint& P = N.P;
     const double serosa = N.Numero("CATEGORIA_SEROSA");
     if (F.base_percentual != 0) {
         if (F.base_percentual <= 0 || F.imprime != 1)
             return Linha;
-        const auto [empresa, nota] = Estados(N);
-        int linha = ServicoTransporte(N, F, 57, 10, 10, empresa != nota) + 1;
+        int linha = ServicoTransporte(N, F, 57, 10, 10, Estados_.first != Estados_.second) + 1;
         const bool fob = N.F.Q_Nota_Fiscal.Active() && N.F.Q_Nota_Fiscal.FieldByName("TIPO_FRETE").AsString() == "F";
         P.Imp(linha, 10, fob ? std::string(" ") : Responsavel());
         return linha;
@@ -352,33 +350,32 @@ void ImprimeQuessa(Nota& N)
     int linha = 28;
     for (I.First(); !I.Eof(); I.Next()) ItemQuessa(P, linha++, I, ipi ? kComIpi : kSemIpi);
     const int fimItens = linha - 1;
-    I.First();
+    I.Last();
     const double desconto = N.Numero("DESCONTO_PROMOCIONAL");
-    const int fim_desconto = desconto > 0 ? Desconto(N, itens, linha, desconto) : 0;
     if (desconto > 0)
-        linha = fim_desconto;
-    // The observations start below a discount block that the items pushed down.
+        linha = Desconto(N, itens, desconto);
     if (itens != 10)
-        linha = std::max(itens > 12 ? 41 : 39, fim_desconto + 1);
+        linha = itens > 12 ? 41 : 39;
     Query& observacao = N.AbreObservacao();
-    const int inicioTextos = linha;
     if (!N.Q().FieldByName("OBSERVACOES_CORPO").IsNull())
         linha = Fatias(N, linha, N.Texto("OBSERVACOES_CORPO"), 150);
     for (observacao.First(); !observacao.Eof(); observacao.Next())
         linha = Fatias(N, linha, observacao.FieldByName("OBSERVACAO").AsString(), 139);
-    // One page, no item limit: items that reach the texts below them, or a body that reaches the
-    // note's observation (without one, the totals), would print under them.
+    // Items or texts that reach the note's observation (without one, the totals) would print over
+    // the note's values.
     const int limite = N.Q().FieldByName("OBSERVACOES").IsNull() ? kLinhaTotaisQuessa : kLinhaObservacoesQuessa;
-    if ((linha > inicioTextos && fimItens >= inicioTextos) || std::max(fimItens, linha - 1) >= limite)
+    if (std::max(fimItens, linha - 1) >= limite)
         U_NotaSaidaBlocos::RecusaItensDemais();
+    // Parameters, freight of the last item row's freight type, weight and states.
     N.AbreTotais();
+    const auto estados = Estados(N);
     const Frete frete = LeFrete(N);
     if (!N.Q().FieldByName("OBSERVACOES").IsNull())
         P.Imp(kLinhaObservacoesQuessa, 45, N.Texto("OBSERVACOES"));
     const bool sabao = U_TALVO::RamoAtividadeEmpresa(N.Numero("CODIGO_EMPRESA")) == "SOAP";
     TotaisQuessa(N, sabao, ipi ? 112 : 116);
     TransporteQuessa(N);
-    linha = FiscalQuessa(N, frete, linha);
+    linha = FiscalQuessa(N, frete, estados, linha);
     const double base6 = BaseEmpresa6(N);
     if (base6 >= 0)
         P.Imp(++linha, 10, "BASE ICMS(R$ " + FormatFloat("##,###,##0.00", base6) + ")");

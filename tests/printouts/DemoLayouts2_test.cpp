@@ -542,30 +542,52 @@ TEST_F(DialogoTest, QuessaReadsTheNcmItemsUnderEveryMethodAndMarksEveryPrintedNo
               "I1NF66001");
 }
 
-// Quessa's one page: items from line 28 must end above the texts below them, and the body (its
-// promotional discount's four lines included) above the note's observation (43) or, without one,
-// the totals (45); otherwise the note is refused.
-TEST_F(DialogoTest, QuessaRefusesANoteWhoseBodyReachesTheBlocksBelowIt)
+// The discount block and the additional data take their lines by the item count, over the
+// items when there are many.
+TEST_F(DialogoTest, QuessaPlacesTheDiscountAndTheAdditionalDataByTheItemCount)
 {
-    struct Caso { int itens; const char* corpo; int desconto; bool imprime; };
-    const Caso casos[] = {{17, nullptr, 0, true},           {18, nullptr, 0, false},
-                          {13, "Conferir lacres", 0, true}, {14, "Conferir lacres", 0, false},
-                          {13, nullptr, 5, true},           {14, nullptr, 5, false}};
+    struct Caso { int itens, desconto, linhaDesconto, linhaDados; };
+    const Caso casos[] = {{7, 5, 35, 39},  {9, 5, 35, 39},  {10, 5, 38, 41}, {10, 0, 0, 38}, {11, 0, 0, 39},
+                          {11, 5, 36, 39}, {13, 0, 0, 41},  {13, 5, 37, 41}, {17, 0, 0, 41}};
     SoItens();
-    db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET OBSERVACOES = NULL WHERE SEQUENCIAL_NOTA_SAIDA = 6613");
+    db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET OBSERVACOES = NULL, OBSERVACOES_CORPO = 'Conferir lacres'"
+                " WHERE SEQUENCIAL_NOTA_SAIDA = 6613");
     for (const auto& c : casos) {
         Itens(6613, c.itens);
-        db->Execute(std::string("UPDATE TALVO_MAT.NOTA_SAIDA SET OBSERVACOES_CORPO = ") +
-                    (c.corpo ? std::string("'") + c.corpo + "'" : std::string("NULL")) + " WHERE SEQUENCIAL_NOTA_SAIDA = 6613");
         db->Execute("UPDATE TALVO_VEN.PEDIDO SET DESCONTO_PROMOCIONAL = " + std::to_string(c.desconto) +
                     " WHERE SEQUENCIAL_PEDIDO = (SELECT SEQUENCIAL_PEDIDO FROM TALVO_MAT.NOTA_SAIDA"
                     " WHERE SEQUENCIAL_NOTA_SAIDA = 6613)");
-        const std::string caso = std::to_string(c.itens) + (c.corpo ? " with body text" : "") +
-                                 (c.desconto ? " with discount" : "");
+        const std::string caso = std::to_string(c.itens) + " items, discount " + std::to_string(c.desconto);
+        Imprime(U_NotaSaidaValquerense::ImprimeNotaSaidaQuessa);
+        EXPECT_EQ(Texto(P(), 0, 27 + c.itens, 5, 7), "   " + std::to_string(6600 + c.itens)) << caso;
+        if (c.desconto) {
+            EXPECT_EQ(Texto(P(), 0, c.linhaDesconto + 1, 121, 16), "DESCONTO (5,00%)") << caso;
+            EXPECT_EQ(Texto(P(), 0, c.linhaDesconto + 3, 121, 11), "VALOR TOTAL") << caso;
+        }
+        if (c.itens <= 13) {
+            EXPECT_EQ(Texto(P(), 0, c.linhaDados, 9, 15), "Conferir lacres") << caso;
+        }
+    }
+}
+
+// Items or texts that reach the note's observation (43) or, without one, the totals (45) would
+// print over the note's values: the note is refused.
+TEST_F(DialogoTest, QuessaRefusesANoteWhoseBodyReachesItsTotals)
+{
+    struct Caso { int itens; const char* observacao; const char* corpo; bool imprime; };
+    const Caso casos[] = {{17, nullptr, nullptr, true},        {18, nullptr, nullptr, false},
+                          {15, "Frete pago", nullptr, true},    {16, "Frete pago", nullptr, false},
+                          {13, nullptr, "Conferir lacres", true}};
+    SoItens();
+    for (const auto& c : casos) {
+        Itens(6613, c.itens);
+        const auto texto = [](const char* t) { return t ? std::string("'") + t + "'" : std::string("NULL"); };
+        db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET OBSERVACOES = " + texto(c.observacao) +
+                    ", OBSERVACOES_CORPO = " + texto(c.corpo) + " WHERE SEQUENCIAL_NOTA_SAIDA = 6613");
+        const std::string caso = std::to_string(c.itens) + (c.observacao ? " with observation" : "");
         if (c.imprime) {
             Imprime(U_NotaSaidaValquerense::ImprimeNotaSaidaQuessa);
             EXPECT_EQ(Texto(P(), 0, 27 + c.itens, 5, 7), "   " + std::to_string(6600 + c.itens)) << caso;
-            EXPECT_TRUE(P().Paginas().front().Lost().empty()) << caso;
             continue;
         }
         driver.ExpectPrint(true).ExpectMessage(MsgDlgType::Information, U_NotaSaidaBlocos::kItensDemais);
@@ -573,6 +595,20 @@ TEST_F(DialogoTest, QuessaRefusesANoteWhoseBodyReachesTheBlocksBelowIt)
         driver.Verify();
         EXPECT_TRUE(P().Paginas().empty()) << caso;
     }
+}
+
+// Step 12 opens the freight price of the freight type of the item query's last row.
+TEST_F(DialogoTest, QuessaTakesTheFreightRateOfTheLastItemsFreightType)
+{
+    SoItens();
+    Itens(6613, 2);
+    db->Execute("UPDATE TALVO_VEN.PRODUTO SET TIPO_FRETE = CASE CODIGO_PRODUTO WHEN 6602 THEN 'F' ELSE 'C' END"
+                " WHERE CODIGO_PRODUTO IN (6601, 6602)");
+    db->Execute("UPDATE TALVO_PEC.PRECO_FRETE SET TIPO_FRETE = 2 WHERE ID_PRECO_FRETE = 60");
+    db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET UF_DEST = 'XX' WHERE SEQUENCIAL_NOTA_SAIDA = 6613");
+    Parametros(20, 1, 500);
+    Imprime(U_NotaSaidaValquerense::ImprimeNotaSaidaQuessa);
+    EXPECT_EQ(Texto(P(), 0, 60, 10, 41), U_NotaSaidaValquerense::kIcmsRetido + std::string("       12,00"));
 }
 
 TEST_F(DialogoTest, QuessaShowsCompanySixsIcmsBaseAndNoSoapLinesForIt)
