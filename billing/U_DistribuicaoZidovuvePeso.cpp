@@ -410,7 +410,6 @@ void TF_DistribuicaoZidovuvePeso::b_adicionaClick(Component*)
 {
     Grava();
     quantidade = 0;
-    AbreItens(sequencial_distribuicao);
     F_Detalhe->NovoRegistro(Q_ItemDistribuicao);
     // The item is committed by now: what is left to split is read again.
     Atualiza();
