@@ -166,7 +166,6 @@ void TF_eDoc::CriaControles()
     btnExportaRomaneioExcel = Botao(*this, Panel1, "btnExportaRomaneioExcel", "Exportar para Excel", 482, 46);
     btnEncerra->Visible = false;
     BtnMonitoramento->Visible = false;
-    btnObservacoesCompraGado->Visible = false;
 
     Pnl_Impressao = new Panel(this, "Pnl_Impressao", this);
     Limites(Pnl_Impressao, 4, 342, 880, 56);
@@ -497,8 +496,7 @@ void TF_eDoc::PreparaPainelManager(bool Utiliza, int Altura)
 void TF_eDoc::prepararManagerNFe()
 {
     setarParametrosEDoc();
-    if (!ServerURL.empty())
-        VerificaVencimentoCertificado("nfe");
+    VerificaVencimentoCertificado("nfe");
     carregarMotivosContingencia(Q_Parametros.FieldByName("EDOC_MOTIVOS_CONTINGENCIA").AsString());
 }
 
@@ -570,8 +568,6 @@ void TF_eDoc::gerenciarOrdemCompra(int id_ordem_compra)
     MostraPagina(TabSheetOrdemCompra);
     btnExportaRomaneioExcel->Visible = false;
     btnComprovante->Visible = false;
-    btnObservacoesRomaneio->Visible = false;
-    btnObservacoesCompraGado->Visible = true;
     GridOrdemCompra->Columns.back().Visible = false;
     Q_OrdemCompra.Close();
     Q_OrdemCompra.ParamByName("id_ordem_compra_gado").SetValue(Variant(id_ordem_compra));
@@ -642,6 +638,7 @@ void TF_eDoc::FormShow(Component* Sender)
     pnlAlerta->Visible = false;
     pnlAlerta->Enabled = false;
     carregarPreferenciaImpressora();
+    lerModoEmissao();
     if (documentoRecebido()) {
         GroupBoxEdoc->Visible = false;
         return;
@@ -654,14 +651,6 @@ void TF_eDoc::FormShow(Component* Sender)
     btnTermoCompromisso->Visible = TabSheetRomaneio->TabVisible;
     btnImprimeNota->Enabled = true;
     BtnMonitoramento->Visible = utilizaSistemaMonitoramento;
-    if (abaCTeAtiva()) {
-        MostraModoCTe();
-        return;
-    }
-    if (TabSheetNFSe->TabVisible)
-        return definirStatusNFSe();
-    if (UtilizaNFe() && !ServerURL.empty())
-        lerModoEmissao();
     MostraContingencia();
 }
 

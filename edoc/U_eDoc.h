@@ -103,7 +103,8 @@ inline constexpr const char* kChaveSemTag = "Chave - Não gera tag - Sempre deix
 
 // The current row's field lines: every column but the last, null skipped, lines joined.
 void incluirCamposTX2(std::vector<std::string>& Lista, const platform::db::Dataset& Query);
-// The same rule for a query of the point-of-sale connection.
+// The same rule as the manifest writer names it, and for a query of the point-of-sale connection.
+inline constexpr auto& AdicionarCamposTX2 = incluirCamposTX2;
 inline constexpr auto& AdicionarCamposTX2PDV = incluirCamposTX2;
 // The text of a string list: every line followed by CR LF.
 std::string TextoLista(const std::vector<std::string>& Lista);
@@ -715,8 +716,6 @@ public:
     // "NORMAL" or "CONTINGENCIA" at the manager; in contingency the environment, the mode and the
     // reason box are shown. A failed request raises.
     std::string retornaModoCTe();
-    // The CT-e mode and status, and the documents button, when the console is shown.
-    void MostraModoCTe();
     void alterarModoCTe(const std::string& Modo);
     void alterarModoFacade();
 
@@ -737,6 +736,7 @@ public:
     void FormClose(platform::ui::Component* Sender, platform::ui::CloseAction& Action);
     void FormCloseQuery(platform::ui::Component* Sender, bool& CanClose);
     void desfazerFaturamentoCTe(int viagem, double id_cte);
+    int viagemAtual();
     void btnDesfazerFaturamentoCTeClick(platform::ui::Component* Sender);
     // The buttons a CT-e selection allows, by the species of the last CT-e ticked.
     // The buttons by the last CT-e ticked in one grid (its selection routine).
@@ -905,7 +905,6 @@ private:
     void MontaConsultasMDFe();
     void MontaConsultasTX2MDFe();
     void LigaBotoesMDFe();
-    void FormShowMDFe(platform::ui::Component* Sender);
     platform::db::Query& ConsultaTX2MDFe(const std::string& Nome);
     void incluirGrupoMDFe(std::vector<std::string>& Lista, const std::string& Consulta, double IdMDFe,
                           const std::string& Abre, const std::string& Fecha);

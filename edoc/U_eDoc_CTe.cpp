@@ -286,8 +286,7 @@ void TF_eDoc::AbreConsoleCTe(TabSheet* Pagina, Query& Lista, const char* Vazia)
         return;
     }
     setarParametrosEDoc(Lista.FieldByName("CNPJ").AsString());
-    if (!ServerURL.empty())
-        VerificaVencimentoCertificado("cte");
+    VerificaVencimentoCertificado("cte");
     carregarMotivosContingencia(Q_Parametros.FieldByName("EDOC_MOTIVOS_CONTINGENCIA").AsString());
     montarModosCTe();
     if (Pagina == TabSheetViagem)
@@ -793,13 +792,7 @@ void TF_eDoc::atualizarAbaAtiva()
         posicionaLegendaImpressao("DACTE", 273);
         setarParametrosEDoc(Q_Viagem.FieldByName("CNPJ").AsString());
         montarModosCTe();
-        try {
-            consultarStatusCTe();
-        } catch (const EAbort&) {
-            throw;
-        } catch (const std::exception& e) {
-            exibirLog(e.what(), clRed);
-        }
+        consultarStatusCTe();
     } else if (ativa == TabSheetRomaneio) {
         btnComprovante->Visible = true;
         btnDocumentos->Visible = true;
@@ -827,10 +820,7 @@ void TF_eDoc::posicionaLegendaImpressao(const char* Legenda, int Left)
 
 void TF_eDoc::desfazerFaturamentoCTe(int viagem, double id_cte)
 {
-    Q_VerificaFat_NFe_CTe.Close();
-    Q_VerificaFat_NFe_CTe.ParamByName("sequencial_romaneio").SetValue(Variant(v_sequencial_romaneio_viagem));
-    Q_VerificaFat_NFe_CTe.Open();
-    const bool romaneio = !Q_VerificaFat_NFe_CTe.IsEmpty();
+    const bool romaneio = Q_VerificaFat_NFe_CTe.Active() && !Q_VerificaFat_NFe_CTe.IsEmpty();
     ExecutaBloco({"BEGIN",
                   romaneio ? "  TALVO_FIS.PKG_CTE.DESFATURAR_CTE_ROMANEIO(0, :p_id_cte);"
                            : "  TALVO_FIS.PKG_CTE.DESFATURAR_CTE(:p_id_viagem, :p_id_cte);",
@@ -840,6 +830,12 @@ void TF_eDoc::desfazerFaturamentoCTe(int viagem, double id_cte)
                           : std::vector<std::pair<std::string, Variant>>{{"p_id_viagem", Variant(viagem)},
                                                                          {"p_id_cte", Variant(id_cte)}},
                  "Problemas ao desfazer o faturamento do CTe");
+}
+
+// The trip of the trip grid's current row; none while the grid is closed or empty.
+int TF_eDoc::viagemAtual()
+{
+    return Q_Viagem.Active() && !Q_Viagem.IsEmpty() ? Q_Viagem.FieldByName("ID_CTE_VIAGEM").AsInteger() : 0;
 }
 
 void TF_eDoc::btnDesfazerFaturamentoCTeClick(Component*)
@@ -856,7 +852,7 @@ void TF_eDoc::btnDesfazerFaturamentoCTeClick(Component*)
         std::vector<std::pair<int, double>> marcados;
         for (grade.First(); !grade.Eof(); grade.Next())
             if (grade.FieldByName("SEL").AsInteger() == 1)
-                marcados.emplace_back(grade.FieldByName("ID_CTE_VIAGEM").AsInteger(), grade.FieldByName("ID_CTE").AsFloat());
+                marcados.emplace_back(viagemAtual(), grade.FieldByName("ID_CTE").AsFloat());
         for (const auto& [viagem, id] : marcados)
             desfazerFaturamentoCTe(viagem, id);
     } catch (...) {
@@ -865,7 +861,7 @@ void TF_eDoc::btnDesfazerFaturamentoCTeClick(Component*)
         throw;
     }
     MessageDlg("Processamento Concluído!", MsgDlgType::Information, mbOK);
-    AbreListaCTe(grade);
+    remarcarSelecao(selecionarNFe());
     habilitarBotoes(true, false);
 }
 

@@ -478,18 +478,3 @@ void TF_eDoc::atualizarStatusFacade()
     }
 }
 
-void TF_eDoc::MostraModoCTe()
-{
-    pnlAlerta->Visible = false;
-    btnDocumentos->Visible = true;
-    lerModoEmissao();
-    if (FSemControle)
-        return;
-    try {
-        consultarStatusCTe();
-    } catch (const EAbort&) {
-        throw;
-    } catch (const std::exception& e) {
-        exibirLog(e.what(), clRed);
-    }
-}

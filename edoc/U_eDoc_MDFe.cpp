@@ -210,13 +210,7 @@ void TF_eDoc::atualizarAbaMDFe()
     setarParametrosEDoc(Q_MDFe.FieldByName("EMITENTE_CNPJ").AsString());
     carregarMotivosContingencia(Q_Parametros.FieldByName("EDOC_MOTIVOS_CONTINGENCIA").AsString());
     carregarModosEmissaoMDFe();
-    try {
-        consultarStatusServicoMDFe();
-    } catch (const EAbort&) {
-        throw;
-    } catch (const std::exception& e) {
-        exibirLog(e.what(), clRed);
-    }
+    consultarStatusServicoMDFe();
 }
 
 bool TF_eDoc::abaMDFeAtiva()
@@ -249,8 +243,7 @@ void TF_eDoc::gerenciarMDFe()
     for (Control* c : std::initializer_list<Control*>{btnEncerra, btnPreview, btnExportaXML})
         c->Visible = true;
     for (Control* c : std::initializer_list<Control*>{btnInserirCondutor, btnComprovante, btnInutiliza, btnDocumentos,
-                                                      btnTermoCompromisso, btnCertificados, btnExportaRomaneioExcel,
-                                                      btnObservacoesRomaneio})
+                                                      btnTermoCompromisso, btnCertificados})
         c->Visible = false;
     LblDanfeDacte->Caption = "DAMDFE";
     LblDanfeDacte->Left = 350;
@@ -263,21 +256,11 @@ void TF_eDoc::gerenciarMDFe()
         return;
     }
     setarParametrosEDoc(Q_MDFe.FieldByName("EMITENTE_CNPJ").AsString());
-    if (!ServerURL.empty())
-        VerificaVencimentoCertificado("mdfe");
+    VerificaVencimentoCertificado("mdfe");
     carregarMotivosContingencia(Q_Parametros.FieldByName("EDOC_MOTIVOS_CONTINGENCIA").AsString());
     carregarModosEmissaoMDFe();
     LigaBotoesMDFe();
-    OnShow = [this](Component* s) { FormShowMDFe(s); };
     ShowModal();
-}
-
-void TF_eDoc::FormShowMDFe(Component* Sender)
-{
-    TF_Single_Form5::FormShow(Sender);
-    btnInserirCondutor->Visible = false;
-    if (!ServerURL.empty())
-        lerModoEmissao();
 }
 
 void TF_eDoc::SemBotoesMDFe(const std::function<void()>& Acao)

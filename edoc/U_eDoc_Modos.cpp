@@ -79,19 +79,14 @@ void TF_eDoc::CriaControlesContingencia()
     };
 }
 
-// The EPEC control and its indicators, the company's FS-DA permission, then the manager's status;
-// an EPEC control without its interval stops the set-up at its warning.
+// The EPEC control and its indicators, then the company's FS-DA permission; an EPEC control
+// without its interval stops the set-up at its warning.
 void TF_eDoc::MostraContingencia()
 {
     if (!HabilitarControleContingenciaEPEC(true))
         return;
     TrataIndicadoresContingencia(lerFormaEmissaoNFe());
     vPermiteContigenciaFSDA = PermiteContingenciaFSDA(Variant(empresaListaAtiva()));
-    try {
-        atualizarStatusNFe();
-    } catch (const std::exception& e) {
-        exibirLog(e.what(), clRed);
-    }
 }
 
 void TF_eDoc::carregarMotivosContingencia(const std::string& Motivos)

@@ -706,6 +706,7 @@ TEST_F(CTeTest, TheCTeEMailGoesToTheTakersBillingAddresses)
 TEST_F(CTeTest, TheStatusAnswerSetsTheLabelsAndTheMode)
 {
     NaViagem([&](TF_eDoc& f) {
+        f.btnAtualizaStatus->click();
         EXPECT_EQ(f.lblAmbiente->Caption, "2 - Homologação");
         f.interpretarStatusCTe("AMBIENTE=1 - Produção|\r\nMODOATUAL=SVCSP|\r\nSCAN=107 Serviço SVC em Operação|\r\n"
                                "NORMAL=108 Serviço Paralisado Momentaneamente|\r\n[Estatística]\r\n");
@@ -867,8 +868,11 @@ TEST_F(CTeTest, UndoingTheBillingOfATripCTeRemovesItAndFreesItsOrder)
         Marca(f.Q_Viagem, {95002});
         driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja desfazer o faturamento do(s) CTe(s) selecionado(s)?", mrYes);
         driver.ExpectMessage(MsgDlgType::Information, "Processamento Concluído!", mrOk);
+        // The NF-e list is refreshed: a state changed meanwhile shows.
+        db->Execute("UPDATE TALVO_NFE.NOTA_FISCAL SET SITUACAO = 'A' WHERE ID_NOTA_FISCAL = 30001");
         f.btnDesfazerFaturamentoCTe->Click();
-        EXPECT_EQ(f.Q_Viagem.RecordCount(), 1);
+        ASSERT_TRUE(f.Q_Romaneio.Locate("ID_NOTA_FISCAL", platform::text::Variant(30001)));
+        EXPECT_EQ(f.Q_Romaneio.FieldByName("SITUACAO").AsString(), "A");
         db->Execute("UPDATE TALVO_FIS.CTE SET SITUACAO = 'A' WHERE ID_CTE = 95001");
         f.Q_Viagem.Close();
         f.Q_Viagem.Open();
@@ -885,6 +889,23 @@ TEST_F(CTeTest, UndoingTheBillingOfATripCTeRemovesItAndFreesItsOrder)
     EXPECT_TRUE(db->Execute("SELECT ID_CTE FROM TALVO_FIS.CTE_VIAGEM_PEDIDO WHERE ID_CTE_VIAGEM_PEDIDO = 95102")
                     .rows.at(0).at(0).IsNull());
     EXPECT_EQ(Coluna(95001, "SITUACAO"), "A");
+}
+
+// A CT-e status that fails when the trip tab comes to the front reaches the global handler.
+TEST_F(CTeTest, AFailedStatusOnTheTripTabReachesTheErrorWindow)
+{
+    cte.RespostaStatus("EXCEPTION|EspdManCTeException|Serviço de status indisponível");
+    std::string mensagem;
+    driver.OnModal("F_Erro", [&](Form& e) {
+        mensagem = dynamic_cast<TF_Erro&>(e).sMensagemTecnica;
+        e.Close();
+    });
+    NoConsole([&](TF_eDoc& f) {
+        f.PageControl1->select_page(f.TabSheetViagem);
+        for (const std::string& linha : Log(f))
+            EXPECT_EQ(linha.find("Serviço de status indisponível"), std::string::npos) << linha;
+    });
+    EXPECT_NE(mensagem.find("Serviço de status indisponível"), std::string::npos) << mensagem;
 }
 
 // On the trip page the console's XML export checks and exports the ticked CT-e.

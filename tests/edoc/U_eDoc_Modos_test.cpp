@@ -39,6 +39,7 @@ TEST_F(EDocTest, TheNFeModesCarryTheCompanysContingencyService)
     for (const auto& [uf, svc] : casos) {
         Empresa(db.Session(), "TALVO_FIS.EMPRESA SET UF", platform::text::Variant(uf));
         NoConsole([&](TF_eDoc& f) {
+            f.btnAtualizaStatus->click();
             EXPECT_EQ(f.comboModo->Items, (std::vector<std::string>{"Normal", "FS-DA", svc, "EPEC"})) << uf;
             f.comboModo->SetItemIndex(2);
             EXPECT_EQ(f.lerFormaEmissaoNFe().codigo, std::string(svc) == "SVC-AN" ? 6 : 7);
@@ -75,6 +76,7 @@ TEST_F(EDocTest, ForbiddenFSDAIsMarkedOnceAndRefusedWithItsWarning)
 TEST_F(EDocTest, ChangingTheModeAsksAndANoPutsTheListBack)
 {
     NoConsole([&](TF_eDoc& f) {
+        f.btnAtualizaStatus->click();
         driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja realmente mudar o Modo de Transmissão?", mrNo);
         f.comboModo->select_item(1);
         EXPECT_EQ(f.comboModo->ItemIndex(), 0);
@@ -187,10 +189,13 @@ TEST(StatusManager, TheAnswerIsReadByItsMarkers)
         EXPECT_EQ(U_eDoc::indiceModoManager(modo), indice) << modo;
 }
 
-// The status at show fills the labels; the button comes back 180,000 ms of the clock later.
+// The show asks no status; "Atualiza" fills the labels and comes back 180,000 ms of the clock later.
 TEST_F(EDocTest, TheStatusButtonRestsThreeMinutesAfterAQuery)
 {
     NoConsole([&](TF_eDoc& f) {
+        EXPECT_EQ(Requisicoes("/ManagerAPIWeb/nfe/status"), 0);
+        EXPECT_EQ(f.lblAmbiente->Caption, "");
+        f.btnAtualizaStatus->click();
         EXPECT_EQ(Requisicoes("/ManagerAPIWeb/nfe/status"), 1);
         EXPECT_EQ(f.lblAmbiente->Caption, "2 - Homologação");
         EXPECT_EQ(f.lblSefaz->Caption, "Serviço em Operação");
@@ -210,6 +215,7 @@ TEST_F(EDocTest, AnEPECStatusLeavesTheButtonOffAndTheComboOnEPECAsksNothing)
 {
     manager.RespostaStatus("AMBIENTE=1 - Produção MODOATUAL=EPEC SCAN=107 x NORMAL=108 Paralisado [Estatística]");
     NoConsole([&](TF_eDoc& f) {
+        f.btnAtualizaStatus->click();
         EXPECT_EQ(f.comboModo->ItemIndex(), 3);
         EXPECT_TRUE(f.GroupBoxMotivoContingencia->Visible);
         EXPECT_FALSE(f.TimerAtualizaStatus->Enabled());
@@ -225,6 +231,7 @@ TEST_F(EDocTest, AnExpiredCertificateInTheStatusShowsTheFailurePanelAndStopsTheA
 {
     manager.RespostaStatus("AMBIENTE=2 - Homologação Erro: certificado vencido em 01/12/2026 23:59:59 - renove-o");
     NoConsole([&](TF_eDoc& f) {
+        f.btnAtualizaStatus->click();
         EXPECT_TRUE(f.pnlStatusComunicacaoManager->Visible);
         EXPECT_EQ(f.MemoMensagemFalhaComunicacao->Caption,
                   "\r\n\r\nAtenção! certificado vencido em 01/12/2026 23:59:59 ");
@@ -239,6 +246,7 @@ TEST_F(EDocTest, AStatusWithoutItsMarkersIsLoggedAndTheConsoleStaysUsable)
 {
     manager.RespostaStatus("Serviço indisponível");
     NoConsole([&](TF_eDoc& f) {
+        f.btnAtualizaStatus->click();
         EXPECT_EQ(Log(f).back(), "Resposta de status do Manager eDoc sem a marca \"AMBIENTE=\".");
         EXPECT_TRUE(f.btnEnvia->Enabled);
         EXPECT_EQ(f.comboModo->ItemIndex(), 0);

@@ -1,4 +1,5 @@
 #include "tests/edoc/EDocFixture.h"
+#include "tests/edoc/FakeManagerMDFe.h"
 
 #include <cstdlib>
 
@@ -349,6 +350,8 @@ TEST_F(MonitoramentoTest, TheManifestsMDFeAppearOnTheMDFeTabAndTheButtonsFollowT
                                      {"NUMERO_MDFE", id},
                                      {"SITUACAO", "A"},
                                      {"EMITENTE_CNPJ", "12345678000195"}});
+    // The MDF-e tab asks the manager's MDF-e status when it comes to the front.
+    edoc::testing::FakeManagerMDFe mdfe{manager};
     NoConsole([&](TF_eDoc& f) {
         ASSERT_TRUE(f.TabSheetMDFe->TabVisible);
         ASSERT_EQ(f.Q_MDFe.RecordCount(), 1);

@@ -1,4 +1,5 @@
 #include "tests/edoc/EDocFixture.h"
+#include "tests/edoc/FakeManagerEDocCTe.h"
 
 #include "edoc/U_eDocObservacao.h"
 #include "platform/db/Errors.h"
@@ -313,6 +314,8 @@ TEST_F(EDocSelecaoTest, TheSelectionButtonsWorkOnTheListOfThePageShown)
             sel.push_back(lista.FieldByName("SEL").AsInteger());
         return sel;
     };
+    // The trip tab asks the manager's CT-e status when it comes to the front.
+    edoc::testing::FakeManagerCTe cte{manager};
     NoConsole([&](TF_eDoc& f) {
         const auto notas = ticks(f.Q_Romaneio);
         f.PageControl1->select_page(f.TabSheetViagem);

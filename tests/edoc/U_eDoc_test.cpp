@@ -245,7 +245,21 @@ TEST_F(EDocTest, ANullPasswordStopsTheSetUpAtItsMessage)
     driver.ExpectMessage(MsgDlgType::Error,
                          "Ocorreu um erro ao configurar os Parâmetros do eDoc. Segue abaixo o erro retornado.\r"
                          "Atenção! Senha não configurada!");
-    NoConsole([&](TF_eDoc& f) { EXPECT_EQ(f.ServerURL, ""); });
+    // The certificate's expiry is still asked, of a manager without address.
+    std::string erro;
+    try {
+        platform::net::HttpClient().Send(platform::net::HttpRequest::Get(
+            "/ManagerAPIWeb/nfe/modo?GETVENCIMENTOCERTIFICADO&Grupo=FRIGORIFICO&CNPJ=" +
+            db->Execute("SELECT TALVO.SO_NUMERO(CGC) FROM TALVO_FIS.EMPRESA WHERE CODIGO_EMPRESA = 1").rows.at(0).at(0).AsString()));
+    } catch (const std::exception& e) {
+        erro = e.what();
+    }
+    driver.ExpectMessage(MsgDlgType::Error, "Não foi possível localizar o certificado digital. Favor verifique o "
+                                            "cadastro no Manager eDoc!\r" + erro);
+    NoConsole([&](TF_eDoc& f) {
+        EXPECT_EQ(f.ServerURL, "");
+        EXPECT_TRUE(f.FSemControle) << "the mode cannot be read at show";
+    });
     driver.Verify();
 }
 
@@ -727,7 +741,6 @@ TEST_F(EDocTest, ThePurchaseOrderConsoleListsItsSettlementsNotesAndTheirBlocks)
             EXPECT_EQ(f->PageControl1->ActivePage(), f->TabSheetOrdemCompra);
             EXPECT_FALSE(f->TabSheetNFe->TabVisible || f->TabSheetRomaneio->TabVisible);
             EXPECT_TRUE(f->Panel4->Visible);
-            EXPECT_TRUE(f->btnObservacoesCompraGado->Visible && !f->btnObservacoesRomaneio->Visible);
             EXPECT_FALSE(f->GridOrdemCompra->Columns.back().Visible);
             mostrado = true;
             f->Close();
