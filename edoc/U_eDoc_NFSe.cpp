@@ -22,7 +22,7 @@ void Linhas(Query& q, std::initializer_list<const char*> linhas)
         q.SQL().Add(l);
 }
 
-// The company, its city with the IBGE code, the note's client and entity, and the service items'
+// The company, its city with the IBGE code, the note's recipient entity, and the service items'
 // sums of one note.
 const char* kOrigemTagsNFSe =
     "  FROM TALVO_NFE.NOTA_FISCAL N\n"
@@ -30,10 +30,7 @@ const char* kOrigemTagsNFSe =
     "  JOIN TALVO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = NS.CODIGO_EMPRESA\n"
     "  LEFT JOIN TALVO_FIN.CEP CE ON CE.CEP = E.CEP\n"
     "  LEFT JOIN TALVO_FIN.CIDADE CIE ON CIE.CODIGO_CIDADE = CE.CODIGO_CIDADE\n"
-    "  LEFT JOIN TALVO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = NS.CODIGO_CLIENTE\n"
-    "  LEFT JOIN TALVO_FIN.CEP CC ON CC.CEP = C.CEP\n"
-    "  LEFT JOIN TALVO_FIN.CIDADE CIC ON CIC.CODIGO_CIDADE = CC.CODIGO_CIDADE\n"
-    "  LEFT JOIN TALVO_VEN.ENTIDADE EN ON EN.ID_ENTIDADE = C.ID_ENTIDADE\n"
+    "  LEFT JOIN TALVO_VEN.ENTIDADE EN ON EN.ID_ENTIDADE = N.ID_ENTIDADE_DEST\n"
     "  LEFT JOIN TALVO_NFE.PARAMETROS PR ON PR.CODIGO_EMPRESA = NS.CODIGO_EMPRESA\n"
     "  LEFT JOIN TALVO_FIN.PARAMETROS PF ON PF.CODIGO_EMPRESA = NS.CODIGO_EMPRESA\n"
     "  LEFT JOIN (SELECT I.ID_NOTA_FISCAL,\n"
@@ -50,18 +47,17 @@ const char* kOrigemTagsNFSe =
     "              GROUP BY I.ID_NOTA_FISCAL) T ON T.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL\n"
     " WHERE N.ID_NOTA_FISCAL = :id_nota_fiscal\n";
 
-// The registration of the test environment is the company's configured one, never a fixed number.
-const char* kInscricaoPrestador =
-    "DECODE(NVL(E.IDENTIFICACAO_AMBIENTE_NFE, 2), 2, PR.NFSE_INSCRICAO_MUNICIPAL_TESTE, E.INSCRICAO_MUNICIPAL)";
+// The test environment's registration, else the company's.
+const char* kInscricaoPrestador = "DECODE(PR.IDENTIFICACAO_AMBIENTE_NFE, 2, '555555', E.INSCRICAO_MUNICIPAL)";
 
 
 // The default layout's row; its last column writes no line.
 const std::string kSqlTagsNFSe = std::string(
     "SELECT N.NUMERO_DOCUMENTO \"NumeroRps\", N.SERIE \"SerieRps\", N.DATA_EMISSAO \"DataEmissao\", 6 \"TipoTributacao\",\n"
-    "       CIE.CODIGO_IBGE \"CodigoCidadePrestacao\", C.RAZAO_SOCIAL \"RazaoSocialTomador\", C.ENDERECO \"EnderecoTomador\",\n"
-    "       C.NUMERO \"NumeroTomador\", C.CIDADE \"DescricaoCidadeTomador\", CIC.CODIGO_IBGE \"CodigoCidadeTomador\",\n"
-    "       C.UF \"UfTomador\", 'BRASIL' \"PaisTomador\", C.FONE \"TelefoneTomador\", C.CEP \"CepTomador\", C.BAIRRO \"BairroTomador\",\n"
-    "       TALVO.SO_NUMERO(C.CGC) \"CpfCnpjTomador\", C.INSCRICAO_ESTADUAL \"InscricaoEstadualTomador\",\n"
+    "       CIE.CODIGO_IBGE \"CodigoCidadePrestacao\", N.NOME_DEST \"RazaoSocialTomador\", N.LOGRADOURO_DEST \"EnderecoTomador\",\n"
+    "       N.NUMERO_DEST \"NumeroTomador\", N.MUNICIPIO_DEST \"DescricaoCidadeTomador\", N.CODIGO_MUNICIPIO_DEST \"CodigoCidadeTomador\",\n"
+    "       N.UF_DEST \"UfTomador\", N.PAIS_DEST \"PaisTomador\", N.TELEFONE_DEST \"TelefoneTomador\", N.CEP_DEST \"CepTomador\",\n"
+    "       N.BAIRRO_DEST \"BairroTomador\", N.CNPJ_CPF_DEST \"CpfCnpjTomador\", N.INSCRICAO_ESTADUAL_DEST \"InscricaoEstadualTomador\",\n"
     "       ") + kInscricaoPrestador + " \"InscricaoMunicipalPrestador\",\n"
     "       E.RAZAO_SOCIAL \"razaoSocialPrestador\", NS.CODIGO_ATIVIDADE_SERVICO \"CodigoTributacaoMunicipio\",\n"
     "       EN.INSCRICAO_MUNICIPAL \"InscricaoMunicipalTomador\", TO_CHAR(T.PIS, 'FM999999999990.00') \"ValorPis\", TO_CHAR(T.COFINS, 'FM999999999990.00') \"ValorCofins\",\n"
@@ -75,11 +71,12 @@ const std::string kSqlTagsNFSeCarvelo = std::string(
     "SELECT N.NUMERO_DOCUMENTO \"Numerort\", N.SERIE \"codigoseriert\", N.DATA_EMISSAO \"DataEmissaoRT\", 0 \"NumeroNfd\",\n"
     "       N.SERIE \"CodSerieDocumento\", T.NATUREZA \"CodNaturezaOperacao\", CIE.CODIGO_IBGE \"CodigoCidade\",\n"
     "       ") + kInscricaoPrestador + " \"InscricaoMunicipalEmissor\",\n"
-    "       N.DATA_EMISSAO \"DataEmissao\", C.RAZAO_SOCIAL \"RazaoTomador\", C.RAZAO_SOCIAL \"NomeFantasiaTomador\",\n"
-    "       C.ENDERECO \"EnderecoTomador\", C.NUMERO \"NumeroEnderecoTomador\", C.CIDADE \"CidadeTomador\", C.UF \"EstadoTomador\",\n"
-    "       'BRASIL' \"PaisTomador\", C.FONE \"FoneTomador\", C.FONE \"FaxTomador\", C.CEP \"CepTomador\", C.BAIRRO \"BairroTomador\",\n"
-    "       PF.EMAIL_FINANCEIRO \"EmailTomador\", C.TIPO_PESSOA \"tppessoa\", TALVO.SO_NUMERO(C.CGC) \"CpfCnpjTomador\",\n"
-    "       C.INSCRICAO_ESTADUAL \"InscricaoEstadualTomador\", EN.INSCRICAO_MUNICIPAL \"InscricaoMunicipalTomador\",\n"
+    "       N.DATA_EMISSAO \"DataEmissao\", N.NOME_DEST \"RazaoTomador\", N.NOME_DEST \"NomeFantasiaTomador\",\n"
+    "       N.LOGRADOURO_DEST \"EnderecoTomador\", N.NUMERO_DEST \"NumeroEnderecoTomador\", N.MUNICIPIO_DEST \"CidadeTomador\",\n"
+    "       N.UF_DEST \"EstadoTomador\", N.PAIS_DEST \"PaisTomador\", N.TELEFONE_DEST \"FoneTomador\", N.TELEFONE_DEST \"FaxTomador\",\n"
+    "       N.CEP_DEST \"CepTomador\", N.BAIRRO_DEST \"BairroTomador\", PF.EMAIL_FINANCEIRO \"EmailTomador\", N.TIPO_DEST \"tppessoa\",\n"
+    "       N.CNPJ_CPF_DEST \"CpfCnpjTomador\", N.INSCRICAO_ESTADUAL_DEST \"InscricaoEstadualTomador\",\n"
+    "       EN.INSCRICAO_MUNICIPAL \"InscricaoMunicipalTomador\",\n"
     "       NS.OBSERVACOES_CORPO \"Observacao\", '' \"RazaoTransportadora\", '' \"CpfCnpjTransportadora\",\n"
     "       '' \"EnderecoTransportadora\", TO_CHAR(T.PIS, 'FM999999999990.00') \"Pis\", TO_CHAR(T.COFINS, 'FM999999999990.00') \"Cofins\", TO_CHAR(T.CSLL, 'FM999999999990.00') \"Csll\", TO_CHAR(T.IRRF, 'FM999999999990.00') \"Irrf\", TO_CHAR(T.INSS, 'FM999999999990.00') \"Inss\",\n"
     "       '' \"DescDeducoesConstrucao\", 0 \"TotalDeducoesConstrucao\", 'True' \"TributadoNoMunicipio\",\n"
@@ -134,7 +131,7 @@ void TF_eDoc::MontaConsultasNFSe()
         "SELECT DECODE(NF.SITUACAO, 'P', 1, 'D', 1, 0) SEL, NVL(M.CODIGO, MC.CODIGO) MODELO, NS.ESPECIE, NS.SERIE,",
         "       NS.NOTA_SAIDA NUMERO_DOCUMENTO, SUBSTR(TALVO_NFE.DESCRICAO_SITUACAO(NF.SITUACAO), 1, 100) SITUACAO_NOTA,",
         "       SUBSTR(TALVO_NFE.DESCRICAO_FORMA_EMISSAO(NF.FORMA_EMISSAO), 1, 100) MODO, CP.DESCRICAO CATEGORIA,",
-        "       EN.ID_ENTIDADE ID_ENTIDADE_DEST, EN.CODIGO_ENTIDADE CODIGO_ENTIDADE_DEST, C.RAZAO_SOCIAL NOME_DEST,",
+        "       NF.ID_ENTIDADE_DEST, EN.CODIGO_ENTIDADE CODIGO_ENTIDADE_DEST, NF.NOME_DEST,",
         "       NS.DATA_EMISSAO, NS.DATA_SAIDA DATA_SAIDA_ENTRADA, NS.VALOR_TOTAL,",
         "       NF.CRIACAO_USER || ' ' || TO_CHAR(NF.CRIACAO_DATA, 'dd/mm/yyyy hh24:mi:ss') CRIACAO,",
         "       NF.ID_NOTA_FISCAL, NF.CHAVE_ACESSO, NF.SITUACAO, NS.CODIGO_EMPRESA, NF.TIPO_DOCUMENTO,",
@@ -146,8 +143,7 @@ void TF_eDoc::MontaConsultasNFSe()
         "  LEFT JOIN TALVO_FIS.MODELO_DOCUMENTO_EFD M ON M.ID_MODELO_DOCUMENTO_EFD = NF.ID_MODELO_DOCUMENTO_EFD",
         "  LEFT JOIN TALVO_VEN.CATEGORIA_PEDIDO CP ON CP.SEQUENCIAL_CATEGORIA_PEDIDO = NS.SEQUENCIAL_CATEGORIA_PEDIDO",
         "  LEFT JOIN TALVO_FIS.MODELO_DOCUMENTO_EFD MC ON MC.ID_MODELO_DOCUMENTO_EFD = CP.ID_MODELO_DOCUMENTO_EFD",
-        "  LEFT JOIN TALVO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = NS.CODIGO_CLIENTE",
-        "  LEFT JOIN TALVO_VEN.ENTIDADE EN ON EN.ID_ENTIDADE = C.ID_ENTIDADE",
+        "  LEFT JOIN TALVO_VEN.ENTIDADE EN ON EN.ID_ENTIDADE = NF.ID_ENTIDADE_DEST",
         "  LEFT JOIN TALVO_FIN.RELACIONAMENTO_TITULO_RECEBER RT ON RT.SEQUENCIAL_NOTA_SAIDA = NS.SEQUENCIAL_NOTA_SAIDA",
         " WHERE CI.CHAVE = :id_nota_fiscal",
         " ORDER BY NS.ESPECIE, NS.SERIE, NS.NOTA_SAIDA"});
@@ -187,8 +183,7 @@ void TF_eDoc::gerenciarNFSe(int id_nota_fiscal)
         return;
     }
     setarParametrosEDoc();
-    if (!ServerURL.empty())
-        VerificaVencimentoCertificado("nfse");
+    VerificaVencimentoCertificado("nfse");
     carregarMotivosContingencia(Q_Parametros.FieldByName("EDOC_MOTIVOS_CONTINGENCIA").AsString());
     const bool utiliza = UtilizaNFe();
     Panel1->Visible = utiliza;

@@ -96,6 +96,47 @@ TEST_F(EDocNFSeTest, GoldenRpsOfTheDefaultAndTheOwnLayout)
     });
 }
 
+// The taker is the recipient the note itself keeps, not the client of its invoice; in the test environment
+// the provider's registration is the fixed test number.
+TEST_F(EDocNFSeTest, TheTakerIsTheNotesOwnRecipientAndTheTestEnvironmentHasTheFixedRegistration)
+{
+    db->Execute("UPDATE TALVO_NFE.NOTA_FISCAL SET NOME_DEST = 'Tomador da Nota', LOGRADOURO_DEST = 'Rua do Tomador', "
+                "NUMERO_DEST = '12', MUNICIPIO_DEST = 'Campo Grande', CODIGO_MUNICIPIO_DEST = 5002704, UF_DEST = 'MS', "
+                "PAIS_DEST = 'BRASIL (1058)', TELEFONE_DEST = '67 3000-1212', CEP_DEST = '79000-000', "
+                "BAIRRO_DEST = 'Centro', CNPJ_CPF_DEST = '12345678909', INSCRICAO_ESTADUAL_DEST = 'ISENTO', "
+                "TIPO_DEST = 'F' WHERE ID_NOTA_FISCAL = 7801");
+    db->Execute("UPDATE TALVO_NFE.PARAMETROS SET IDENTIFICACAO_AMBIENTE_NFE = 2 WHERE CODIGO_EMPRESA = 1");
+    struct Caso {
+        const char* cidade;
+        std::vector<std::string> linhas;
+    };
+    const Caso casos[] = {
+        {"Campo Grande",
+         {"RazaoSocialTomador=Tomador da Nota", "EnderecoTomador=Rua do Tomador", "NumeroTomador=12",
+          "DescricaoCidadeTomador=Campo Grande", "CodigoCidadeTomador=5002704", "UfTomador=MS",
+          "PaisTomador=BRASIL (1058)", "TelefoneTomador=67 3000-1212", "CepTomador=79000-000", "BairroTomador=Centro",
+          "CpfCnpjTomador=12345678909", "InscricaoEstadualTomador=ISENTO", "InscricaoMunicipalPrestador=555555"}},
+        {"CARVELO",
+         {"InscricaoMunicipalEmissor=555555", "RazaoTomador=Tomador da Nota", "NomeFantasiaTomador=Tomador da Nota",
+          "EnderecoTomador=Rua do Tomador", "NumeroEnderecoTomador=12", "CidadeTomador=Campo Grande",
+          "EstadoTomador=MS", "PaisTomador=BRASIL (1058)", "FoneTomador=67 3000-1212", "FaxTomador=67 3000-1212",
+          "CepTomador=79000-000", "BairroTomador=Centro", "tppessoa=F", "CpfCnpjTomador=12345678909",
+          "InscricaoEstadualTomador=ISENTO"}},
+    };
+    for (const Caso& c : casos) {
+        db->Execute("UPDATE TALVO_FIS.EMPRESA SET CIDADE = :CIDADE WHERE CODIGO_EMPRESA = 1", {{"CIDADE", c.cidade}});
+        NaListaNFSe(
+            [&](TF_eDoc& f) {
+                TNFe rps;
+                rps.id_nota = 7801;
+                f.gerarNFSe(rps);
+                for (const std::string& linha : c.linhas)
+                    EXPECT_NE(std::find(rps.NFe.begin(), rps.NFe.end(), linha), rps.NFe.end()) << c.cidade << ": " << linha;
+            },
+            {7801});
+    }
+}
+
 TEST_F(EDocNFSeTest, TheDueDateOfOneTitleParceladoOfTwoAndTheObservationAloneWithout)
 {
     NaListaNFSe([&](TF_eDoc& f) {
@@ -373,6 +414,7 @@ TEST_F(EDocNFSeTest, TheDocumentsButtonIsOfferedOnTheNFSeList)
 TEST_F(EDocNFSeTest, TheStatusShowsProductionAndOnlyTheNormalModeWithoutAskingTheManager)
 {
     NaListaNFSe([&](TF_eDoc& f) {
+        f.btnAtualizaStatus->click();
         EXPECT_EQ(f.lblAmbiente->Caption, "Produção");
         EXPECT_EQ(f.comboModo->Items, std::vector<std::string>{"Normal"});
         EXPECT_FALSE(f.comboModo->Enabled);
