@@ -107,28 +107,28 @@ TF_eDocContingenciaEPEC::TF_eDocContingenciaEPEC(Component* AOwner, TF_eDoc& Con
     RichProgresso->Height = 120;
     RichProgresso->ReadOnly = true;
 
+    // The note's category and exit date are the ones of its outgoing invoice: the NF-e row keeps neither.
     for (const char* l : {"SELECT CASE WHEN NF.SITUACAO IN ('P', 'D', 'R') THEN 1 ELSE 0 END SEL, NVL(MD.CODIGO, '55') MODELO,",
-                          "       NS.ESPECIE, NS.SERIE, NS.NOTA_SAIDA NUMERO_DOCUMENTO,",
+                          "       NF.ESPECIE, NF.SERIE, NF.NUMERO_DOCUMENTO,",
                           "       SUBSTR(TALVO_NFE.DESCRICAO_SITUACAO(NF.SITUACAO), 1, 100) SITUACAO_NOTA,",
                           "       SUBSTR(TALVO_NFE.DESCRICAO_FORMA_EMISSAO(NF.FORMA_EMISSAO), 1, 100) MODO,",
-                          "       NS.SEQUENCIAL_CATEGORIA_PEDIDO CATEGORIA, EN.ID_ENTIDADE ID_ENTIDADE_DEST,",
-                          "       EN.CODIGO_ENTIDADE CODIGO_ENTIDADE_DEST, C.RAZAO_SOCIAL NOME_DEST, NS.DATA_EMISSAO,",
-                          "       NS.DATA_SAIDA DATA_SAIDA_ENTRADA, NS.VALOR_TOTAL,",
+                          "       NS.SEQUENCIAL_CATEGORIA_PEDIDO CATEGORIA, NF.ID_ENTIDADE_DEST,",
+                          "       EN.CODIGO_ENTIDADE CODIGO_ENTIDADE_DEST, NF.NOME_DEST, NF.DATA_EMISSAO,",
+                          "       NS.DATA_SAIDA DATA_SAIDA_ENTRADA, NF.VALOR_TOTAL,",
                           "       NF.CRIACAO_USER || ' ' || TO_CHAR(NF.CRIACAO_DATA, 'DD/MM/YYYY') CRIACAO,",
-                          "       NF.ID_NOTA_FISCAL, NF.CHAVE_ACESSO, NF.SITUACAO, NS.CODIGO_EMPRESA, NF.TIPO_DOCUMENTO,",
-                          "       NF.FORMA_EMISSAO, NS.PESO_BRUTO, EN.RAZAO_SOCIAL RAZAO,",
+                          "       NF.ID_NOTA_FISCAL, NF.CHAVE_ACESSO, NF.SITUACAO, NF.CODIGO_EMPRESA, NF.TIPO_DOCUMENTO,",
+                          "       NF.FORMA_EMISSAO, NF.PESO_BRUTO, EN.RAZAO_SOCIAL RAZAO,",
                           "       SUM(CASE WHEN NF.SITUACAO IN ('R', 'P') THEN 1 ELSE 0 END) OVER () QTD_ERROS,",
                           "       SUM(CASE WHEN NF.SITUACAO = 'A' THEN 1 ELSE 0 END) OVER () QTD_AUTORIZADOS,",
                           "       COUNT(*) OVER () QTD_TOTAL",
                           "  FROM TALVO_NFE.NOTA_FISCAL NF",
-                          "  LEFT JOIN TALVO_MAT.NOTA_SAIDA NS ON NS.ID_NOTA_FISCAL = NF.ID_NOTA_FISCAL",
-                          "  LEFT JOIN TALVO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = NS.CODIGO_CLIENTE",
-                          "  LEFT JOIN TALVO_VEN.ENTIDADE EN ON EN.ID_ENTIDADE = C.ID_ENTIDADE",
+                          "  JOIN TALVO_VEN.ENTIDADE EN ON EN.ID_ENTIDADE = NF.ID_ENTIDADE_DEST",
                           "  LEFT JOIN TALVO_FIS.MODELO_DOCUMENTO_EFD MD ON MD.ID_MODELO_DOCUMENTO_EFD = NF.ID_MODELO_DOCUMENTO_EFD",
+                          "  LEFT JOIN TALVO_MAT.NOTA_SAIDA NS ON NS.ID_NOTA_FISCAL = NF.ID_NOTA_FISCAL",
                           " WHERE NF.FORMA_EMISSAO = 4",
                           "   AND (NF.SITUACAO IN ('P', 'R')",
                           "        OR NF.ID_NOTA_FISCAL IN (SELECT CI.NUMERO FROM TALVO.CLAUSULA_IN CI WHERE CI.CHAVE = 2))",
-                          " ORDER BY NS.NOTA_SAIDA"})
+                          " ORDER BY NF.NUMERO_DOCUMENTO"})
         Q_Nota.SQL().Add(l);
     Q_Nota.SetCachedUpdates(true);
     Q_Nota.UpdateObject = &UPD_Nota;
@@ -241,8 +241,6 @@ void TF_eDocContingenciaEPEC::processar(bool Regenerar)
         RichProgresso->AddLine(linhas[i], i < atributos.size() ? atributos[i].Color : clBlack,
                                i < atributos.size() && atributos[i].Bold);
     RichProgresso->AddLine("Processo Concluído", clBlack);
-    Q_Nota.Close();
-    Q_Nota.Open();
 }
 
 // The note and its items made again from the source document; a cattle-purchase settlement

@@ -2,6 +2,8 @@
 
 #include "edoc/U_eDocContingenciaEPEC.h"
 
+#include <tuple>
+
 using namespace platform::ui;
 using platform::text::Variant;
 
@@ -12,8 +14,10 @@ protected:
     {
         EDocTest::SetUp();
         db->Execute("INSERT INTO TALVO_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, CHAVE_ACESSO, SITUACAO, FORMA_EMISSAO, "
-                    "TIPO_DOCUMENTO, ORIGEM, SEQUENCIAL_NOTA) VALUES (35002, "
-                    "'50261211222333000181550010000350024000350026', 'P', 4, 1, 'F', 35002)");
+                    "TIPO_DOCUMENTO, ORIGEM, SEQUENCIAL_NOTA, NUMERO_DOCUMENTO, SERIE, ESPECIE, CODIGO_EMPRESA, "
+                    "VALOR_TOTAL, ID_ENTIDADE_DEST, NOME_DEST) VALUES (35002, "
+                    "'50261211222333000181550010000350024000350026', 'P', 4, 1, 'F', 35002, 35002, '1', 'NF', 1, 50, "
+                    "3001, 'Casa de Carnes Paulista Ltda')");
         db->Execute("INSERT INTO TALVO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, ID_NOTA_FISCAL, "
                     "NOTA_SAIDA, SERIE, ORIGEM, SITUACAO, ESPECIE, CODIGO_CLIENTE, VALOR_TOTAL) "
                     "VALUES (35002, 1, 35002, 35002, '1', 'F', 'G', 'NF', 3001, 50)");
@@ -66,7 +70,11 @@ TEST_F(EDocContingenciaEPECTest, OnlyTheTickedNotesAreTransmittedAndTheyStayList
         d.B_Grava->click();
         EXPECT_EQ(Situacao(35001), "A");
         EXPECT_EQ(Situacao(35002), "P");
-        // The authorised note stays listed, unticked; the counters follow.
+        // The run leaves the list as it was ticked; the sent counter follows the console.
+        EXPECT_EQ(Marcas(d), (std::map<int, int>{{35001, 1}, {35002, 0}}));
+        EXPECT_EQ(d.lblTransmQTD->Caption, "1 / 2");
+        // Locating again: the authorised note stays listed, unticked; the counters follow.
+        d.b_localiza->click();
         EXPECT_EQ(Marcas(d), (std::map<int, int>{{35001, 0}, {35002, 1}}));
         EXPECT_EQ(d.lblAutorizadosQTD->Caption, "1");
         EXPECT_EQ(d.lblErrosQTD->Caption, "1");
@@ -97,6 +105,30 @@ TEST_F(EDocContingenciaEPECTest, TheModelColumnIsTheNotesDocumentModel)
     });
 }
 
+// The list shows what the NF-e row keeps, also for a note of an incoming invoice, in the order of its number.
+TEST_F(EDocContingenciaEPECTest, TheListShowsTheNFeRowsOwnNumberSeriesAndRecipientInNumberOrder)
+{
+    db->Execute("INSERT INTO TALVO_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, CHAVE_ACESSO, SITUACAO, FORMA_EMISSAO, "
+                "TIPO_DOCUMENTO, ORIGEM, SEQUENCIAL_NOTA, NUMERO_DOCUMENTO, SERIE, ESPECIE, DATA_EMISSAO, "
+                "ID_ENTIDADE_DEST, NOME_DEST) VALUES (35003, '50261211222333000181550010000350034000350031', 'P', 4, 0, "
+                "'ES', 35003, 12, '7', 'NFE', TO_DATE('15/12/2026', 'DD/MM/YYYY'), 3001, 'Remetente da Entrada')");
+    db->Execute("INSERT INTO TALVO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_EMPRESA, NUMERO_NOTA, SERIE, "
+                "ID_NOTA_FISCAL) VALUES (35003, 1, 99999, '9', 35003)");
+    NoDialogo([&](TF_eDocContingenciaEPEC& d) {
+        std::vector<std::tuple<int, int, std::string, std::string, std::string, std::string>> linhas;
+        for (d.Q_Nota.First(); !d.Q_Nota.Eof(); d.Q_Nota.Next())
+            linhas.emplace_back(d.Q_Nota.FieldByName("ID_NOTA_FISCAL").AsInteger(),
+                                d.Q_Nota.FieldByName("NUMERO_DOCUMENTO").AsInteger(),
+                                d.Q_Nota.FieldByName("SERIE").AsString(), d.Q_Nota.FieldByName("ESPECIE").AsString(),
+                                d.Q_Nota.FieldByName("NOME_DEST").AsString(), d.Q_Nota.FieldByName("RAZAO").AsString());
+        const std::string cliente = "Casa de Carnes Paulista Ltda";
+        EXPECT_EQ(linhas, (std::vector<std::tuple<int, int, std::string, std::string, std::string, std::string>>{
+                              {35003, 12, "7", "NFE", "Remetente da Entrada", cliente},
+                              {35001, 35001, "1", "NF", cliente, cliente},
+                              {35002, 35002, "1", "NF", cliente, cliente}}));
+    });
+}
+
 TEST_F(EDocContingenciaEPECTest, ResolvingRegeneratesTheTickedNotesFromTheirItemsFirst)
 {
     NoDialogo([&](TF_eDocContingenciaEPEC& d) {
@@ -118,8 +150,8 @@ TEST_F(EDocContingenciaEPECTest, ResolvingRegeneratesTheTickedNotesFromTheirItem
 TEST_F(EDocContingenciaEPECTest, ResolvingASettlementNoteRegeneratesTheItemsOfItsEntryNote)
 {
     db->Execute("INSERT INTO TALVO_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, CHAVE_ACESSO, SITUACAO, FORMA_EMISSAO, "
-                "TIPO_DOCUMENTO, ORIGEM, SEQUENCIAL_NOTA) VALUES (35003, "
-                "'50261211222333000181550010000350034000350031', 'P', 4, 0, 'FE', 35003)");
+                "TIPO_DOCUMENTO, ORIGEM, SEQUENCIAL_NOTA, NUMERO_DOCUMENTO, ID_ENTIDADE_DEST) VALUES (35003, "
+                "'50261211222333000181550010000350034000350031', 'P', 4, 0, 'FE', 35003, 35003, 3001)");
     db->Execute("INSERT INTO TALVO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_EMPRESA, NUMERO_NOTA, SERIE, "
                 "ID_NOTA_FISCAL) VALUES (35003, 1, 35003, '1', 35003)");
     db->Execute("INSERT INTO TALVO_MAT.ITEM_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, SEQUENCIAL_ITEM_ENTRADA, UNIDADE_ENTRADA, "
