@@ -255,7 +255,7 @@ TRetornoManager TF_eDoc::transmitirLoteMDFe(Query& Selecao)
                     inicio == std::string::npos ? std::string() : linha.substr(inicio + delimitador.size());
                 const std::string chave = resto.substr(0, resto.find(delimitador));
                 // A line is the answer of the selected MDF-e it names; one that names none is no one's.
-                localizada = Chave44(chave) && Selecao.Locate("CHAVE_ACESSO", Variant(chave));
+                localizada = Selecao.Locate("CHAVE_ACESSO", Variant(chave));
                 if (!localizada)
                     continue;
                 TRetornoManager lido;

@@ -106,8 +106,7 @@ void TF_eDoc::cancelarMDFe(Query& Selecao)
     reselecionarDocumentos(Selecao);
 }
 
-// The MDF-e goes to processing only once the cancellation is confirmed; the answer and the
-// state 'C' share one transaction.
+// The answer and the state 'C' share one transaction.
 void TF_eDoc::cancelarDocumentoMDFe(double IdMDFe)
 {
     Abre(Q_CancelamentoMDFe, IdMDFe);
@@ -116,10 +115,10 @@ void TF_eDoc::cancelarDocumentoMDFe(double IdMDFe)
                    mbOK);
         return;
     }
+    setarSituacaoMDFeProcessamento(IdMDFe);
     retornoCancelamento.clear();
     if (!cancelamento_.cancelamento_nota)
         return;
-    setarSituacaoMDFeProcessamento(IdMDFe);
     try {
         exibirLog("Configurando Cancelamento...", clBlack);
         platform::db::Transaction transacao(Banco());

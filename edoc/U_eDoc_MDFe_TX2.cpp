@@ -342,7 +342,7 @@ void TF_eDoc::montarTX2MDFe(TMDFe& documento, double Lote)
         linhas.push_back("incluirenviMDFe");
         linhas.push_back("idLote=" + platform::text::FormatFloat("0", Lote));
         linhas.push_back("versao=3.00");
-        U_eDoc::incluirCamposTX2(linhas, Q_TagsMDFe);
+        U_eDoc::AdicionarCamposTX2(linhas, Q_TagsMDFe);
         linhas.push_back("salvarenviMDFe");
     }
     incluirGrupoMDFe(linhas, "Q_TagsMDFeMunicipioCarregamento", id, "incluirinfMunCarrega", "salvarinfMunCarrega");
@@ -357,7 +357,7 @@ void TF_eDoc::montarTX2MDFe(TMDFe& documento, double Lote)
             {"Q_TagsMDFeCTe", "infCTe"}, {"Q_TagsMDFeCT", "infCT"}, {"Q_TagsMDFeNFe", "infNFe"}, {"Q_TagsMDFeNF", "infNF"}};
         for (; !municipios.Eof(); municipios.Next()) {
             linhas.push_back("incluirinfMunDescarga");
-            U_eDoc::incluirCamposTX2(linhas, municipios);
+            U_eDoc::AdicionarCamposTX2(linhas, municipios);
             for (const auto& [consulta, grupo] : documentos) {
                 ConsultaTX2MDFe(consulta).Close();
                 ConsultaTX2MDFe(consulta).ParamByName("CODIGO_MUNICIPIO_IBGE").SetValue(
@@ -382,7 +382,7 @@ void TF_eDoc::montarTX2MDFe(TMDFe& documento, double Lote)
         seguros.Open();
         for (; !seguros.Eof(); seguros.Next()) {
             linhas.push_back("incluirseg");
-            U_eDoc::incluirCamposTX2(linhas, seguros);
+            U_eDoc::AdicionarCamposTX2(linhas, seguros);
             Query& averbacoes = ConsultaTX2MDFe("Q_TagsMDFeAverbacao");
             averbacoes.Close();
             averbacoes.ParamByName("ID_MDFE_SEGURO").SetValue(seguros.FieldByName("ID_MDFE_SEGURO").AsVariant());

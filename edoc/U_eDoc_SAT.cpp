@@ -53,9 +53,9 @@ void TF_eDoc::EnviarCFeSAT(RichEdit* mmFita, const TFormaEmissao& FormaEmissaoSe
         else
             Fita(mmFita, "   " + result.descricaoRetorno, id_Cupom, clGreen);
     } catch (const std::exception& e) {
-        result.descricaoRetorno = e.what();
         try {
             Fita(mmFita, std::string("   ") + e.what(), id_Cupom, clRed);
+            result.descricaoRetorno = e.what();
         } catch (const std::exception& registro) {
             if (mmFita)
                 mmFita->AddLine(registro.what(), clRed, true);
