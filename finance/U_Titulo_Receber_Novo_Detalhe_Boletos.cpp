@@ -347,9 +347,6 @@ void TF_Titulo_Receber_Novo_Detalhe::btnNovoBoletoClick(Component*)
 
 bool TF_Titulo_Receber_Novo_Detalhe::BoletoComplementar(const char* Origem)
 {
-    Q_RetiradaBanco.Close();
-    Q_RetiradaBanco.ParamByName("TITULO").SetValue(Titulo().FieldByName("CHAVE").AsVariant());
-    Q_RetiradaBanco.Open();
     if (Numero(Q_RetiradaBanco.FieldByName("POSSUI_RETIRADA_BANCO").AsVariant()) != 1 ||
         Numero(Lista.Q_Titulo_Receber.FieldByName("VALOR_ATUALIZADO").AsVariant()) <= 0)
         return false;
@@ -368,10 +365,12 @@ bool TF_Titulo_Receber_Novo_Detalhe::BoletoComplementar(const char* Origem)
     complementar->v_origem_processo = Origem;
     if (std::string(Origem) == "S")
         complementar->Caption = "Título a Receber Detalhe - Boleto Substituto";
+    // Only the substitute refreshes the title when its form fails.
     try {
         complementar->ShowModal();
     } catch (...) {
-        atualiza();
+        if (std::string(Origem) == "S")
+            atualiza();
         throw;
     }
     atualiza();
@@ -397,6 +396,9 @@ bool TF_Titulo_Receber_Novo_Detalhe::ConfereComplemento(const std::string& Tipo)
                    MsgDlgType::Error, mbOK);
         Abort();
     }
+    Q_RetiradaBanco.Close();
+    Q_RetiradaBanco.ParamByName("TITULO").SetAsFloat(chave);
+    Q_RetiradaBanco.Open();
     return true;
 }
 

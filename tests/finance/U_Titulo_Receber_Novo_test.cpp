@@ -3,6 +3,7 @@
 
 #include "core/C_PesquisaGlobal5.h"
 #include "core/U_TALVO.h"
+#include "core/U_Erro.h"
 #include "core/U_Preview.h"
 #include "core/C_PesquisaGlobal.h"
 #include "finance/U_Acompanhamento_Titulo_Receber.h"
@@ -2204,6 +2205,40 @@ TEST_F(BoletoAbaTest, TheSubstituteNeedsTheWithdrawalAndAnOpenValue)
     Lista().B_PesquisaClick(nullptr);
     Informa(&TF_Titulo_Receber_Novo_Detalhe::btnSubstituirBoleto,
             "Operação não permitida porque o título já foi baixado. Por favor verifique!");
+}
+
+TEST_F(BoletoAbaTest, AFailingComplementaryFormRefreshesTheOpenValueOnlyForTheSubstitute)
+{
+    Boleto();
+    Instrucao(1, 3);
+    struct Caso {
+        SpeedButton* TF_Titulo_Receber_Novo_Detalhe::*botao;
+        bool recebimento;
+        bool atualiza;
+    };
+    // The substitute wants a title without receipts, the complement one with them.
+    for (const Caso c : {Caso{&TF_Titulo_Receber_Novo_Detalhe::btnSubstituirBoleto, false, true},
+                         Caso{&TF_Titulo_Receber_Novo_Detalhe::btnComplementar, true, false}}) {
+        if (c.recebimento)
+            Recebimento();
+        AbreAba([&] {
+            platform::db::Query& q = *d().MainTable;
+            if (q.State() == platform::db::DatasetState::Browse)
+                q.Edit();
+            q.FieldByName("VALOR_ABERTO").SetAsFloat(12345);
+            driver.OnModal("F_Titulo_Receber_Novo_Detalhe_Boleto_Complementar",
+                           [](Form&) { throw std::runtime_error("falha no boleto complementar"); });
+            std::string erro;
+            driver.OnModal("F_Erro", [&](Form& f) {
+                erro = static_cast<TF_Erro&>(f).sMensagemTecnica;
+                f.Close();
+            });
+            (d().*c.botao)->click();
+            EXPECT_EQ(erro, "falha no boleto complementar");
+            EXPECT_EQ(q.FieldByName("VALOR_ABERTO").AsFloat() != 12345, c.atualiza) << c.recebimento;
+            q.Cancel();
+        });
+    }
 }
 
 TEST_F(BoletoAbaTest, ATitleBornOfASlipGetsNeitherComplementNorSubstitute)
