@@ -19,6 +19,10 @@ using U_Nota_Entrada_DE_PARA_Produtos_V3_Novo::PerfilImportacao;
 
 platform::ui::ComponentRef<TF_Nota_Entrada_DE_PARA_Produtos> F_Nota_Entrada_DE_PARA_Produtos;
 
+namespace U_Nota_Entrada_DE_PARA_Produtos {
+bool ParametroCteGravado = false;
+}
+
 namespace U_Nota_Entrada_DE_PARA_Produtos_V3_Novo {
 
 namespace {
@@ -79,7 +83,10 @@ const PerfilImportacao kPerfilV1 = {.Caption = "Importação de XML",
                                     .UnidadeComoLida = true,
                                     .MaterialSemValidacao = true,
                                     .AlmoxarifadosAntigos = true,
-                                    .ProdutoVinculadoNaPesquisa = true};
+                                    .ProdutoVinculadoNaPesquisa = true,
+                                    .ConsultasAntigas = true,
+                                    .ColunasFinaisNota = 0,
+                                    .ParametroCteGravado = &U_Nota_Entrada_DE_PARA_Produtos::ParametroCteGravado};
 
 }
 

@@ -39,4 +39,9 @@ private:
     TF_Dados_XML_Novo& Escolha;
 };
 
+namespace U_Nota_Entrada_DE_PARA_Produtos {
+// Set once the form has learned a CT-e item parameter; it stays set while the program runs.
+extern bool ParametroCteGravado;
+}
+
 extern platform::ui::ComponentRef<TF_Nota_Entrada_DE_PARA_Produtos> F_Nota_Entrada_DE_PARA_Produtos;

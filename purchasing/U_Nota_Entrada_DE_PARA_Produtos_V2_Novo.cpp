@@ -65,7 +65,10 @@ const PerfilImportacao kPerfilV2 = {.Caption = "Importação de XML CTe 2.00 e N
                                     .AbreNotaPelaLista = true,
                                     .UnidadeComoLida = true,
                                     .MaterialSemValidacao = true,
-                                    .AlmoxarifadosAntigos = true};
+                                    .AlmoxarifadosAntigos = true,
+                                    .ConsultasAntigas = true,
+                                    .XmlNaTransacao = true,
+                                    .ColunasFinaisNota = 2};
 
 }
 

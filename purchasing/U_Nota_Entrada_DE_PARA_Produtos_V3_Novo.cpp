@@ -967,12 +967,18 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CabecalhoNFe()
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::BuscaFornecedor()
 {
     Query q(nullptr, "Q_Fornecedor", "Data_Base");
-    q.SQL().Add("SELECT E.ID_ENTIDADE, E.NOME, E.UF, E.CODIGO_ENTIDADE, F.CODIGO_FORNECEDOR, "
-                "NVL(F.NATUREZA_ESTABELECIMENTO,0) NATUREZA_ESTABELECIMENTO, CASE WHEN NVL(E.SIMPLES_NACIONAL,0) = 1 "
-                "THEN 2 ELSE CASE WHEN NVL(C.CONSUMIDOR_FINAL,0) = 1 THEN 1 ELSE 0 END END ENQUADRAMENTO_CLIENTE, "
-                "CASE WHEN NVL(E.SIMPLES_NACIONAL,0) = 1 THEN 2 ELSE 0 END ENQUADRAMENTO_FORNECEDOR "
-                "FROM TALVO_VEN.ENTIDADE E, TALVO_MAT.FORNECEDOR F, TALVO_FIN.CLIENTE C "
-                "WHERE E.ID_ENTIDADE = F.ID_ENTIDADE(+) AND E.ID_ENTIDADE = C.ID_ENTIDADE(+)");
+    const bool inicial = Perfil.LeiauteInicial;
+    if (inicial)
+        q.SQL().AddStrings({"SELECT E.ID_ENTIDADE, E.NOME, E.UF",
+                            "  FROM TALVO_VEN.ENTIDADE E, TALVO_MAT.FORNECEDOR F, TALVO_FIN.CLIENTE C ",
+                            " WHERE E.ID_ENTIDADE = F.ID_ENTIDADE(+)   ", "   AND E.ID_ENTIDADE = C.ID_ENTIDADE(+)   "});
+    else
+        q.SQL().Add("SELECT E.ID_ENTIDADE, E.NOME, E.UF, E.CODIGO_ENTIDADE, F.CODIGO_FORNECEDOR, "
+                    "NVL(F.NATUREZA_ESTABELECIMENTO,0) NATUREZA_ESTABELECIMENTO, CASE WHEN NVL(E.SIMPLES_NACIONAL,0) = 1 "
+                    "THEN 2 ELSE CASE WHEN NVL(C.CONSUMIDOR_FINAL,0) = 1 THEN 1 ELSE 0 END END ENQUADRAMENTO_CLIENTE, "
+                    "CASE WHEN NVL(E.SIMPLES_NACIONAL,0) = 1 THEN 2 ELSE 0 END ENQUADRAMENTO_FORNECEDOR "
+                    "FROM TALVO_VEN.ENTIDADE E, TALVO_MAT.FORNECEDOR F, TALVO_FIN.CLIENTE C "
+                    "WHERE E.ID_ENTIDADE = F.ID_ENTIDADE(+) AND E.ID_ENTIDADE = C.ID_ENTIDADE(+)");
     if (codigo_fornecedor != 0) {
         q.SQL().Add("AND F.CODIGO_FORNECEDOR = :CODIGO_FORNECEDOR");
         q.ParamByName("CODIGO_FORNECEDOR").SetAsFloat(codigo_fornecedor);
@@ -980,18 +986,25 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::BuscaFornecedor()
         q.SQL().Add("AND E.CPF_CNPJ = :CNPJ");
         q.ParamByName("CNPJ").SetAsString(CNPJEmitente);
     }
-    q.SQL().Add("ORDER BY E.ID_ENTIDADE");
     q.Open();
     if (q.IsEmpty()) {
         MessageBox(kEntidadeNaoCadastrada, "Importação XML", MB_ICONINFORMATION);
         platform::db::Abort();
     }
-    codFornec = q.FieldByName("CODIGO_FORNECEDOR").AsFloat();
-    codigo_fornecedor = codFornecNf = codFornec;
     IdEntidade = q.FieldByName("ID_ENTIDADE").AsFloat();
+    // The first form finds the entity alone; its titles, rule and save read the entity's supplier code.
+    const Variant fornecedor =
+        inicial ? U_TALVO::PrimeiroValor({"SELECT CODIGO_FORNECEDOR FROM TALVO_MAT.FORNECEDOR WHERE ID_ENTIDADE = "
+                                          ":ID_ENTIDADE"},
+                                         {{"ID_ENTIDADE", Variant(IdEntidade)}})
+                : q.FieldByName("CODIGO_FORNECEDOR").AsVariant();
+    codFornec = fornecedor.IsNull() ? 0 : fornecedor.AsFloat();
+    codigo_fornecedor = codFornecNf = codFornec;
     UF = q.FieldByName("UF").AsString();
     RazaoSocialFornecedor = q.FieldByName("NOME").AsString();
     L_Remetente->Caption = RazaoSocialFornecedor;
+    if (inicial)
+        return;
     NaturezaEstabelecimento = q.FieldByName("NATUREZA_ESTABELECIMENTO").AsInteger();
     EnquadramentoCliente = q.FieldByName("ENQUADRAMENTO_CLIENTE").AsInteger();
     EnquadramentoFornecedor = q.FieldByName("ENQUADRAMENTO_FORNECEDOR").AsInteger();

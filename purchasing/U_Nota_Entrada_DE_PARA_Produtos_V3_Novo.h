@@ -216,6 +216,16 @@ struct PerfilImportacao {
     // The stock-room and purchase-unit searches take the row's product as the bound :CODIGO_MATERIAL; else it
     // is written into the statement.
     bool ProdutoVinculadoNaPesquisa = false;
+    // The older forms' DE-PARA statements: the supplier's product by the one supplier of the CNPJ and the PARA
+    // PIS/COFINS code alone.
+    bool ConsultasAntigas = false;
+    // The XML stored inside the save's transaction; else its statement commits.
+    bool XmlNaTransacao = false;
+    // How many of the header's trailing columns ORIGEM_FRETE, DESTINO_FRETE, ID_MODALIDADE_TRANSPORTE,
+    // ID_CONTRATO and VENCIMENTO_PARCELA the note's insert writes.
+    int ColunasFinaisNota = 5;
+    // A flag of the form's unit that lets one CT-e item parameter be learned per load; none learns each time.
+    bool* ParametroCteGravado = nullptr;
 };
 // The CT-e 2.00 binding, which the current layouts' CT-e are read through too.
 void VinculaCTe200(const platform::xml::IXMLDocument& Documento);
@@ -769,10 +779,10 @@ private:
     // The list form, made by this form when none is open.
     TF_Nota_Entrada_Novo& ListaDaNota();
     // The list's note query opened on the written note.
-    void AbreNotaNaLista(TF_Nota_Entrada_Novo& Lista);
+    void AbreNotaNaLista(TF_Nota_Entrada_Novo& Lista, double Sequencial);
     // An item of the save credits a tax: the profile's unit cost then runs on the committed items.
     bool geraCustoMedio = false;
-    void atualizaDadosCustoMedioUnitario();
+    void atualizaDadosCustoMedioUnitario(double SQ_NotaEntrada);
     // The list on the new note; made hidden when the form was reached without it.
     platform::ui::Owned<platform::ui::Component> ListaPropria;
 };

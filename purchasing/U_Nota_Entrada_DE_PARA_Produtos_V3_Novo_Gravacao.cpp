@@ -46,6 +46,19 @@ double Valor(MemTable& T, const char* Campo) { return T.FieldByName(Campo).AsFlo
 bool Marcada(MemTable& T) { return Texto(T, "AgruparMaterial") == "S"; }
 bool CTe() { return U_ImportacaoXML::TipoDocumentoXML == "CTe"; }
 
+// The note's trailing columns the form writes, in order.
+const char* const kColunasFinaisNota[] = {"ORIGEM_FRETE", "DESTINO_FRETE", "ID_MODALIDADE_TRANSPORTE", "ID_CONTRATO",
+                                          "VENCIMENTO_PARCELA"};
+
+// The first Quantas trailing columns, each after ", " and Prefixo (":" for the parameters).
+std::string ColunasFinais(int Quantas, const char* Prefixo)
+{
+    std::string lista;
+    for (int i = 0; i < Quantas; ++i)
+        lista += std::string(", ") + Prefixo + kColunasFinaisNota[i];
+    return lista;
+}
+
 // The digits of a supplier's code, as TALVO.SO_NUMERO keeps them.
 bool TemDigito(const std::string& Codigo)
 {
@@ -98,8 +111,8 @@ Variant TipoTributacao(const char* Tabela, const char* Coluna, const std::string
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::DefineConsultasGravacao()
 {
-    Q_InsereNotaEntrada.SQL().AddStrings(
-        {"begin",
+    for (const std::string& linha : std::initializer_list<std::string>{
+         "begin",
          "insert into TALVO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_FORNECEDOR, CODIGO_CLIENTE, "
          "CODIGO_EMPRESA, NOTA_ENTRADA, SERIE, ESPECIE, DATA_EMISSAO, DATA_ENTRADA, DESPESAS_ACESSORIAS, VALOR_TOTAL, "
          "DESCONTOS, TOTAL_PRODUTOS, VALOR_SERVICO, SENHA, CONFERIDA, BASE_ICMS, ALIQUOTA_ICMS, VALOR_ICMS, "
@@ -108,27 +121,30 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::DefineConsultasGravacao()
          "ESPECIE_VOLUMES, DATA_LIVRO, SUBSTITUICAO_ICMS, ORIGEM, UF, COMPLEMENTO, IMPRESSAO_BASE_ICMS, "
          "PLACA_VEICULO, CODIGO_INDICE, NECESSITA_AJUSTE_MANUAL, CHAVE_ACESSO_NFE, UF_PLACA, ACERTO_PESSOA_JURIDICA, "
          "VALOR_IMPOSTO_IMPORTACAO, ID_MODELO_DOCUMENTO_EFD, SEQUENCIAL_CONDICAO_PAGAMENTO, IMPORTADA, "
-         "CODIGO_TIPO_LIGACAO, CODIGO_GRUPO_TENSAO, ORIGEM_FRETE, DESTINO_FRETE, ID_MODALIDADE_TRANSPORTE, "
-         "ID_CONTRATO, VENCIMENTO_PARCELA)",
+         "CODIGO_TIPO_LIGACAO, CODIGO_GRUPO_TENSAO" + ColunasFinais(Perfil.ColunasFinaisNota, "") + ")",
          "values (:SEQUENCIAL_NOTA_ENTRADA, :CODIGO_FORNECEDOR, :CODIGO_CLIENTE, :CODIGO_EMPRESA, :NOTA_ENTRADA, "
          ":SERIE, :ESPECIE, :DATA_EMISSAO, :DATA_ENTRADA, :DESPESAS_ACESSORIAS, :VALOR_TOTAL, :DESCONTOS, "
          ":TOTAL_PRODUTOS, :VALOR_SERVICO, :SENHA, 'N', 0, 0, 0, 0, 0, 0, 0, 0, 0, :VALOR_IPI, :FRETE, 'A', 0, "
          ":SEQUENCIAL_CATEGORIA_ENTRADA, :USUARIO, :TIPO_FRETE, :PESO_BRUTO, :PESO_LIQUIDO, :ESPECIE_VOLUMES, "
          ":DATA_ENTRADA, :SUBSTITUICAO_ICMS, 'M', :UF, 0, 0, :PLACA_VEICULO, 1, 0, :CHAVE_ACESSO_NFE, :UF_PLACA, 0, "
-         "0, :ID_MODELO_DOCUMENTO_EFD, NULL, 1, :CODIGO_TIPO_LIGACAO, :CODIGO_GRUPO_TENSAO, :ORIGEM_FRETE, "
-         ":DESTINO_FRETE, :ID_MODALIDADE_TRANSPORTE, :ID_CONTRATO, :VENCIMENTO_PARCELA);",
-         "end;"});
+         "0, :ID_MODELO_DOCUMENTO_EFD, NULL, 1, :CODIGO_TIPO_LIGACAO, :CODIGO_GRUPO_TENSAO" +
+             ColunasFinais(Perfil.ColunasFinaisNota, ":") + ");",
+         "end;"})
+        Q_InsereNotaEntrada.SQL().Add(linha);
     q_buscaMaterialFornecedor.SQL().Add(
         "SELECT MF.CODIGO_MATERIAL, M.NOME DESCRICAO, CODIGO_MATERIAL_FORNECEDOR, SEQUENCIAL_MATERIAL_FORNECEDOR FROM "
         "TALVO_MAT.MATERIAL_FORNECEDOR MF, TALVO_MAT.MATERIAL M WHERE M.CODIGO_MATERIAL = MF.CODIGO_MATERIAL AND "
         "MF.CODIGO_MATERIAL = TALVO.SO_NUMERO(:CODIGO_MATERIAL) AND MF.CODIGO_FORNECEDOR = :CODIGO_FORNECEDOR");
+    // A supplier's code that another link of the material already holds is left alone: the key of the
+    // links refuses it.
     Q_AlteraMatFornec.SQL().AddStrings(
         {"begin",
          "UPDATE TALVO_MAT.MATERIAL_FORNECEDOR MAT_FORNECEDOR SET CODIGO_MATERIAL_FORNECEDOR = "
-         "TALVO.SO_NUMERO(:CODIGO_MATERIAL) WHERE SEQUENCIAL_MATERIAL_FORNECEDOR = :SEQUENCIAL_MATERIAL_FORNECEDOR AND "
-         "NOT EXISTS (SELECT 1 FROM TALVO_MAT.MATERIAL_FORNECEDOR MAT_FORNECEDOR2 WHERE MAT_FORNECEDOR2.CODIGO_FORNECEDOR "
-         "= MAT_FORNECEDOR.CODIGO_FORNECEDOR AND MAT_FORNECEDOR2.CODIGO_MATERIAL = MAT_FORNECEDOR.CODIGO_MATERIAL AND "
-         "MAT_FORNECEDOR2.CODIGO_MATERIAL_FORNECEDOR = TALVO.SO_NUMERO(:CODIGO_MATERIAL));",
+         "TALVO.SO_NUMERO(:CODIGO_MATERIAL) WHERE SEQUENCIAL_MATERIAL_FORNECEDOR = :SEQUENCIAL_MATERIAL_FORNECEDOR "
+         "AND NOT EXISTS (SELECT 1 FROM TALVO_MAT.MATERIAL_FORNECEDOR MAT_FORNECEDOR2 WHERE "
+         "MAT_FORNECEDOR2.CODIGO_FORNECEDOR = MAT_FORNECEDOR.CODIGO_FORNECEDOR AND MAT_FORNECEDOR2.CODIGO_MATERIAL = "
+         "MAT_FORNECEDOR.CODIGO_MATERIAL AND MAT_FORNECEDOR2.CODIGO_MATERIAL_FORNECEDOR = "
+         "TALVO.SO_NUMERO(:CODIGO_MATERIAL));",
          "end;"});
     Q_InsereMatFornec.SQL().AddStrings(
         {"begin",
@@ -261,8 +277,10 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::DefineConsultasGravacao()
     Q_GeraTributacaoItem.SQL().Add("BEGIN TALVO_MAT.PKG_TRIBUTACAO_ENTRADA.GERA_TRIBUTACAO_ITEM(:SEQUENCIAL_NOTA_ENTRADA); END;");
     Q_GravaXML.SQL().AddStrings({"begin",
                                  "UPDATE TALVO_MAT.NOTA_ENTRADA SET ARQUIVO_XML = :ARQUIVO_XML WHERE "
-                                 "SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA;",
-                                 "commit;", "end;"});
+                                 "SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA;"});
+    if (!Perfil.XmlNaTransacao)
+        Q_GravaXML.SQL().Add("commit;");
+    Q_GravaXML.SQL().Add("end;");
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::B_GravaClick(Component*)
@@ -303,9 +321,6 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ConcluiImportacao()
             InformaNotaGravada();
             return;
         }
-        // The chooser that made this form; the list the save may make replaces the shared one with its own.
-        if (auto* escolha = dynamic_cast<TF_Dados_XML_Novo*>(Owner()))
-            escolha->moverXML();
         FechaNotaImportada();
     } catch (const std::exception& e) {
         throw std::runtime_error("Documento " + NumeroNota + " - Nota gravada com o sequencial " +
@@ -319,7 +334,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ConcluiImportacao()
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::InformaNotaGravada()
 {
     gravaArquivoXml(SequencialNotaEntrada);
-    atualizaDadosCustoMedioUnitario();
+    atualizaDadosCustoMedioUnitario(SequencialNotaEntrada);
     MessageBox("Dados Importados com sucesso.", "Informação", MB_OK | MB_ICONINFORMATION);
     bool aplicacaoDireta = false;
     for (RxMemoryData.First(); !RxMemoryData.Eof(); RxMemoryData.Next())
@@ -356,6 +371,13 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::GravaNota()
     GravaTitulos();
     gravaDocumentosReferenciados(SequencialNotaEntrada);
     Executa(Q_AtualizaCaixas, {{"p_sequencial_nota_entrada", Variant(SequencialNotaEntrada)}});
+    if (Perfil.XmlNaTransacao) {
+        // The older form's XML, imported file and items' costs go with the note it writes.
+        gravaArquivoXml(SequencialNotaEntrada);
+        if (auto* escolha = dynamic_cast<TF_Dados_XML_Novo*>(Owner()))
+            escolha->moverXML();
+        atualizaDadosCustoMedioUnitario(SequencialNotaEntrada);
+    }
     U_ImportacaoXML::ImportadaComInconsistencia = false;
     ModoImportacaoXML = true;
 }
@@ -388,8 +410,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::InsereCabecalho()
     };
     const Variant totalProdutos = numero(TotalProdutos, "vProd");
     const bool contrato = contrato_despesa == 1;
-    Executa(Q_InsereNotaEntrada,
-            {{"SEQUENCIAL_NOTA_ENTRADA", Variant(SequencialNotaEntrada)},
+    Valores parametros{{"SEQUENCIAL_NOTA_ENTRADA", Variant(SequencialNotaEntrada)},
              {"CODIGO_FORNECEDOR", devolucao ? Variant::Null() : Variant(codFornec)},
              {"CODIGO_CLIENTE", devolucao ? Variant(CodigoCliente) : Variant::Null()},
              {"CODIGO_EMPRESA", Variant(CodigoEmpresa)},
@@ -420,12 +441,18 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::InsereCabecalho()
              {"UF_PLACA", Variant(UFTransportadora)},
              {"ID_MODELO_DOCUMENTO_EFD", modelo},
              {"CODIGO_TIPO_LIGACAO", parametro("CODIGO_TIPO_LIGACAO")},
-             {"CODIGO_GRUPO_TENSAO", parametro("CODIGO_GRUPO_TENSAO")},
-             {"ORIGEM_FRETE", cidade(cMunicipioOrigem)},
-             {"DESTINO_FRETE", cidade(cMunicipioDestino)},
-             {"ID_MODALIDADE_TRANSPORTE", vIdModalidadeTransporte >= 1 ? Variant(vIdModalidadeTransporte) : Variant::Null()},
-             {"ID_CONTRATO", contrato ? Variant(platform::text::StrToFloatDef(edtContrato->Text(), 0)) : Variant::Null()},
-             {"VENCIMENTO_PARCELA", contrato ? Variant(edtDataVencimento->Date()) : Variant::Null()}});
+             {"CODIGO_GRUPO_TENSAO", parametro("CODIGO_GRUPO_TENSAO")}};
+    const auto finais = [&]() -> Valores {
+        return {{"ORIGEM_FRETE", cidade(cMunicipioOrigem)},
+                {"DESTINO_FRETE", cidade(cMunicipioDestino)},
+                {"ID_MODALIDADE_TRANSPORTE",
+                 vIdModalidadeTransporte >= 1 ? Variant(vIdModalidadeTransporte) : Variant::Null()},
+                {"ID_CONTRATO",
+                 contrato ? Variant(platform::text::StrToFloatDef(edtContrato->Text(), 0)) : Variant::Null()},
+                {"VENCIMENTO_PARCELA", contrato ? Variant(edtDataVencimento->Date()) : Variant::Null()}};
+    }();
+    parametros.insert(parametros.end(), finais.begin(), finais.begin() + Perfil.ColunasFinaisNota);
+    Executa(Q_InsereNotaEntrada, parametros);
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::AprendeMaterialFornecedor()
@@ -681,8 +708,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::InsereItem(ItemNota& Item)
             if (*b == 0)
                 *b = mercadoria;
     const auto nuloSemImposto = [this](const Variant& V) { return vImpostoEntradaAutomatico ? V : Variant::Null(); };
-    Executa(Q_InsereItemNota,
-            {{"CODIGO_ALMOXARIFADO", Variant(Item.CodigoAlmoxarifado)},
+    Valores parametros{{"CODIGO_ALMOXARIFADO", Variant(Item.CodigoAlmoxarifado)},
              {"CODIGO_MATERIAL", Variant(Item.ProdutoPara)},
              {"SEQUENCIAL_NOTA_ENTRADA", Variant(SequencialNotaEntrada)},
              {"QUANTIDADE", Variant(comoLidas ? Item.QuantidadeConvertida : convertida)},
@@ -732,16 +758,18 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::InsereItem(ItemNota& Item)
              {"DESPESAS_ACESSORIAS", Variant(Item.DespesasAcessorias)},
              {"VALOR_IPI_NFE", Variant(Item.ValorIPI)},
              {"LIBERADO", Variant(vImpostoEntradaAutomatico ? 0 : 1)},
-             {"SEQUENCIAL_NOTA_SAIDA", Variant(vRealizaApontamentoRetornoNotaRemessa == 1 ? Item.SequencialNotaSaida : 0.0)},
-             {"QUANTIDADE_CAIXA", Variant(Item.QtdeCxPc)},
              {"ID_PARAMETRO_IMP_ENT_ICMS", nuloSemImposto(Item.id_parametro_imp_ent_ICMS)},
              {"ID_PARAMETRO_IMP_ENT_IPI", nuloSemImposto(Item.id_parametro_imp_ent_IPI)},
              {"ID_PARAMETRO_IMP_ENT_PISCOFINS", nuloSemImposto(Item.id_parametro_imp_ent_PISCOFINS)},
+             {"SEQUENCIAL_NOTA_SAIDA",
+              Variant(vRealizaApontamentoRetornoNotaRemessa == 1 ? Item.SequencialNotaSaida : 0.0)},
+             {"QUANTIDADE_CAIXA", Variant(Item.QtdeCxPc)},
              {"BASE_CALCULO_ICMS_ST_RETIDO", Variant(Item.BASE_CALCULO_ICMS_ST_RETIDO)},
              {"ALIQUOTA_ICMS_ST_RETIDO", Variant(Item.ALIQUOTA_ICMS_ST_RETIDO)},
              {"ALIQUOTA_RED_ICMS_ST_RETIDO", Variant(Item.ALIQUOTA_RED_ICMS_ST_RETIDO)},
              {"FORMATO_ICMS_ST_RETIDO", Item.FORMATO_ICMS_ST_RETIDO},
-             {"VALOR_ICMS_ST_RETIDO", Variant(Item.VALOR_ICMS_ST_RETIDO)}});
+             {"VALOR_ICMS_ST_RETIDO", Variant(Item.VALOR_ICMS_ST_RETIDO)}};
+    Executa(Q_InsereItemNota, parametros);
     if (cte)
         gravaParametrosCte();
 }
@@ -779,7 +807,10 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CalculaIcmsItem(ItemNota& Item, d
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaParametrosCte()
 {
-    // The stored rows alone decide: a row of a save that rolled back is gone, so the category learns again.
+    // The unit's flag, when the form has one, lets one parameter be learned; else the stored rows decide.
+    bool* gravado = Perfil.ParametroCteGravado;
+    if (gravado && (*gravado || !Q_parametros_cte.IsEmpty()))
+        return;
     const std::string descricao = Texto(RxMemoryData, "ProdutoDescricao");
     Q_parametros_cte.Close();
     Q_parametros_cte.ParamByName("sequencial_categoria_entrada").SetValue(SeqCategoriaEntrada);
@@ -802,6 +833,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaParametrosCte()
              {"CST_PIS_COFINS", item("SITUACAO_TRIBUTARIA_PIS")},
              {"ALIQUOTA_PIS", item("ALIQUOTA_PIS")},
              {"ALIQUOTA_COFINS", item("ALIQUOTA_COFINS")}});
+    if (gravado)
+        *gravado = true;
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::GravaDistribuicaoCusto()
@@ -868,10 +901,15 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::GravaTitulos()
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaArquivoXml(double Sequencial)
 {
+    const Valores xml{{"ARQUIVO_XML", Variant(XMLDocument1->GetXML())}, {"SEQUENCIAL_NOTA_ENTRADA", Variant(Sequencial)}};
+    // Inside the save's transaction a failure fails the save.
+    if (Perfil.XmlNaTransacao) {
+        Executa(Q_GravaXML, xml);
+        return;
+    }
     auto& banco = Q_GravaXML.GetDatabase();
     try {
-        Executa(Q_GravaXML, {{"ARQUIVO_XML", Variant(XMLDocument1->GetXML())},
-                             {"SEQUENCIAL_NOTA_ENTRADA", Variant(Sequencial)}});
+        Executa(Q_GravaXML, xml);
     } catch (const std::exception& e) {
         if (banco.InTransaction())
             banco.Rollback();
@@ -894,7 +932,7 @@ TF_Nota_Entrada_Novo& TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ListaDaNota()
     return *F_Nota_Entrada_Novo;
 }
 
-void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::AbreNotaNaLista(TF_Nota_Entrada_Novo& Lista)
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::AbreNotaNaLista(TF_Nota_Entrada_Novo& Lista, double Sequencial)
 {
     auto& q = Lista.Q_Nota_Entrada;
     q.Close();
@@ -906,13 +944,13 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::AbreNotaNaLista(TF_Nota_Entrada_N
     q.ParamByName("DATA_INICIAL").SetAsDateTime(platform::text::Today());
     q.ParamByName("DATA_FINAL").SetAsDateTime(platform::text::Today());
     q.ParamByName("CODIGO_EMPRESA").SetAsFloat(CodigoEmpresa);
-    q.ParamByName("SEQUENCIAL_NOTA_ENTRADA").SetAsFloat(SequencialNotaEntrada);
+    q.ParamByName("SEQUENCIAL_NOTA_ENTRADA").SetAsFloat(Sequencial);
     q.Open();
 }
 
 // The committed items, on the header's item query, each in edit on the item window with the list's note as
 // the header's, their unit cost worked out by the profile and posted.
-void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::atualizaDadosCustoMedioUnitario()
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::atualizaDadosCustoMedioUnitario(double SQ_NotaEntrada)
 {
     if (!Perfil.CustoMedio || !geraCustoMedio)
         return;
@@ -920,7 +958,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::atualizaDadosCustoMedioUnitario()
     auto& cabecalho = *F_Nota_Entrada_Detalhe_Novo;
     if (!F_Nota_Entrada_Detalhe_Item_Novo)
         throw std::runtime_error(U_Nota_Entrada_Novo::kTelaDesativada);
-    AbreNotaNaLista(lista);
+    AbreNotaNaLista(lista, SQ_NotaEntrada);
     cabecalho.MainTable = &lista.Q_Nota_Entrada;
     cabecalho.AbreItens();
     cabecalho.solicita_boletim_ocorrencia = 0;
@@ -945,7 +983,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::abreNotaCriada(TF_Nota_Entrada_No
     if (banco.InTransaction())
         banco.Commit();
     auto& cabecalho = *F_Nota_Entrada_Detalhe_Novo;
-    AbreNotaNaLista(Lista);
+    AbreNotaNaLista(Lista, SequencialNotaEntrada);
     cabecalho.MainTable = &Lista.Q_Nota_Entrada;
     cabecalho.AbreItens();
     cabecalho.solicita_boletim_ocorrencia = 0;
@@ -970,7 +1008,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::FechaNotaImportada()
         if (Perfil.FechaNota) {
             mostraPainel();
             cabecalho.SequenceNotaEntradaImportacao = SequencialNotaEntrada;
-            AbreNotaNaLista(lista);
+            AbreNotaNaLista(lista, SequencialNotaEntrada);
             cabecalho.MainTable = &lista.Q_Nota_Entrada;
             gravaArquivoXml(SequencialNotaEntrada);
             try {
@@ -979,9 +1017,6 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::FechaNotaImportada()
                 U_ImportacaoXML::ImportadaComInconsistencia = true;
             }
         } else {
-            // The older form stores its XML and the items' costs, then opens the note it wrote.
-            gravaArquivoXml(SequencialNotaEntrada);
-            atualizaDadosCustoMedioUnitario();
             mostraPainel();
             abreNotaCriada(lista);
         }

@@ -216,6 +216,23 @@ TEST_F(ImportacaoV2Test, AnNFe310IsSavedWithItsMessageAndLeftOpenInTheHeaderForm
         << "the items' totals without their IPI, PIS and COFINS released as the other taxes, no IPI highlight";
 }
 
+// A supplier's code learned for a material that another link of the material already holds leaves the first
+// link as it is: the links' key would refuse it and the note with it.
+TEST_F(ImportacaoV2Test, ALearnedSupplierCodeThatAnotherLinkHoldsLeavesTheLinksAlone)
+{
+    for (const auto& [sequencial, codigo] : {std::pair{97901, "5"}, std::pair{97902, "07"}})
+        db.Insert("TALVO_MAT.MATERIAL_FORNECEDOR", {{"SEQUENCIAL_MATERIAL_FORNECEDOR", sequencial},
+                                                    {"CODIGO_MATERIAL_FORNECEDOR", codigo},
+                                                    {"CODIGO_FORNECEDOR", 97800}, {"CODIGO_MATERIAL", 97801}});
+    Abre("nfe310_compra.xml", "NFE", "10", "2101");
+    Importa("92801");
+    driver.Verify();
+    EXPECT_EQ(U_TALVO::PrimeiroValor({"SELECT CODIGO_MATERIAL_FORNECEDOR FROM TALVO_MAT.MATERIAL_FORNECEDOR WHERE "
+                                      "SEQUENCIAL_MATERIAL_FORNECEDOR = 97901"})
+                  .AsString(),
+              "5");
+}
+
 // A direct-application material chosen in its search takes the memo's lines as the note's orders when it has none.
 TEST_F(ImportacaoV2Test, ADirectMaterialChosenTakesTheMemosOrders)
 {
@@ -405,7 +422,7 @@ TEST_F(ImportacaoV2Test, TheTitlesMeetTheNoteInWholeUnits)
     }
 }
 
-TEST_F(ImportacaoV2Test, AFolderImportedCTeReachesTheBackupOnlyAfterTheCommit)
+TEST_F(ImportacaoV2Test, AFolderImportedCTeReachesTheBackupWithTheSave)
 {
     const auto pasta = std::filesystem::temp_directory_path() / "talvo_importacao_v2_test";
     std::filesystem::remove_all(pasta);
@@ -447,7 +464,8 @@ TEST_F(ImportacaoV2Test, AFolderImportedCTeReachesTheBackupOnlyAfterTheCommit)
     std::filesystem::remove_all(pasta);
 }
 
-TEST_F(ImportacaoV2Test, AFailureAfterTheCommitSaysTheNoteWasWrittenAndNamesIt)
+// The file is moved inside the save: a move that fails undoes the note.
+TEST_F(ImportacaoV2Test, AFailedMoveOfTheImportedFileUndoesTheNote)
 {
     const auto pasta = std::filesystem::temp_directory_path() / "talvo_importacao_v2_commit_test";
     std::filesystem::remove_all(pasta);
@@ -457,7 +475,7 @@ TEST_F(ImportacaoV2Test, AFailureAfterTheCommitSaysTheNoteWasWrittenAndNamesIt)
     escolha->RGPTIPO->SetItemIndex(1);
     escolha->RGTipoImportacao->SetItemIndex(1);
     escolha->CaminhoChaveAcesso = pasta.string();
-    // A backup folder that cannot be written: the move fails once the note is committed.
+    // A backup folder that cannot be written: the move fails.
     escolha->CaminhoChaveAcessoBackup = (pasta / "cte.xml" / "backup").string();
     escolha->ArquivoImportado = "cte.xml";
 
@@ -469,12 +487,9 @@ TEST_F(ImportacaoV2Test, AFailureAfterTheCommitSaysTheNoteWasWrittenAndNamesIt)
     }
     const std::string erro = ErroAoGravar(*form);
     driver.Verify();
-    const std::string sequencial = platform::text::FloatToStr(form->SequencialNotaEntrada);
-    EXPECT_EQ(erro.rfind("Documento 92802 - Nota gravada com o sequencial " + sequencial + ", mas a importação não foi "
-                         "concluída: ", 0),
-              0u)
-        << erro;
-    EXPECT_EQ(Conta("TALVO_MAT.NOTA_ENTRADA WHERE NOTA_ENTRADA = 92802"), 1) << "the committed note stays";
+    EXPECT_EQ(erro.rfind("Importação não realizada!\r\r", 0), 0u) << erro;
+    EXPECT_EQ(Conta("TALVO_MAT.NOTA_ENTRADA WHERE NOTA_ENTRADA = 92802"), 0);
+    EXPECT_EQ(Conta("TALVO_MAT.ITEM_ENTRADA"), 0);
     EXPECT_TRUE(std::filesystem::exists(pasta / "cte.xml"));
     form.reset();
     std::filesystem::remove_all(pasta);

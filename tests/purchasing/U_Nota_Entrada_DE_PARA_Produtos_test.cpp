@@ -48,6 +48,7 @@ protected:
                                                      {"SEQUENCIAL_CATEGORIA_ENTRADA", 10},
                                                      {"CODIGO_ST_PIS_COFINS_PARA", "50"}});
         escolha.reset(Create<TF_Dados_XML_Novo>(nullptr));
+        U_Nota_Entrada_DE_PARA_Produtos::ParametroCteGravado = false;
     }
 
     void TearDown() override
@@ -251,6 +252,30 @@ TEST_F(ImportacaoV1Test, ACTe104GivesOneRowPerComponentWithTheWholeIcmsAndItsSen
     EXPECT_EQ(Valor("SELECT ESPECIE || '|' || VALOR_SERVICO || '|' || TOTAL_PRODUTOS FROM TALVO_MAT.NOTA_ENTRADA"),
               "CTe|130|0");
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_MAT.ITEM_ENTRADA"), "1") << "both components of one product";
+}
+
+// The form learns one CT-e item parameter while the program runs: once it has learned one, a later save learns
+// none, though no stored row has the component.
+TEST_F(ImportacaoV1Test, OneCTeItemParameterIsLearnedWhileTheProgramRuns)
+{
+    for (const auto& [jaGravado, aprendidos] : {std::pair{false, "1"}, std::pair{true, "0"}}) {
+        form.reset();
+        db.Session().Execute("DELETE FROM TALVO_MAT.PARAMETRO_IMPORT_XML_CTE");
+        db.Session().Execute("DELETE FROM TALVO_MAT.ITEM_ENTRADA");
+        db.Session().Execute("DELETE FROM TALVO_FIN.TITULO_PAGAR");
+        db.Session().Execute("DELETE FROM TALVO_MAT.NOTA_ENTRADA_DOCUMENTOS");
+        db.Session().Execute("DELETE FROM TALVO_MAT.NOTA_ENTRADA");
+        SCOPED_TRACE(jaGravado);
+        U_Nota_Entrada_DE_PARA_Produtos::ParametroCteGravado = jaGravado;
+        Carrega("cte104_frete.xml", 1, "20");
+        form->RxMemoryData.SetIndexFieldNames("id_item");
+        Completa("1353");
+        driver.ExpectMessage(MsgDlgType::Information, "Dados Importados com sucesso.");
+        form->B_GravaClick(form->B_Grava);
+        driver.Verify();
+        EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_MAT.PARAMETRO_IMPORT_XML_CTE"), aprendidos);
+        EXPECT_TRUE(U_Nota_Entrada_DE_PARA_Produtos::ParametroCteGravado);
+    }
 }
 
 // Every exit of the category makes the CT-e's titles again by the category typed: the carrier's rule for the
