@@ -73,6 +73,8 @@ public:
         itens.SQL().SetText(kSqlItens);
         itens.ParamByName("SEQ_NOTA").SetAsFloat(N_.FieldByName("SEQUENCIAL_NOTA_SAIDA").AsFloat());
         itens.Open();
+        const int n = itens.RecordCount();
+        paginas_ = n / kLinhasPagina + (n % kLinhasPagina != 0 ? 1 : 0);
         for (itens.First(); !itens.Eof(); itens.Next()) Linha(itens);
         for (; corpo_ <= 34; ++corpo_) Escreve("");
         Rodape();
@@ -144,13 +146,17 @@ private:
             Escreve(Brancos(13) + I.FieldByName("DESCRICAO").AsString() + "  -  " +
                     Direita(FormatFloat("##,###,##0.00", valor("VALOR_UNITARIO")), 12));
         }
-        // A full area carries over, also when a heading line took it past twelve.
+        // A full area carries over, also when a heading line took it past twelve; once the page
+        // count is used up the area goes on without a new page and counts its lines afresh.
         if (linhas_ >= kLinhasPagina) {
             transporta_ = true;
             Escreve(kEsc + "\x12" + Brancos(5) + "A TRANSPORTAR" + Brancos(40) +
                     Direita(FormatFloat("##,###,##0.00", platform::text::FromCents(transportado_)), 12));
-            PulaLinhas(7);
-            Cabecalho(true);
+            if (paginas_ != 0) {
+                PulaLinhas(7);
+                Cabecalho(true);
+                --paginas_;
+            }
             linhas_ = 0;
         }
         ++corpo_;
@@ -173,7 +179,7 @@ private:
     const Query& N_;
     double numero_;
     std::string texto_;
-    int corpo_ = 21, linhas_ = 0;
+    int corpo_ = 21, linhas_ = 0, paginas_ = 0;
     bool transporta_ = false, primeira_parcela_ = true;
     std::int64_t transportado_ = 0;  // cents
 };
@@ -228,13 +234,14 @@ void ImprimeNotaAvulsaPintavo(Componente* Dono, TRDprint* Impressora)
             throw std::runtime_error(kSemPrimeiroNumero);
         numero = *contexto->first_form_number;
     }
-    if (notas.Eof())
+    // One call prints the first note of the list.
+    if (notas.Eof()) {
         Envia("", porta);
-    for (; !notas.Eof(); notas.Next()) {
-        const double forma = controlado ? numero++ : notas.FieldByName("NOTA_SAIDA").AsFloat();
-        Envia(platform::os::Utf8ToWindows1252(ArquivoNota(notas, forma)), porta);
-        Marca(notas, controlado, forma);
+        return;
     }
+    const double forma = controlado ? numero : notas.FieldByName("NOTA_SAIDA").AsFloat();
+    Envia(platform::os::Utf8ToWindows1252(ArquivoNota(notas, forma)), porta);
+    Marca(notas, controlado, forma);
 }
 
 }

@@ -64,14 +64,27 @@ TEST_F(NotaAvulsaPintavoTest, TheHeaderBlockIsWrittenByteForByte)
     EXPECT_EQ(Situacoes(), "701N5678,702I5679");
 }
 
-TEST_F(NotaAvulsaPintavoTest, EveryListedNoteIsSentAndMarked)
+TEST_F(NotaAvulsaPintavoTest, OnlyTheFirstListedNoteIsWrittenAndMarked)
 {
     Imprime("ex_impressao_nota_avulsa_pintavo");
     const std::string enviado = Enviado();
-    EXPECT_EQ(Conta(enviado, "\x1b" "G"), 2u);
+    EXPECT_EQ(Conta(enviado, "\x1b" "G"), 1u);
     EXPECT_NE(enviado.find("    5678\r\n"), std::string::npos);
-    EXPECT_NE(enviado.find("    5679\r\n"), std::string::npos);
-    EXPECT_EQ(Situacoes(), "701I5678,702I5679");
+    EXPECT_EQ(enviado.find("    5679\r\n"), std::string::npos);
+    EXPECT_EQ(Situacoes(), "701I5678,702N5679");
+}
+
+// The page count is the rows over twelve, rounded up: 144 rows give twelve further pages, and the
+// thirteenth carry-over, due after the last row, opens none.
+TEST_F(NotaAvulsaPintavoTest, CarryOversOpenAsManyPagesAsThePageCount)
+{
+    Itens(702, 143);
+    Lista({702});
+    Imprime("ex_impressao_nota_avulsa_pintavo");
+    const std::string enviado = Enviado();
+    EXPECT_EQ(Conta(enviado, "A TRANSPORTAR"), 13u);
+    EXPECT_EQ(Conta(enviado, "\x1b" "G"), 13u);
+    EXPECT_GT(enviado.rfind("A TRANSPORTAR"), enviado.rfind("\x1b" "G"));
 }
 
 TEST_F(NotaAvulsaPintavoTest, AFullAreaCarriesOverAlsoWhenTheInstalmentHeadingPassesTwelve)
@@ -104,7 +117,7 @@ TEST_F(NotaAvulsaPintavoTest, DiscountsAndInstalmentsWithoutDueDatePrintTheirTex
     EXPECT_NE(enviado.find(B(13) + "C/APRES  -        450,00\r\n"), std::string::npos);
 }
 
-TEST_F(NotaAvulsaPintavoTest, ControlledFormsNeedTheFirstNumberAndTakeItAndTheNextOnes)
+TEST_F(NotaAvulsaPintavoTest, ControlledFormsNeedTheFirstNumberAndTakeIt)
 {
     db->Execute("UPDATE TALVO.CONFIG_TALVO SET CONTROLA_FORMULARIO = 1");
     try {
@@ -118,8 +131,8 @@ TEST_F(NotaAvulsaPintavoTest, ControlledFormsNeedTheFirstNumberAndTakeItAndTheNe
 
     dono.Contexto.first_form_number = 900;
     Imprime("ex_impressao_nota_avulsa_pintavo");
-    EXPECT_EQ(Situacoes(), "701I900,702I901");
-    EXPECT_EQ(Coluna("SELECT DISTINCT SERIE FROM TALVO_MAT.NOTA_SAIDA"), "U");
+    EXPECT_EQ(Situacoes(), "701I900,702N5679");
+    EXPECT_EQ(Coluna("SELECT SERIE FROM TALVO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = 701"), "U");
 }
 
 TEST_F(NotaAvulsaPintavoTest, APortThatRefusesTheBytesLeavesTheNoteUnmarked)
