@@ -768,16 +768,23 @@ void TF_DevolucaoDigitacaoPedido::FormShow(Component* Sender)
         TS_Descontos->TabVisible = false;
     }
     HabilitaDataEntrega();
-    Q_VerificaPermissao.Close();
-    Q_VerificaPermissao.ParamByName("USUARIO").SetAsString(U_TALVO::UsuarioAtual());
-    Q_VerificaPermissao.Open();
+    if (dbEmpresa->CanFocus())
+        dbEmpresa->SetFocus();
+    MostraSecao(false);
     Q_Cliente.Close();
     Q_Cliente.ParamByName("CODIGO_ENTIDADE").SetValue(Cab("CODIGO_ENTIDADE_CLIENTE").AsVariant());
     Q_Cliente.Open();
     const bool tem_secao = !Q_Cliente.IsEmpty() && Q_Cliente.FieldByName("TEM_SECAO").AsFloat() > 0;
-    MostraSecao(tem_secao && C_DetailGrid2::EmEdicao(&assistente_.Q_Pedido));
+    if (C_DetailGrid2::EmEdicao(&assistente_.Q_Pedido))
+        MostraSecao(tem_secao);
+    if (assistente_.Q_Pedido.State() == DatasetState::Insert)
+        Libera(dbTabelaPreco, B_TabelaPreco, !tem_secao);
     AbreCreditoCliente();
-    AbreItens();
+    AbreItensPedido();
+    Q_VerificaPermissao.Close();
+    Q_VerificaPermissao.ParamByName("USUARIO").SetAsString(U_TALVO::UsuarioAtual());
+    Q_VerificaPermissao.Open();
+    AbrePeso();
     Libera(dbTabelaPreco, B_TabelaPreco, Cab("TABELA_CLIENTE").IsNull());
     Libera(dbCondicao, B_Condicao, assistente_.Q_Pedido.State() == DatasetState::Insert || VisualizarPedidos() == 1);
     PageControl1->SetActivePage(TS_Produtos);
@@ -812,9 +819,9 @@ void TF_DevolucaoDigitacaoPedido::RepresentanteDigitando()
         B_Representante->Enabled = true;
         return;
     }
+    vTipoRepresentante = usuario.FieldByName("TIPO_AGENTE").AsString();
     if (vFiltro_digitacao_pedido != "E")
         return;
-    vTipoRepresentante = usuario.FieldByName("TIPO_AGENTE").AsString();
     if (novo)
         for (const auto& [coluna, campo] : colunas) Cab(coluna).SetValue(usuario.FieldByName(campo).AsVariant());
     const bool livre = vTipoRepresentante == "S" || vTipoRepresentante == "G";
@@ -825,14 +832,23 @@ void TF_DevolucaoDigitacaoPedido::RepresentanteDigitando()
 
 void TF_DevolucaoDigitacaoPedido::AbreItens()
 {
-    const Variant pedido = Cab("SEQUENCIAL_PEDIDO").AsVariant();
+    AbreItensPedido();
+    AbrePeso();
+}
+
+void TF_DevolucaoDigitacaoPedido::AbreItensPedido()
+{
     Q_Item_Pedido.Close();
-    Q_Item_Pedido.ParamByName("SEQUENCIAL_PEDIDO").SetValue(pedido);
+    Q_Item_Pedido.ParamByName("SEQUENCIAL_PEDIDO").SetValue(Cab("SEQUENCIAL_PEDIDO").AsVariant());
     Q_Item_Pedido.Open();
-    Q_Peso.Close();
-    Q_Peso.ParamByName("SEQUENCIAL_PEDIDO").SetValue(pedido);
-    Q_Peso.Open();
     Lb_ValorTotal->Caption = Q_Item_Pedido.IsEmpty() ? "0,00" : Q_Item_Pedido.FieldByName("VALOR_TOTAL_GERAL").DisplayText();
+}
+
+void TF_DevolucaoDigitacaoPedido::AbrePeso()
+{
+    Q_Peso.Close();
+    Q_Peso.ParamByName("SEQUENCIAL_PEDIDO").SetValue(Cab("SEQUENCIAL_PEDIDO").AsVariant());
+    Q_Peso.Open();
     Lb_Peso->Caption = platform::text::FormatFloat("###,##0.00", Numero(Q_Peso.FieldByName("PESO_BRUTO").AsVariant()));
 }
 
@@ -1412,10 +1428,8 @@ bool TF_DevolucaoDigitacaoPedido::ExcluiPedidoZerado()
         platform::db::Abort();
     Executa({"BEGIN /*PRG #5122*/",
              "  DELETE FROM TALVO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_PEDIDO = :PEDIDO;",
-             "  DELETE FROM TALVO_VEN.DEVOLUCAO_PEDIDO_REFATURADO",
-             "   WHERE SEQUENCIAL_PEDIDO = :PEDIDO AND ID_DEVOLUCAO_PEDIDO = :DEVOLUCAO;",
              "  DELETE FROM TALVO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = :PEDIDO;", "END;"},
-            {{"PEDIDO", Variant(pedido)}, {"DEVOLUCAO", Variant(Contexto().id_devolucao_pedido)}});
+            {{"PEDIDO", Variant(pedido)}});
     return true;
 }
 
@@ -1437,7 +1451,7 @@ void TF_DevolucaoDigitacaoPedido::GravaRomaneio()
              {"OBSERVACOES", Variant(MemoRomaneio->Text())},
              {"PLACA", Variant(c.placa_veiculo)},
              {"LACRE", Variant(c.numero_lacre)},
-             {"TRANSPORTADORA", c.sequencial_transportadora == 0 ? Variant::Null() : Variant(c.sequencial_transportadora)}});
+             {"TRANSPORTADORA", Variant(c.sequencial_transportadora)}});
     Executa({"UPDATE /*PRG #5122*/ TALVO_VEN.PEDIDO SET ORDEM_CARREGAMENTO = 0, SEQUENCIAL_ROMANEIO = :ROMANEIO",
              " WHERE SEQUENCIAL_PEDIDO IN (SELECT NUMERO FROM TALVO.CLAUSULA_IN WHERE CHAVE = 0)"},
             {{"ROMANEIO", Variant(romaneio)}});

@@ -199,6 +199,8 @@ private:
     bool HeaderAlterado() const;
     void GravaCabecalho();
     void AbreItens();
+    void AbreItensPedido();
+    void AbrePeso();
     void AbreCreditoCliente();
     void Q_Item_PedidoBeforePost();
     void Q_Item_PedidoAfterPost();

@@ -190,7 +190,6 @@ public:
     // A new order's defaults, and the checks before an order row is posted.
     void Q_PedidoAfterInsert();
     void Q_PedidoBeforePost();
-    void Q_PedidoAfterPost();
     // A bottom-bar button of a page.
     void BotaoClick(int Pagina, U_DevolucaoMercadoriaAssistente::Botao B);
     int PaginaAtual() const;
@@ -218,6 +217,4 @@ private:
     void ChecaCondicaoEspecie();
     void ChecaAgenteRegiao();
     void ChecaSecao();
-    // The occurrence row of a new order, written with its post when numbering is controlled.
-    bool ocorrencia_pendente_ = false;
 };

@@ -39,7 +39,7 @@ std::vector<std::string> RamoPedido(bool Equipe)
     "       T.NUMERO_TABELA, T.DESCRICAO DESCRICAO_TABELA_PRECO,",
     "       CP.CODIGO_CONDICAO_PAGAMENTO, CP.DESCRICAO DESCRICAO_CONDICAO_PAGAMENTO,",
     "       ER.CODIGO_ENTIDADE CODIGO_ENTIDADE_REPRESENTANTE, RP.RAZAO_SOCIAL RAZAO_SOCIAL_REPRESENTANTE,",
-    "       RP.NOME_FANTASIA NOME_FANTASIA_REPRESENTANTE, 0 PERCENTUAL_LIMITE_PEDIDO,",
+    "       RP.NOME_FANTASIA NOME_FANTASIA_REPRESENTANTE, RP.PERCENTUAL_LIMITE_PEDIDO,",
     "       (SELECT E.DESCRICAO FROM TALVO_FIN.ESPECIE_COBRANCA E",
     "         WHERE E.ID_ESPECIE_COBRANCA = P.ID_ESPECIE_COBRANCA) DESCRICAO_ESPECIE_COBRANCA,",
     "       (SELECT G.DESCRICAO FROM TALVO_VEN.CATEGORIA_PEDIDO G",
@@ -129,12 +129,10 @@ const char* const kInserePedido[] = {
     "       :ORDEM_CARREGAMENTO, :SEQUENCIAL_REGIAO_VENDA, :DATA_CANCELAMENTO, :DATA_ENTREGA,",
     "       :ID_SECAO_COMERCIAL, :ID_EQUIPE_VENDA)"};
 
-// The occurrence of a new order; kept to one row when a failed post is retried.
 const char* const kOcorrenciaPedido[] = {
     "INSERT /* PRG #5123 */ INTO TALVO_VEN.OCORRENCIA_PEDIDO (ID_OCORRENCIA_PEDIDO, SEQUENCIAL_PEDIDO, CODIGO_EMPRESA,",
     "       DATA_ULT_ALTERACAO, STATUS_PEDIDO, USUARIO_ULT_ALT_PEDIDO, STATUS_FATURAMENTO, DATA_PEDIDO)",
-    "SELECT TALVO_VEN.SQ_OCORRENCIA_PEDIDO.NEXTVAL, :SEQUENCIAL_PEDIDO, :CODIGO_EMPRESA, SYSDATE, 0, :USUARIO, 0, SYSDATE",
-    "  FROM DUAL WHERE NOT EXISTS (SELECT 1 FROM TALVO_VEN.OCORRENCIA_PEDIDO O WHERE O.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO)"};
+    "VALUES (:ID_OCORRENCIA_PEDIDO, :SEQUENCIAL_PEDIDO, :CODIGO_EMPRESA, SYSDATE, 0, :USUARIO, 0, SYSDATE)"};
 
 std::vector<std::string> Linhas(std::initializer_list<const char*> L) { return {L.begin(), L.end()}; }
 
@@ -180,7 +178,6 @@ void TF_DevolucaoMercadoriaAssistente::CriaPedido()
     };
     Q_Pedido.AfterInsert = [this](platform::db::Dataset&) { Q_PedidoAfterInsert(); };
     Q_Pedido.BeforePost = [this](platform::db::Dataset&) { Q_PedidoBeforePost(); };
-    Q_Pedido.AfterPost = [this](platform::db::Dataset&) { Q_PedidoAfterPost(); };
 }
 
 Field& TF_DevolucaoMercadoriaAssistente::Pedido(const char* Campo) { return Q_Pedido.FieldByName(Campo); }
@@ -205,15 +202,12 @@ void TF_DevolucaoMercadoriaAssistente::Q_PedidoAfterInsert()
     const Variant controla =
         U_TALVO::PrimeiroValor(Linhas({"SELECT /* PRG #5123 */ CONTROLA_NUMERACAO_PEDIDO FROM TALVO.CONFIG_TALVO"}));
     v_controla_numeracao_pedido = controla.IsNull() ? 0 : static_cast<int>(controla.AsFloat());
-    ocorrencia_pendente_ = v_controla_numeracao_pedido == 1;
-}
-
-void TF_DevolucaoMercadoriaAssistente::Q_PedidoAfterPost()
-{
-    if (!ocorrencia_pendente_)
+    if (v_controla_numeracao_pedido != 1)
         return;
-    I_OcorrenciaPedido.ParamByName("SEQUENCIAL_PEDIDO").SetValue(Pedido("SEQUENCIAL_PEDIDO").AsVariant());
-    I_OcorrenciaPedido.ParamByName("CODIGO_EMPRESA").SetValue(Pedido("CODIGO_EMPRESA").AsVariant());
+    I_OcorrenciaPedido.ParamByName("ID_OCORRENCIA_PEDIDO")
+        .SetAsFloat(U_TALVO::ProximaSequencia("TALVO_VEN.SQ_OCORRENCIA_PEDIDO"));
+    I_OcorrenciaPedido.ParamByName("SEQUENCIAL_PEDIDO").SetAsFloat(novo);
+    I_OcorrenciaPedido.ParamByName("CODIGO_EMPRESA").SetValue(empresa);
     I_OcorrenciaPedido.ParamByName("USUARIO").SetAsString(U_TALVO::UsuarioAtual());
     I_OcorrenciaPedido.ExecSQL();
 }

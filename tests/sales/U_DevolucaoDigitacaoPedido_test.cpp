@@ -190,10 +190,11 @@ TEST_F(DevolucaoPedidoTest, SavedOrderGoesOnAReleasedManifest)
                      "WHERE SEQUENCIAL_PEDIDO = " + pedido + " ORDER BY 1"),
               "71/10/51/48/B1,72/4/49/48/B1");
     EXPECT_EQ(Coluna("SELECT P.CODIGO_REPRESENTANTE || '/' || P.SEQUENCIAL_TABELA_PRECO || '/' || P.SEQUENCIAL_REGIAO_VENDA || "
-                     "'/' || P.ORDEM_CARREGAMENTO || '/' || R.LIBERADO || '/' || R.OBSERVACOES FROM TALVO_VEN.PEDIDO P, "
+                     "'/' || P.ORDEM_CARREGAMENTO || '/' || R.LIBERADO || '/' || R.SEQUENCIAL_TRANSPORTADORA || '/' || R.OBSERVACOES "
+                     "FROM TALVO_VEN.PEDIDO P, "
                      "TALVO_VEN.ROMANEIO R WHERE P.SEQUENCIAL_PEDIDO = " + pedido +
                      " AND R.SEQUENCIAL_ROMANEIO = P.SEQUENCIAL_ROMANEIO"),
-              "31/81/41/0/1/Retorno da rota sul");
+              "31/81/41/0/1/0/Retorno da rota sul");
     EXPECT_EQ(Coluna("SELECT COUNT(*) FROM TALVO_VEN.ROMANEIO"), "1");
 }
 
@@ -219,8 +220,29 @@ TEST_F(DevolucaoPedidoTest, EmptyOrderIsDeletedAtClose)
     EXPECT_EQ(Coluna("SELECT COUNT(*) FROM TALVO_VEN.ROMANEIO"), "0");
 }
 
+// Under controlled numbering the new order's occurrence is written when the order row is made,
+// and stays when the order is given up.
+TEST_F(DevolucaoPedidoTest, ControlledNumberingWritesTheOccurrenceWithTheNewRow)
+{
+    db->Execute("UPDATE TALVO.CONFIG_TALVO SET CONTROLA_NUMERACAO_PEDIDO = 1");
+    std::string novo;
+    NovoPedido([&](TF_DevolucaoDigitacaoPedido& f) {
+        novo = f.MainTable->FieldByName("SEQUENCIAL_PEDIDO").AsString();
+        EXPECT_EQ(Coluna("SELECT SEQUENCIAL_PEDIDO || '/' || CODIGO_EMPRESA || '/' || STATUS_PEDIDO || '/' || "
+                         "STATUS_FATURAMENTO FROM TALVO_VEN.OCORRENCIA_PEDIDO"),
+                  novo + "/1/0/0");
+        Cabecalho(f, *f.MainTable);
+        f.B_AdicionaItensClick();
+        f.Q_Item_Pedido.Cancel();
+        while (!f.Q_Item_Pedido.IsEmpty()) f.B_ExcluiItemClick();
+        f.Close();
+    });
+    EXPECT_EQ(Coluna("SELECT COUNT(*) FROM TALVO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO <> 500"), "0");
+    EXPECT_EQ(Coluna("SELECT SEQUENCIAL_PEDIDO FROM TALVO_VEN.OCORRENCIA_PEDIDO"), novo);
+}
+
 // Item 72 came without a billing unit at price 0: the close asks once; No keeps the form and
-// the order, Yes deletes the order with its items.
+// the order, Yes deletes the order with its items and leaves the return's link to it.
 TEST_F(DevolucaoPedidoTest, ZeroPricedOrderAsksOnceAtClose)
 {
     NovoPedido(
@@ -239,7 +261,7 @@ TEST_F(DevolucaoPedidoTest, ZeroPricedOrderAsksOnceAtClose)
         });
     EXPECT_EQ(Coluna("SELECT COUNT(*) FROM TALVO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO <> 500"), "0");
     EXPECT_EQ(Coluna("SELECT COUNT(*) FROM TALVO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_PEDIDO <> 500"), "0");
-    EXPECT_EQ(Coluna("SELECT COUNT(*) FROM TALVO_VEN.DEVOLUCAO_PEDIDO_REFATURADO"), "0");
+    EXPECT_EQ(Coluna("SELECT COUNT(*) FROM TALVO_VEN.DEVOLUCAO_PEDIDO_REFATURADO"), "1");
 }
 
 // The "Und" cell changes only by its letters and only while the item is edited; the post writes
