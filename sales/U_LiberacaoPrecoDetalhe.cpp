@@ -4,6 +4,7 @@
 #include "core/U_TALVO.h"
 #include "core/U_TALVO_Validacoes.h"
 #include "platform/db/Errors.h"
+#include "platform/text/Money.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/ui/Dialogs.h"
 #include "sales/U_DigitacaoPedidoControles.h"
@@ -524,9 +525,11 @@ void TF_LiberacaoPrecoDetalhe::DBEdit9Exit(Component* Sender) { DBDateEdit1Exit(
 
 void TF_LiberacaoPrecoDetalhe::DBEdit4Exit(Component*)
 {
-    if (Linha().FieldByName("PRECO_LIBERADO").IsNull() ||
-        !U_LiberacaoPreco::ExigeVerificacaoFaixas(Linha().FieldByName("PRECO_ANTERIOR").AsFloat(),
-                                                  Linha().FieldByName("PRECO_LIBERADO").AsFloat()))
+    // Prices have four places; an edit left empty releases nothing yet.
+    const auto preco = [this](const char* Campo) {
+        return platform::text::ScaledDecimal(Linha().FieldByName(Campo).AsFloat(), 4);
+    };
+    if (Linha().FieldByName("PRECO_LIBERADO").IsNull() || preco("PRECO_ANTERIOR") <= preco("PRECO_LIBERADO"))
         return;
     const U_LiberacaoPreco::ResultadoFaixa resultado = Lista->VerificaFaixasRegistro();
     if (resultado.Situacao == U_LiberacaoPreco::SituacaoFaixa::Recusada)
@@ -742,9 +745,10 @@ void TF_LiberacaoPrecoDetalhe::PreencheDadosPedido()
         const char* campo;
         double valor;
     };
-    const Valor valores[] = {{"PRECO_ANTERIOR", p.PRECO_ANTERIOR},
-                             {"PRECO_LIBERADO", p.PRECO_LIBERADO},
-                             {"COMISSAO", p.COMISSAO},
+    for (const Valor& v : {Valor{"PRECO_ANTERIOR", p.PRECO_ANTERIOR}, Valor{"PRECO_LIBERADO", p.PRECO_LIBERADO}})
+        q.FieldByName(v.campo).SetAsFloat(v.valor);
+    q.FieldByName("DATA_VENCIMENTO").SetAsDateTime(p.DATA);
+    const Valor valores[] = {{"COMISSAO", p.COMISSAO},
                              {"ALTERA_COMISSAO", p.ALTERA_COMISSAO},
                              {"PRECO_CUSTO_ANTERIOR", p.PRECO_CUSTO_ANTERIOR},
                              {"PRECO_CUSTO_LIBERADO", p.PRECO_CUSTO_LIBERADO},
@@ -754,7 +758,6 @@ void TF_LiberacaoPrecoDetalhe::PreencheDadosPedido()
                              {"SEQUENCIAL_ITEM_PEDIDO", p.SEQUENCIAL_ITEM_PEDIDO}};
     for (const Valor& v : valores)
         q.FieldByName(v.campo).SetAsFloat(v.valor);
-    q.FieldByName("DATA_VENCIMENTO").SetAsDateTime(p.DATA);
     if (!DBEdit6->ReadOnly) {
         q.FieldByName("SEQUENCIAL_CONDICAO_PAGAMENTO").SetAsFloat(p.SEQUENCIAL_CONDICAO_PAGAMENTO);
         q.FieldByName("CODIGO_CONDICAO_PAGAMENTO").SetValue(Variant(p.CODIGO_CONDICAO_PAGAMENTO));

@@ -196,8 +196,8 @@ TEST_F(LiberacaoPrecoTest, WithoutATablePriceOnlyThePermissionToReleaseOutsideTh
     ListaLiberacao();
     NovaLiberacao([this](TF_LiberacaoPrecoDetalhe& f) {
         DigitaChaves(f);
+        // No previous price lies above the released one: the exit warns of nothing, the save refuses.
         Digita(f.DBEdit4, "150");
-        driver.ExpectMessage(MsgDlgType::Warning, "Usuário não tem permissão para liberação de preço.");
         driver.ExpectMessage(MsgDlgType::Warning, "Usuário não tem permissão para liberação de preço.");
         f.B_Grava->click();
         f.MainTable->Cancel();
