@@ -228,8 +228,7 @@ void TF_DigitacaoPedido::ChecaGruposIcms()
                         "   AND NOT EXISTS (SELECT 1 FROM TALVO_VEN.ITEM_GRUPO_ICMS IG ",
                         "                    WHERE IG.SEQUENCIAL_GRUPO_ICMS = P.SEQUENCIAL_GRUPO_ICMS ",
                         "                      AND IG.DESTINO = :DESTINO ",
-                        "                      AND IG.SEQUENCIAL_CATEGORIA_PEDIDO = :CATEGORIA) ",
-                        " ORDER BY I.SEQUENCIAL_ITEM_PEDIDO"});
+                        "                      AND IG.SEQUENCIAL_CATEGORIA_PEDIDO = :CATEGORIA) "});
     q.ParamByName("SEQUENCIAL_PEDIDO").SetValue(Cabecalho("SEQUENCIAL_PEDIDO").AsVariant());
     q.ParamByName("DESTINO").SetValue(Cabecalho("CODIGO_REGIAO_UF").AsVariant());
     q.ParamByName("CATEGORIA").SetValue(Cabecalho("SEQUENCIAL_CATEGORIA_PEDIDO").AsVariant());
@@ -369,8 +368,7 @@ void TF_DigitacaoPedido::ChecaDuplicidadeEntrega()
                               "  FROM TALVO_VEN.PEDIDO ",
                               " WHERE SEQUENCIAL_PEDIDO <> :SEQUENCIAL_PEDIDO AND CODIGO_CLIENTE = :CODIGO_CLIENTE ",
                               "   AND SITUACAO IN ('E', 'A') AND SEQUENCIAL_ROMANEIO IS NULL ",
-                              "   AND CODIGO_EMPRESA = :CODIGO_EMPRESA AND DATA_ENTREGA = :DATA_ENTREGA ",
-                              " ORDER BY SEQUENCIAL_PEDIDO"},
+                              "   AND CODIGO_EMPRESA = :CODIGO_EMPRESA AND DATA_ENTREGA = :DATA_ENTREGA"},
                              {{"SEQUENCIAL_PEDIDO", Cabecalho("SEQUENCIAL_PEDIDO").AsVariant()},
                               {"CODIGO_CLIENTE", Cabecalho("CODIGO_CLIENTE").AsVariant()},
                               {"CODIGO_EMPRESA", Q_Empresa.FieldByName("CODIGO_EMPRESA").AsVariant()},
@@ -412,24 +410,19 @@ void TF_DigitacaoPedido::ChecaTabelaPreco(TF_DigitacaoPedidoDetalhe* Detalhe)
                 {{"CODIGO_CLIENTE", Cabecalho("CODIGO_CLIENTE").AsVariant()},
                  {"CODIGO_REPRESENTANTE", Cabecalho("CODIGO_REPRESENTANTE").AsVariant()}}))
         Recusa("Esse Cliente não é deste Representante!", MsgDlgType::Error);
-    // The record form types the table's key itself; a table number, when known, gives the key.
-    if (!Cabecalho("NUMERO_TABELA").IsNull()) {
-        const bool descentralizada =
-            Numero(Q_Parametros.FieldByName("tabela_preco_descentralizada").AsVariant()) == 1;
-        const Variant tabela = U_TALVO::PrimeiroValor(
-            {"SELECT /*PRG# 0263*/ sequencial_tabela_preco FROM TALVO_VEN.TABELA_PRECO ",
-             " WHERE numero_tabela = :numero_tabela ",
-             std::string(descentralizada ? "   AND codigo_empresa = :codigo_empresa " : ""),
-             " ORDER BY sequencial_tabela_preco"},
-            descentralizada ? Parametros{{"numero_tabela", Cabecalho("NUMERO_TABELA").AsVariant()},
-                                         {"codigo_empresa", Q_Empresa.FieldByName("CODIGO_EMPRESA").AsVariant()}}
-                            : Parametros{{"numero_tabela", Cabecalho("NUMERO_TABELA").AsVariant()}});
-        Cabecalho("SEQUENCIAL_TABELA_PRECO").SetAsFloat(Numero(tabela));
-    }
+    const bool descentralizada = Numero(Q_Parametros.FieldByName("tabela_preco_descentralizada").AsVariant()) == 1;
+    const Variant numero = U_TALVO::PrimeiroValor(
+        {"SELECT /*PRG# 0263*/ sequencial_tabela_preco FROM TALVO_VEN.TABELA_PRECO ",
+         " WHERE numero_tabela = :numero_tabela ",
+         std::string(descentralizada ? "   AND codigo_empresa = :codigo_empresa " : "")},
+        descentralizada ? Parametros{{"numero_tabela", Cabecalho("NUMERO_TABELA").AsVariant()},
+                                     {"codigo_empresa", Q_Empresa.FieldByName("CODIGO_EMPRESA").AsVariant()}}
+                        : Parametros{{"numero_tabela", Cabecalho("NUMERO_TABELA").AsVariant()}});
+    Cabecalho("SEQUENCIAL_TABELA_PRECO").SetAsFloat(Numero(numero));
     const Parametros tabela = {{"TABELA", Cabecalho("SEQUENCIAL_TABELA_PRECO").AsVariant()}};
     if (Texto(U_TALVO::PrimeiroValor({"SELECT /*PRG# 0263*/ SITUACAO FROM TALVO_VEN.OCORRENCIA_TABELA_PRECO ",
                                       " WHERE SEQUENCIAL_TABELA_PRECO = :TABELA ",
-                                      " ORDER BY DATA DESC, ID_OCORRENCIA_TABELA_PRECO DESC"},
+                                      " ORDER BY DATA DESC"},
                                      tabela)) == "B")
         Recusa("Não é possível realizar esta operação com uma Tabela Bloqueada!", MsgDlgType::Error);
     if (Detalhe && Detalhe->B_TabelaPreco->Enabled &&
@@ -446,13 +439,11 @@ void TF_DigitacaoPedido::ChecaTabelaPreco(TF_DigitacaoPedidoDetalhe* Detalhe)
 
 void TF_DigitacaoPedido::ChecaCondicaoPagamento()
 {
-    // As with the table, the typed condition key stands when no condition code is known.
-    if (!Cabecalho("CODIGO_CONDICAO_PAGAMENTO").IsNull())
-        Cabecalho("SEQUENCIAL_CONDICAO_PAGAMENTO")
-            .SetValue(U_TALVO::PrimeiroValor({"SELECT /*PRG# 0263*/ SEQUENCIAL_CONDICAO_PAGAMENTO ",
-                                              "  FROM TALVO_VEN.CONDICAO_PAGAMENTO ",
-                                              " WHERE CODIGO_CONDICAO_PAGAMENTO = :CODIGO"},
-                                             {{"CODIGO", Cabecalho("CODIGO_CONDICAO_PAGAMENTO").AsVariant()}}));
+    Cabecalho("SEQUENCIAL_CONDICAO_PAGAMENTO")
+        .SetValue(U_TALVO::PrimeiroValor({"SELECT /*PRG# 0263*/ SEQUENCIAL_CONDICAO_PAGAMENTO ",
+                                          "  FROM TALVO_VEN.CONDICAO_PAGAMENTO ",
+                                          " WHERE CODIGO_CONDICAO_PAGAMENTO = :CODIGO"},
+                                         {{"CODIGO", Cabecalho("CODIGO_CONDICAO_PAGAMENTO").AsVariant()}}));
     const Variant condicao = Cabecalho("SEQUENCIAL_CONDICAO_PAGAMENTO").AsVariant();
     if (!Existe({"SELECT /*PRG# 0263*/ 1 FROM TALVO_FIN.CONDICAO_SITUACAO CS ",
                  "  JOIN TALVO_FIN.CLIENTE C ON C.SEQUENCIAL_SITUACAO_CLIENTE = CS.SEQUENCIAL_SITUACAO_CLIENTE ",
@@ -721,8 +712,7 @@ void TF_DigitacaoPedido::ChecaPedidoFaturado()
                              "  JOIN TALVO_NFE.NOTA_FISCAL NF ON NF.SEQUENCIAL_NOTA = NS.SEQUENCIAL_NOTA_SAIDA ",
                              "                               AND NF.ID_NOTA_FISCAL = NS.ID_NOTA_FISCAL ",
                              "  JOIN TALVO_VEN.PEDIDO P ON P.SEQUENCIAL_PEDIDO = NS.SEQUENCIAL_PEDIDO ",
-                             " WHERE NS.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO ",
-                             " ORDER BY NS.SEQUENCIAL_NOTA_SAIDA"},
+                             " WHERE NS.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO "},
                             {{"SEQUENCIAL_PEDIDO", Cabecalho("SEQUENCIAL_PEDIDO").AsVariant()}});
     if (!nota.empty() && Texto(nota[0]) == "F" && Texto(nota[1]) != "D")
         Recusa("Alteração não permitida! O Pedido já foi faturado e a Nota Fiscal transmitida!", MsgDlgType::Error);

@@ -49,7 +49,8 @@ protected:
                                              {"DESCRICAO", "Varejo"}, {"VARIACAO_UNIDADE_VENDIDA", 0}, {"ID_TIPO_TABELA", 1},
                                              {"TIPO_PRECO", "UN"}});
         db.Insert("TALVO_VEN.TABELA_PRECO_REPRESENTANTE", {{"SEQUENCIAL_TABELA_PRECO", 31}, {"CODIGO_REPRESENTANTE", 11}});
-        db.Insert("TALVO_VEN.CONDICAO_PAGAMENTO", {{"SEQUENCIAL_CONDICAO_PAGAMENTO", 41}, {"DESCRICAO", "28 dias"}});
+        db.Insert("TALVO_VEN.CONDICAO_PAGAMENTO",
+                  {{"SEQUENCIAL_CONDICAO_PAGAMENTO", 41}, {"CODIGO_CONDICAO_PAGAMENTO", "28"}, {"DESCRICAO", "28 dias"}});
         db.Insert("TALVO_VEN.PARCELA_CONDICAO", {{"SEQUENCIAL_CONDICAO_PAGAMENTO", 41}, {"PARCELA", 1}, {"DIAS", 28}});
         db.Insert("TALVO_FIN.CONDICAO_SITUACAO", {{"SEQUENCIAL_SITUACAO_CLIENTE", 1}, {"SEQUENCIAL_CONDICAO_PAGAMENTO", 41}});
         db.Insert("TALVO_FIN.ESPECIE_COBRANCA", {{"ID_ESPECIE_COBRANCA", 3}, {"DESCRICAO", "Boleto"}});

@@ -233,7 +233,8 @@ TEST_F(DetalhePedidoTest, ANewOrdersFirstItemTakesTheTablesPriceAndLocksAgentAnd
         // The header as its fields leave it once typed.
         const std::pair<const char*, Variant> cabecalho[] = {
             {"CODIGO_CLIENTE", 21}, {"CODIGO_ENTIDADE_CLIENTE", 21}, {"CODIGO_ENTIDADE_REPRESENTANTE", 11},
-            {"CODIGO_REPRESENTANTE", 11}, {"SEQUENCIAL_TABELA_PRECO", 31}, {"SEQUENCIAL_CONDICAO_PAGAMENTO", 41}, {"SEQUENCIAL_CATEGORIA_PEDIDO", 61},
+            {"CODIGO_REPRESENTANTE", 11}, {"SEQUENCIAL_TABELA_PRECO", 31}, {"NUMERO_TABELA", 31},
+            {"SEQUENCIAL_CONDICAO_PAGAMENTO", 41}, {"CODIGO_CONDICAO_PAGAMENTO", "28"}, {"SEQUENCIAL_CATEGORIA_PEDIDO", 61},
             {"ID_ESPECIE_COBRANCA", 3}, {"SEQUENCIAL_REGIAO_VENDA", 1}};
         for (const auto& [campo, valor] : cabecalho)
             d.MainTable->FieldByName(campo).SetValue(valor);

@@ -84,6 +84,9 @@ TEST_F(ChecagensPedidoTest, EachRefusalShowsItsMessageAndStopsThePost)
          {}, MsgDlgType::Error, "Não é possível realizar esta operação com uma Tabela Bloqueada!"},
         {"DELETE FROM TALVO_VEN.PARCELA_CONDICAO", {}, MsgDlgType::Error,
          "Esta Condição de Pagamento não é autorizada para este Cliente!"},
+        // The condition's key comes from its code alone: no code, no condition.
+        {"SELECT 1 FROM DUAL", [](platform::db::Query& q) { q.FieldByName("CODIGO_CONDICAO_PAGAMENTO").Clear(); },
+         MsgDlgType::Error, "Esta Condição de Pagamento não é autorizada para este Cliente!"},
         {"UPDATE TALVO_VEN.TABELA_PRECO SET TIPO_PRECO = 'CA'", {}, MsgDlgType::Warning,
          "Esta Condição de Pagamento não está cadastrada para a tabela de preço informada !"},
         {"DELETE FROM TALVO_FIN.ESPECIE_COBRANCA_REPRES", {}, MsgDlgType::Error,
@@ -186,6 +189,8 @@ TEST_F(ChecagensPedidoTest, TheDirectAgreementWinsOverTheStoreNetworksAndWildcar
                                                   {"INCLUIR_REDE", a.rede},
                                                   {"DESCONTO_FINANCEIRO", a.financeiro},
                                                   {"DESCONTO_INSTRUCAO", a.instrucao}});
+    db.Insert("TALVO_VEN.CONDICAO_PAGAMENTO",
+              {{"SEQUENCIAL_CONDICAO_PAGAMENTO", 42}, {"CODIGO_CONDICAO_PAGAMENTO", "14"}, {"DESCRICAO", "14 dias"}});
     db.Insert("TALVO_VEN.PARCELA_CONDICAO", {{"SEQUENCIAL_CONDICAO_PAGAMENTO", 42}, {"PARCELA", 1}, {"DIAS", 14}});
     db.Insert("TALVO_FIN.CONDICAO_SITUACAO", {{"SEQUENCIAL_SITUACAO_CLIENTE", 1}, {"SEQUENCIAL_CONDICAO_PAGAMENTO", 42}});
     // Each post changes the stored condition, which applies the agreement again.
@@ -198,7 +203,7 @@ TEST_F(ChecagensPedidoTest, TheDirectAgreementWinsOverTheStoreNetworksAndWildcar
         db->Execute(sql);
         lista.reset();
         F_DigitacaoPedido = nullptr;
-        EXPECT_TRUE(Grava([](platform::db::Query& q) { q.FieldByName("SEQUENCIAL_CONDICAO_PAGAMENTO").SetAsInteger(42); }));
+        EXPECT_TRUE(Grava([](platform::db::Query& q) { q.FieldByName("CODIGO_CONDICAO_PAGAMENTO").SetAsString("14"); }));
         EXPECT_DOUBLE_EQ(Campo("CONDICAO_DESCONTO_VALOR").AsFloat(), valor) << sql;
     }
 }
