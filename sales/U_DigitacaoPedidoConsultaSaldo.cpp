@@ -6,7 +6,6 @@
 #include "platform/text/DateFormat.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/text/Strings.h"
-#include "platform/ui/Dialogs.h"
 #include "sales/U_DigitacaoPedido.h"
 
 namespace r = platform::report;
@@ -36,14 +35,6 @@ std::vector<std::string> ConsultaEstoque(const std::vector<std::string>& Lado)
     return sql;
 }
 
-// A region typed in the list's search must be a whole number; else a message and no query.
-bool CodigoValido(const std::string& Texto, const std::string& Nome, double& Codigo)
-{
-    if (platform::text::TryStrToFloat(Texto, Codigo) && Codigo == static_cast<double>(static_cast<long long>(Codigo)))
-        return true;
-    MessageDlg(Nome + " inválida: " + Texto + "!", MsgDlgType::Error, mbOK);
-    return false;
-}
 
 }
 
@@ -145,14 +136,12 @@ void TF_DigitacaoPedidoConsultaSaldo::FormShow(Component* Sender)
     vFiltro_digitacao_pedido = filtro.IsNull() ? std::string() : filtro.AsString();
     const Variant dia(F_DigitacaoPedido->Data->Date());
     if (vFiltro_digitacao_pedido == "R") {
-        double regiao = 0;
-        if (!CodigoValido(F_DigitacaoPedido->RegVenda(), "Região de Venda", regiao))
-            return;
         DBGrid1->SetDataSource(&DS_ConsultaEstoqueR);
         Q_ConsultaEstoqueR.Close();
         Q_ConsultaEstoqueR.ParamByName("CODIGO_EMPRESA").SetValue(empresa);
         Q_ConsultaEstoqueR.ParamByName("DATA").SetValue(dia);
-        Q_ConsultaEstoqueR.ParamByName("REGIAO_VENDA").SetAsFloat(regiao);
+        // A region that is no whole number refuses the showing.
+        Q_ConsultaEstoqueR.ParamByName("REGIAO_VENDA").SetAsInteger(platform::text::StrToInt(F_DigitacaoPedido->RegVenda()));
         Q_ConsultaEstoqueR.Open();
     } else if (vFiltro_digitacao_pedido == "E") {
         // The team goes as the text typed: one no team has lists nothing.

@@ -1,6 +1,7 @@
 #include "tests/sales/FakeCheckoutLink.h"
 #include "tests/sales/PedidoFixture.h"
 
+#include "core/U_Erro.h"
 #include "core/U_Preview.h"
 #include "platform/os/Settings.h"
 #include "sales/U_DigitacaoPedidoCancelamento.h"
@@ -356,13 +357,16 @@ TEST_F(OperacoesPedidoTest, TheStockBalanceListsTheRegionsProductsAndRefusesAnUn
     });
     lista->B_Pesquisa_Principal->Click();
 
+    // A region that is no whole number: the conversion's error reaches the error window, and the
+    // balance window does not stay.
     lista->Word_Search->set_text("norte");
-    driver.ExpectMessage(MsgDlgType::Error, "Região de Venda inválida: NORTE!");
-    driver.OnModal("F_DigitacaoPedidoConsultaSaldo", [](Form& form) {
-        EXPECT_FALSE(static_cast<TF_DigitacaoPedidoConsultaSaldo&>(form).Q_ConsultaEstoqueR.Active());
-        form.Close();
+    std::string erro;
+    driver.OnModal("TF_Erro", [&erro](Form& janela) {
+        for (const auto& linha : static_cast<TF_Erro&>(janela).Memo1->Lines()) erro += linha;
+        janela.Close();
     });
-    lista->B_Pesquisa_Principal->Click();
+    lista->B_Pesquisa_Principal->click();
+    EXPECT_NE(erro.find("'NORTE' não é um número inteiro válido"), std::string::npos) << erro;
 }
 
 // By sales team: the team typed in the list's search goes as text; one no team has lists nothing,
