@@ -584,6 +584,7 @@ void TF_DigitacaoPedidoDetalheProduto::FormShow(Component* Sender)
     AtualizaCriterioFIFO();
     ConfiguraAbaExportacao();
     MostraCampanha();
+    ChkFormaExpedicaoOLD = dbRgFormaExpedicao;
     HabilitaFormaExpedicao();
     if (Editando() && DBEdit2->Enabled && DBEdit2->CanFocus())
         DBEdit2->SetFocus();
@@ -654,7 +655,7 @@ void TF_DigitacaoPedidoDetalheProduto::HabilitaFormaExpedicao()
 
 void TF_DigitacaoPedidoDetalheProduto::Estoque_Vendas(const std::string& CodigoProduto)
 {
-    if (!gbEstoqueVirtual->Visible || CodigoProduto.empty())
+    if (!gbEstoqueVirtual->Visible)
         return;
     Query& cabecalho = *Detalhe().MainTable;
     Q_Estoque_venda.Close();
@@ -724,6 +725,8 @@ void TF_DigitacaoPedidoDetalheProduto::Codigo_ProdutoExit()
             const bool simplificado = F_DigitacaoPedido && F_DigitacaoPedido->ProcessoSimplificadoExpedicaoManual;
             if (servico || simplificado)
                 dbRgFormaExpedicao->Enabled = false;
+            else if (ChkFormaExpedicaoOLD)
+                dbRgFormaExpedicao->Enabled = ChkFormaExpedicaoOLD->Enabled;
             // An item of an indirect export ships by hand, as its export group shows.
             const bool manual = servico || simplificado || ExportacaoIndireta() ||
                                 padrao->FieldByName("forma_expedicao_padrao").AsString() != "L";

@@ -163,6 +163,8 @@ public:
     double Old_quantidade = 0, New_quantidade = 0;
     bool AlteraPreco = true;
     bool Gravou = false;
+    // The shipping-mode group as the show left it; a product's defaults keep its state.
+    platform::ui::RadioGroup* ChkFormaExpedicaoOLD = nullptr;
     bool SaindoPreco = false;
     double xPeso = 0;
     int MediaQuantidade = 0;
