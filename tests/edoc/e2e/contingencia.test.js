@@ -23,6 +23,8 @@ async function main() {
     await form.waitFor({ timeout: waitMs });
     const coluna = (n) => () => form.locator('[data-name="GridNFe"] tbody tr').first().locator('td').nth(n).innerText();
     await until(coluna(3), 'Digitação', 'the note in typing');
+    // The status comes with "Atualiza".
+    await form.locator('[data-name="btnAtualizaStatus"]').click();
     await until(() => form.locator('[data-name="lblSefaz"]').innerText(), 'Serviço em Operação', 'the status');
     await until(() => form.locator('[data-name="lblInfoCertificado"]').innerText(),
       'Faltam 30 Dia(s) para vencer o Certificado Digital!', 'the expiry warning');

@@ -34,6 +34,7 @@ async function main() {
     const linhas = form.locator('[data-name="GridViagem"] tbody tr');
     const situacoes = () => linhas.evaluateAll((rows) => rows.map((r) => r.querySelectorAll('td')[4].textContent));
     await until(async () => (await situacoes()).join(','), 'Digitação,Digitação', 'the trip CT-e in typing');
+    await form.locator('[data-name="btnAtualizaStatus"]').click();
     await until(() => form.locator('[data-name="lblSefaz"]').innerText(), 'Serviço em Operação', 'the CT-e status');
     await form.locator('[data-name="btnEnvia"]').click();
     await until(async () => (await situacoes()).join(','), 'Autorizada,Autorizada', 'both CT-e authorised');
