@@ -4,10 +4,8 @@
 #include "integrations/multicte/U_MultiCTe.h"
 
 #include "integrations/WSCargas.h"
-#include "platform/os/Settings.h"
 #include "platform/text/NumberFormat.h"
 
-#include <chrono>
 #include <cmath>
 #include <stdexcept>
 
@@ -48,11 +46,6 @@ const OperacaoLogada& Operacao(const std::string& recurso)
     throw std::logic_error("Operação Multi CTe desconhecida: " + recurso);
 }
 
-std::chrono::milliseconds Tempo(const char* chave, const char* padrao)
-{
-    return std::chrono::milliseconds(std::stol(platform::os::Settings::Current().Get("multicte", chave, padrao)));
-}
-
 }
 
 namespace U_MultiCTe {
@@ -77,10 +70,8 @@ std::string TF_MultiCTe::EnderecoServico(int NomeServico) const
 
 std::shared_ptr<platform::net::soap::THTTPRIO> TF_MultiCTe::CriaHTTPRIO()
 {
-    platform::net::HttpOptions opcoes;
-    opcoes.connectTimeout = Tempo("connect_timeout_ms", "10000");
-    opcoes.totalTimeout = Tempo("read_timeout_ms", "60000");
-    auto rio = std::make_shared<platform::net::soap::THTTPRIO>(opcoes);
+    // The transport's own time-outs hold.
+    auto rio = std::make_shared<platform::net::soap::THTTPRIO>();
     rio->Version = platform::net::soap::SoapVersion::Soap12;
     // The token goes on the wire; the captured copies, and so the log, show it masked.
     rio->SOAPHeaders.push_back({"Token", "Token", Q_DadosAPI.FieldByName("TOKEN").AsString(), true});
