@@ -192,7 +192,6 @@ private:
     // The text of the first import check that fails for a CT-e of that issue date; empty when all pass.
     std::string PendenciaImportacao(const platform::text::DateTime& emissao);
     void RegistraCTe();
-    void RemoveRegistroCTe(const std::string& chave);
     void ImportaCTe(double empresa, const std::string& chave, const std::string& xml);
     int FProtocoloImportacao = 0;
     void GravaProtocolos(const platform::net::soap::Contract& protocolos, bool fechouCarga);

@@ -90,7 +90,6 @@ void TF_MultiCTe::ImportaNotasEntrada()
             const std::string pendencia = PendenciaImportacao(Q_NotasFiscais.FieldByName("CTE_DATA_EMISSAO").AsDateTime());
             if (!pendencia.empty()) {
                 GravaLogErroMultiCTE(FProtocoloImportacao, pendencia);
-                RemoveRegistroCTe(chave);
                 return;
             }
             importada = ImportaXmlMultiCTE(Q_Romaneio.FieldValue("CODIGO_EMPRESA"), chave,
@@ -101,7 +100,6 @@ void TF_MultiCTe::ImportaNotasEntrada()
         if (importada) {
             exibirLog("Nota Fiscal de Entrada importada com sucesso.", clGreen);
         } else {
-            RemoveRegistroCTe(chave);
             exibirLog("Houveram inconsistências na importação da Nota Fiscal de Entrada.", clRed);
         }
         exibirLog("", clBlack);
@@ -142,18 +140,6 @@ void TF_MultiCTe::RegistraCTe()
     registro.ParamByName("CNPJ_EMITENTE").SetValue(Q_Remetente.FieldValue("CNPJ_CPF"));
     registro.ParamByName("NOME_EMITENTE").SetValue(Q_Remetente.FieldValue("RAZAO_SOCIAL"));
     registro.ExecSQL();
-}
-
-// A CT-e that did not become a purchase invoice is tried again by the next "Resolve".
-void TF_MultiCTe::RemoveRegistroCTe(const std::string& chave)
-{
-    if (Contagem("SELECT COUNT(*) FROM TALVO_MAT.NOTA_ENTRADA WHERE CHAVE_ACESSO_NFE = :CHAVE", chave).AsInteger() > 0)
-        return;
-    Query remove("Q_RemoveRegistroCTe", "Data_Base");
-    remove.SQL().Add("DELETE FROM TALVO_FIS.MDE_CONSULTARETORNO WHERE CHAVE_ACESSO = :CHAVE AND TIPO_CONSULTA = 'CTE'"
-                     " AND WEBSERVICE_RETORNO = 'Inserção Multi Cte'");
-    remove.ParamByName("CHAVE").SetAsString(chave);
-    remove.ExecSQL();
 }
 
 bool TF_MultiCTe::ImportaXmlMultiCTE(const Variant& empresa, const std::string& chave, const std::string&)

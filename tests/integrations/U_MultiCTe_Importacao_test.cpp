@@ -185,24 +185,26 @@ TEST_F(ImportacaoMultiCTeTest, ARegisteredCTeIsSkippedAndARepeatedStepImportsNot
     EXPECT_EQ(Importadas(), "97922|97801|20;");
 }
 
-TEST_F(ImportacaoMultiCTeTest, AFailedCheckWritesItsTextEndsTheStepAndTheNextStepTriesAgain)
+TEST_F(ImportacaoMultiCTeTest, AFailedCheckWritesItsTextEndsTheStepAndItsRegisteredKeyIsNotImportedAgain)
 {
+    const std::string categoria = "Não foi configurado uma \"Categoria de Entrada\" para a importação do Multi Cte!\r"
+                                  "Verifique em: Parâmetros Módulo de Vendas -> Aba \"Multi CTe\" -> \"Categoria CTe\".";
     Nota(1, 97921, "16/12/2026 14:30", CTe300(97921));
     Nota(2, 97922, "16/12/2026 14:30", CTe300(97922));
     db->Execute("UPDATE TALVO_VEN.PARAMETROS SET MULTICTE_CATEGORIA = NULL");
     const auto f = Janela();
 
     Importa(*f, 0);
-    EXPECT_EQ(Erro(1), "Não foi configurado uma \"Categoria de Entrada\" para a importação do Multi Cte!\r"
-                       "Verifique em: Parâmetros Módulo de Vendas -> Aba \"Multi CTe\" -> \"Categoria CTe\".");
+    EXPECT_EQ(Erro(1), categoria);
     EXPECT_EQ(Erro(2), "") << "no further note is imported";
-    EXPECT_EQ(Registradas(), "") << "a CT-e that did not become an invoice is not kept as registered";
+    EXPECT_EQ(Registradas(), "97921;") << "the key counts as registered once written";
     EXPECT_EQ(f->RichProgresso->Text().find("importada com sucesso"), std::string::npos);
 
     db->Execute("UPDATE TALVO_VEN.PARAMETROS SET MULTICTE_CATEGORIA = 20");
-    Importa(*f, 2);
-    EXPECT_EQ(Importadas(), "97921|97801|20;97922|97801|20;");
-    EXPECT_EQ(Erro(1), "") << "an import that starts clears the order's text";
+    Importa(*f, 1);
+    EXPECT_EQ(Importadas(), "97922|97801|20;") << "the registered CT-e is skipped";
+    EXPECT_EQ(Erro(1), categoria) << "no import started for it";
+    EXPECT_EQ(Registradas(), "97921;97922;");
 }
 
 TEST_F(ImportacaoMultiCTeTest, TheChecksInTheirOrder)
@@ -228,6 +230,7 @@ TEST_F(ImportacaoMultiCTeTest, TheChecksInTheirOrder)
     };
     for (const auto& caso : casos) {
         db->Execute("DELETE FROM TALVO_VEN.ITEM_MULTICTE");
+        db->Execute("DELETE FROM TALVO_FIS.MDE_CONSULTARETORNO");
         db->Execute("DELETE FROM TALVO_MAT.NOTA_SAIDA");
         db->Execute("DELETE FROM TALVO_NFE.NOTA_FISCAL");
         db->Execute("DELETE FROM TALVO_VEN.PEDIDO");
@@ -270,7 +273,7 @@ TEST_F(ImportacaoMultiCTeTest, AMissingOrUnboundXmlIsWrittenForItsOrderAndTheNex
     EXPECT_EQ(Erro(2).rfind("Erro ao importar XML: ", 0), 0u) << Erro(2);
     EXPECT_NE(Erro(2).find(" - Chave de Acesso: " + Chave(97922)), std::string::npos) << Erro(2);
     EXPECT_EQ(Importadas(), "97923|97801|20;");
-    EXPECT_EQ(Registradas(), "97923;") << "the failed ones are tried again by the next Resolve";
+    EXPECT_EQ(Registradas(), "97921;97922;97923;") << "a failed import keeps its key registered";
     EXPECT_NE(f->RichProgresso->Text().find("Houveram inconsistências na importação da Nota Fiscal de Entrada."),
               std::string::npos);
 }
@@ -284,7 +287,7 @@ TEST_F(ImportacaoMultiCTeTest, AFailedSaveIsWrittenForItsOrderAndLeavesNoInvoice
     Importa(*f, 0);
     EXPECT_NE(Erro(1).find("almoxarifado"), std::string::npos) << Erro(1);
     EXPECT_EQ(Importadas(), "");
-    EXPECT_EQ(Registradas(), "");
+    EXPECT_EQ(Registradas(), "97921;");
     EXPECT_FALSE(ImportacaoMultiCTe);
 }
 
