@@ -55,7 +55,7 @@ TF_HistoricoManifesto::TF_HistoricoManifesto(Component* AOwner) : TF_DetailGrid5
     Q_Historico.SQL().AddStrings({"       H.DATA_EVENTO, H.USUARIO, H.JUSTIFICATIVA, H.WEBSERVICE_RETORNO",
                                   "  FROM TALVO_NFE.HISTORICO_MANIFESTO H",
                                   " WHERE H.CHAVE_ACESSO = :chave",
-                                  " ORDER BY H.DATA_EVENTO DESC, H.ID_HISTORICO_MANIFESTO DESC"});
+                                  " ORDER BY H.DATA_EVENTO DESC"});
 }
 
 TF_HistoricoManifesto::~TF_HistoricoManifesto() { DestroyComponents(); }
