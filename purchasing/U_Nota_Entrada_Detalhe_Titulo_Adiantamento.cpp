@@ -161,7 +161,8 @@ void TF_Nota_Entrada_Detalhe_Titulo_Adiantamento::FormShow(Component* Sender)
     U_Nota_Entrada_Detalhe_Titulo_Adiantamento::MostraColunaOrdem(*DBGrid1, Q_Titulo_Adiantamento);
 }
 
-// Every selected title is checked before any is linked, and all are linked in one transaction.
+// The selected titles are linked in the list's order, each at once; an unsettled one stops the walk and
+// those linked before it stay linked.
 void TF_Nota_Entrada_Detalhe_Titulo_Adiantamento::b_adicionaClick(Component*)
 {
     auto& q = Q_Titulo_Adiantamento;
@@ -171,12 +172,9 @@ void TF_Nota_Entrada_Detalhe_Titulo_Adiantamento::b_adicionaClick(Component*)
             DBGrid1->SetFocus();
         return;
     }
-    struct Escolhido {
-        double titulo;
-        double fornecedor;
-        double aberto;
-    };
-    std::vector<Escolhido> escolhidos;
+    // What the invoice still lacks, in cents.
+    std::int64_t falta = platform::text::ToCents(ValorTotal_) -
+                         platform::text::ToCents(U_Nota_Entrada_Detalhe_Novo::ValorPagoNota(SequencialNotaEntrada_));
     for (q.First(); !q.Eof(); q.Next()) {
         if (!DBGrid1->RowSelected(q.GetBookmark()))
             continue;
@@ -186,21 +184,15 @@ void TF_Nota_Entrada_Detalhe_Titulo_Adiantamento::b_adicionaClick(Component*)
                        MsgDlgType::Error, mbOK);
             return;
         }
-        escolhidos.push_back({q.FieldByName("SEQUENCIAL_TITULO_PAGAR").AsFloat(),
-                              q.FieldByName("CODIGO_FORNECEDOR").AsFloat(), q.FieldByName("VALOR_ABERTO").AsFloat()});
-    }
-    {
+        const std::int64_t valor =
+            std::max<std::int64_t>(0, std::min(platform::text::ToCents(q.FieldByName("VALOR_ABERTO").AsFloat()), falta));
         platform::db::Transaction transacao(q.GetDatabase());
-        // What the invoice still lacks, in cents.
-        std::int64_t falta = platform::text::ToCents(ValorTotal_) -
-                             platform::text::ToCents(U_Nota_Entrada_Detalhe_Novo::ValorPagoNota(SequencialNotaEntrada_));
-        for (const auto& e : escolhidos) {
-            const std::int64_t valor = std::max<std::int64_t>(0, std::min(platform::text::ToCents(e.aberto), falta));
-            U_Nota_Entrada_Detalhe_Novo::VinculaAdiantamento(SequencialNotaEntrada_, e.titulo, e.fornecedor,
-                                                             platform::text::FromCents(valor));
-            falta -= valor;
-        }
+        U_Nota_Entrada_Detalhe_Novo::VinculaAdiantamento(SequencialNotaEntrada_,
+                                                         q.FieldByName("SEQUENCIAL_TITULO_PAGAR").AsFloat(),
+                                                         q.FieldByName("CODIGO_FORNECEDOR").AsFloat(),
+                                                         platform::text::FromCents(valor));
         transacao.Commit();
+        falta -= valor;
     }
     DBGrid1->ClearSelection();
     AbreAdiantamentos();

@@ -488,7 +488,7 @@ TEST_F(TitulosNotaEntradaTest, ASettledOrderAdvanceIsLinkedWithItsNotice)
     EXPECT_EQ(Aba().Q_Titulo_Pagar.RecordCount(), 2);
 }
 
-TEST_F(TitulosNotaEntradaTest, AnUnsettledAdvanceAmongTheSelectedLinksNone)
+TEST_F(TitulosNotaEntradaTest, AnUnsettledAdvanceStopsTheWalkAndTheSelectedBeforeItStayLinked)
 {
     Titulo(41, "A", 100, {{"DATA_BAIXA", Variant(platform::text::Today().Value())}});
     Titulo(42, "A", 100);
@@ -507,14 +507,19 @@ TEST_F(TitulosNotaEntradaTest, AnUnsettledAdvanceAmongTheSelectedLinksNone)
     driver.ExpectMessage(MsgDlgType::Error, U_Nota_Entrada_Detalhe_Titulo_Adiantamento::AdiantamentoNaoLiquidado("T42"));
     dialogo->b_adicionaClick(nullptr);
     driver.Verify();
-    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_MAT.VENCIMENTOS_NOTA"), "0");
-    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_FIN.TITULO_PAGAR WHERE SEQUENCIAL_NOTA_ENTRADA IS NOT NULL"), "0");
+    EXPECT_EQ(Valor("SELECT SEQUENCIAL_TITULO_PAGAR || ':' || VALOR_PAGO FROM TALVO_MAT.VENCIMENTOS_NOTA"), "41:100")
+        << "the settled advance before the unsettled one is linked";
+    EXPECT_EQ(Valor("SELECT SEQUENCIAL_TITULO_PAGAR FROM TALVO_FIN.TITULO_PAGAR WHERE SEQUENCIAL_NOTA_ENTRADA IS NOT NULL"),
+              "41");
+    EXPECT_EQ(reabriu, 0) << "the stop leaves the lists as they were";
 
-    dialogo->DBGrid1->select_row(1);
-    dialogo->b_adicionaClick(nullptr);
-    EXPECT_EQ(Valor("SELECT SEQUENCIAL_TITULO_PAGAR || ':' || VALOR_PAGO FROM TALVO_MAT.VENCIMENTOS_NOTA"), "41:100");
-    EXPECT_EQ(reabriu, 1);
+    dialogo->AbreAdiantamentos();
     EXPECT_EQ(dialogo->Q_Titulo_Adiantamento.RecordCount(), 1) << "the linked advance is used up";
+    dialogo->DBGrid1->select_row(1);
+    driver.ExpectMessage(MsgDlgType::Error, U_Nota_Entrada_Detalhe_Titulo_Adiantamento::AdiantamentoNaoLiquidado("T42"));
+    dialogo->b_adicionaClick(nullptr);
+    driver.Verify();
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_MAT.VENCIMENTOS_NOTA"), "1");
 }
 
 TEST_F(TitulosNotaEntradaTest, OnlyTheTickedReceivablesTheGridShowsAreCompensated)
