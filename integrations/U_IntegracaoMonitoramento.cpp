@@ -336,8 +336,7 @@ Somas NotasFiscais(Contract& Entrega, double Romaneio, double Local, double Clie
               std::string(" WHERE N.SEQUENCIAL_ROMANEIO") + kRomaneiosDaViagem,
               "   AND N.SITUACAO = 'I'",
               "   AND NVL(P.SEQUENCIAL_LOCAL_ENTREGA, 0) = :LOCAL",
-              "   AND (:LOCAL > 0 OR P.CODIGO_CLIENTE = :CLIENTE)",
-              " ORDER BY N.SEQUENCIAL_NOTA_SAIDA"},
+              "   AND (:LOCAL > 0 OR P.CODIGO_CLIENTE = :CLIENTE)"},
              {{"ROMANEIO", Variant(Romaneio)}, {"LOCAL", Variant(Local)}, {"CLIENTE", Variant(Cliente)}});
         platform::text::DateTime estimativa;
         for (; !q.Eof(); q.Next())
