@@ -300,6 +300,9 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(Component* AOwner, TF
     DBEdit9->OnEnter = [this](Component* s) { DBEdit9Enter(s); };
     DBEdit6->OnExit = [this](Component* s) { DBEdit6Exit(s); };
     DBEdit26->OnExit = [this](Component* s) { DBEdit26Exit(s); };
+    // Freight and ST are the items' sums: never typed.
+    DBEdit6->Enabled = false;
+    DBEdit26->Enabled = false;
     DBEdit27->OnExit = [this](Component* s) { DBEdit27Exit(s); };
     DBEdit29->OnExit = [this](Component* s) { DBEdit29Exit(s); };
     DBEdit9->OnExit = [this](Component* s) { DBEdit9Exit(s); };
@@ -432,7 +435,7 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow(Component* Sender)
     plano_contas_unificado = plano.IsNull() ? 0 : plano.AsInteger();
     const std::string situacao = MainTable->FieldByName("SITUACAO").AsString();
     // Also gives a form reused after a closing its controls back.
-    HabilitaCabecalho(situacao != "O");
+    HabilitaEdicaoNota(MainTable->FieldByName("SITUACAO_NOTA").AsString() != "O");
     ativaDesativaTela(situacao != "F" && situacao != "C" && situacao != "R" && situacao != "O");
     b_conferir_nota->Enabled = situacao != "C" && situacao != "R";
     HabilitaFornecedorOuCliente(MainTable->FieldByName("DEVOLUCAO").AsInteger());

@@ -376,7 +376,7 @@ public:
     void VerificaSolicitante();
     // Closes an open invoice before a new one; an invoice left divergent stays on screen.
     void B_NovoClick(platform::ui::Component* Sender) override;
-    void HabilitaCabecalho(bool Habilita);
+    void HabilitaEdicaoNota(bool Habilita);
     // The invoice list reopened and back on the same invoice, found by its key.
     void RecarregaNotaMantendoPosicao();
     // The close button's caption and the header's controls by whether the invoice is editable.

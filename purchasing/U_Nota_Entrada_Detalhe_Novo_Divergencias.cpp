@@ -340,7 +340,8 @@ void ConferenciaDivergencias::AbreDivergenciaCompra()
 {
     AbreConsole(Q_DivergenciaCompra);
     b_EnviarAnalise->Enabled = !Q_DivergenciaCompra.IsEmpty();
-    b_EnviarAnalise->Caption = Nota().FieldByName("SITUACAO").AsString() == "O" ? "Desfazer Envio" : "Enviar para Análise";
+    b_EnviarAnalise->Caption =
+        Nota().FieldByName("SITUACAO_NOTA").AsString() == "O" ? "Desfazer Envio" : "Enviar para Análise";
 }
 
 void ConferenciaDivergencias::pgcConferenciaChange(Component*)
@@ -383,7 +384,7 @@ void ConferenciaDivergencias::b_EnviarAnaliseClick(Component*)
     }
     b_EnviarAnalise->Caption = enviar ? "Desfazer Envio" : "Enviar para Análise";
     Cabecalho_.RecarregaNotaMantendoPosicao();
-    Cabecalho_.HabilitaCabecalho(!enviar);
+    Cabecalho_.HabilitaEdicaoNota(!enviar);
     Cabecalho_.ativaDesativaTela(!enviar);
 }
 

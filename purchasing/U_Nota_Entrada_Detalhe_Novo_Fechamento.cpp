@@ -557,7 +557,7 @@ void TF_Nota_Entrada_Detalhe_Novo::RecarregaNotaMantendoPosicao()
     MainTable->EnableControls();
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::HabilitaCabecalho(bool Habilita)
+void TF_Nota_Entrada_Detalhe_Novo::HabilitaEdicaoNota(bool Habilita)
 {
     pnTopoEsquerdo->Enabled = Habilita;
     B_Grava->Enabled = Habilita;
@@ -577,17 +577,6 @@ namespace {
 
 // The tag of the controls the header's state lock disabled, so that unlocking gives back only those.
 constexpr int kTravaEstado = 121;
-
-void TravaControle(Control& C, bool Habilita)
-{
-    if (!Habilita) {
-        if (C.Enabled)
-            C.Tag = kTravaEstado;
-        C.Enabled = false;
-    } else if (C.Tag == kTravaEstado) {
-        C.Enabled = true;
-    }
-}
 
 }
 
@@ -612,7 +601,7 @@ void TF_Nota_Entrada_Detalhe_Novo::ativaDesativaTela(bool Editavel)
     for (Control* c : std::initializer_list<Control*>{cbCampoPesq, Tributacao->b_del_tributacao, Tributacao->Edit1,
                                                       Anexos->B_AdicionaAnexos, Anexos->B_ModificaAnexos,
                                                       Anexos->B_ExcluiAnexos})
-        TravaControle(*c, Editavel);
+        c->Enabled = Editavel;
     if (Editavel && v_credito_icms_ativo_permanente == 1) {
         for (Control* c : std::initializer_list<Control*>{financeiro.b_add_vencimento, financeiro.b_modifica_vencimento,
                                                           financeiro.b_exclui_vencimento})
@@ -625,7 +614,7 @@ void TF_Nota_Entrada_Detalhe_Novo::ativaDesativaTela(bool Editavel)
     U_TALVO::HabilitaControles(*pnTopoEsquerdo, Editavel);
     for (Control* c : std::initializer_list<Control*>{Documentos->b_addDocumentosRelacionados, Documentos->B_modificaRef,
                                                       Documentos->b_delDocumentosRelacionados})
-        TravaControle(*c, Editavel);
+        c->Enabled = Editavel;
     if (!Editavel) {
         b_modifica_item->Enabled = true;
         financeiro.Distribuicao->b_ModificaCusto->Enabled = true;
@@ -645,10 +634,7 @@ void TF_Nota_Entrada_Detalhe_Novo::ativaDesativaTela(bool Editavel)
     if (complemento.GRB_RegraFinanceira->Visible)
         complemento.cxDB_RegraFinanceira->Enabled =
             !complemento.PossuiBoletimPedidoCartao(MainTable->FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsVariant());
-    // Freight and ST follow the items.
-    DBEdit6->Enabled = false;
-    DBEdit26->Enabled = false;
-    // Enabling the header leaves the identifying fields as its items and payables lock them.
+    // The unlock clears the date edits' read-only lock, which the items and payables set.
     if (Editavel)
         habilitaDesabilitaCampos();
 }

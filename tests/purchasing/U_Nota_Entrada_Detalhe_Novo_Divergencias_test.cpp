@@ -418,6 +418,12 @@ TEST_F(DivergenciasNotaEntradaTest, TheConsoleSplitsTheConferenceIntoNoteOpenAnd
     EXPECT_FALSE(c.Q_Compra.Filtered());
     EXPECT_EQ(c.Q_Compra.RecordCount(), 1);
     EXPECT_EQ(ids(c.Q_DivergenciaCompra, "SITUACAO_OCORRENCIA"), (std::vector<std::string>{"Pendente"}));
+    // The analysis button's caption follows the state the list read, not one edited in its row.
+    lista->Q_Nota_Entrada.Edit();
+    lista->Q_Nota_Entrada.FieldByName("SITUACAO").SetAsString("O");
+    c.pgcConferenciaChange(c.pgcConferencia);
+    EXPECT_EQ(c.b_EnviarAnalise->Caption, "Enviar para Análise");
+    lista->Q_Nota_Entrada.Cancel();
     c.pgcConferencia->SetActivePage(c.tbsDivergenciaResolvida);
     c.pgcConferenciaChange(c.pgcConferencia);
     EXPECT_EQ(ids(c.Q_ItensOcorencias, "DIVERGENCIA"), (std::vector<std::string>{"Nota Entrada x Ordem Compra"}));
