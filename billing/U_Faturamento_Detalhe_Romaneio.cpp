@@ -643,8 +643,9 @@ void TF_Faturamento_Detalhe_Romaneio::FormShow(Component* Sender)
     btnEncerrar->Enabled = romaneio.FieldByName("DATA_FATURAMENTO").IsNull();
     AtualizaEstadoFechamento(romaneio.FieldByName("NUMERO_LACRE").AsString());
     AtualizaColunasItem();
-    // 30. Pallet control.
+    // 30. Pallet control; the pending window messages.
     btnControlePallet->Visible = romaneio.FieldByName("ATIVAR_CONTROLE_PALLET").AsInteger() == 1;
+    platform::ui::App().ProcessMessages();
 }
 
 void TF_Faturamento_Detalhe_Romaneio::HabilitaGanchosPallets()

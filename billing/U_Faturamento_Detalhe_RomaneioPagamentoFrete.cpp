@@ -340,7 +340,8 @@ TF_Faturamento_Detalhe_RomaneioPagamentoFrete::TF_Faturamento_Detalhe_RomaneioPa
                 botao->Click();
         };
     DBEditValorAdiantamento->OnExit = [this](Component*) { AdiantamentoChange(true); };
-    cbTipoPagamento->OnChange = [this](Component*) { TipoPagamentoChange(); };
+    // The payment-type rule runs when a type is chosen and when the box is left.
+    cbTipoPagamento->OnSelect = cbTipoPagamento->OnExit = [this](Component*) { TipoPagamentoChange(); };
 }
 
 TF_Faturamento_Detalhe_RomaneioPagamentoFrete::~TF_Faturamento_Detalhe_RomaneioPagamentoFrete() { DestroyComponents(); }

@@ -1439,9 +1439,12 @@ TEST_F(FreteDemoTest, TheAdvanceIsFreedByThePaymentTypeAndOnlyTheFieldJustLeftGi
             adiantamento(false);
             if (pagamento.State() != platform::db::DatasetState::Edit)
                 pagamento.Edit();
+            // Leaving the type's box runs its rule.
+            p.cbTipoPagamento->focus();
             pagamento.FieldByName("TIPO_PAGAMENTO").SetAsInteger(1);
-            p.TipoPagamentoChange();
+            p.DBEditValorTotalFrete->focus();
             adiantamento(true);
+            EXPECT_TRUE(p.tbsPrazo->TabVisible);
             // A bank with a CNPJ: leaving the empty agency keeps the CNPJ, leaving the filled bank clears it.
             for (const char* vazio : {"AGENCIA", "DIGITO_AGENCIA"})
                 pagamento.FieldByName(vazio).Clear();
