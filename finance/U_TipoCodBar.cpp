@@ -234,7 +234,8 @@ void TF_TipoCodBar::ChamaCadastroConfigBoleto(Component* Sender)
     } else {
         if (C_DetailGrid2::EmEdicao(MainTable))
             Grava();
-        MainTable->Edit();
+        else
+            MainTable->Edit();
         const Variant lembrado = Q_Config_Boleto.Active() && !Q_Config_Boleto.IsEmpty()
             ? Q_Config_Boleto.FieldByName("SEQUENCIAL_CONFIG_BOLETO").AsVariant()
             : Variant::Null();

@@ -353,6 +353,49 @@ TEST_F(BancoTest, DeletingATypeWithFieldRowsDeletesTheRowsOnTheFirstYesAndTheTyp
     }
 }
 
+TEST_F(BancoTest, AFieldRowOfANewTypeSavesTheTypeFirstAndABrowsingTypeIsPutInEdit)
+{
+    ASSERT_TRUE(banco->Q_Banco.Locate("CODIGO_BANCO", 237.0));
+    ScriptedDriver driver;
+    driver.OnModal("F_Banco_Detalhe", [&](Form& form) {
+        auto& detalhe = dynamic_cast<TF_Banco_Detalhe&>(form);
+        ScriptedDriver dialogos;
+        dialogos.OnModal("F_TipoCodBar", [&](Form& f) {
+            auto& tipo = dynamic_cast<TF_TipoCodBar&>(f);
+            tipo.MainTable->FieldByName("DESCRICAO").SetAsString("Boleto novo");
+            std::vector<DatasetState> estados;
+            ScriptedDriver campos;
+            campos.OnModal("F_Config_Boleto", [&](Form& c) {
+                estados.push_back(tipo.MainTable->State());
+                auto& campo = dynamic_cast<TF_Config_Boleto&>(c);
+                campo.MainTable->Cancel();
+                campo.B_Sair->click();
+            });
+            tipo.B_Adiciona->click();
+            EXPECT_EQ(Numero("SELECT COUNT(1) FROM TALVO_FIN.TIPO_CODBAR WHERE DESCRICAO = 'Boleto novo'"), 1)
+                << "the type row exists before its field row";
+            campos.OnModal("F_Config_Boleto", [&](Form& c) {
+                estados.push_back(tipo.MainTable->State());
+                auto& campo = dynamic_cast<TF_Config_Boleto&>(c);
+                campo.MainTable->Cancel();
+                campo.B_Sair->click();
+            });
+            tipo.B_Adiciona->click();
+            campos.Verify();
+            EXPECT_EQ(estados, (std::vector<DatasetState>{DatasetState::Browse, DatasetState::Edit}))
+                << "a saved type stays saved; a browsing one is put in edit";
+            tipo.MainTable->Cancel();
+            tipo.B_Sair->click();
+        });
+        detalhe.B_AdicionaTipo->click();
+        dialogos.Verify();
+        detalhe.MainTable->Cancel();
+        detalhe.B_Sair->click();
+    });
+    banco->B_Altera->click();
+    driver.Verify();
+}
+
 TEST_F(BancoTest, TheProductSearchOffersWhatTheBankLacksByWordAndALinkAddedOrRemovedIsWrittenAtOnce)
 {
     db.Insert("TALVO_FIN.PRODUTO_FINANCEIRO", {{"ID_PRODUTO_FINANCEIRO", 1}, {"DESCRICAO", "Conta Garantida"}});
