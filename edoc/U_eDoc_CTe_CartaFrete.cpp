@@ -683,9 +683,8 @@ void TF_eDoc::ppCartaFreteBeforePrint()
 {
     auto& carta = *ppCartaFrete;
     carta.ppDetailBand7BeforePrint();
-    const std::string ciot = platform::text::Trim(carta.ppCartaFrete.data->FieldValue("REGISTRO_CIOT").IsNull()
-                                                      ? std::string()
-                                                      : carta.ppCartaFrete.data->FieldValue("REGISTRO_CIOT").AsString());
+    const Variant registro = carta.ppCartaFrete.data->FieldValue("REGISTRO_CIOT");
+    const std::string ciot = registro.IsNull() ? std::string() : registro.AsString();
     for (const char* memo : {"ppMemo1", "ppMemo2", "ppMemo3"})
         carta.Elemento(memo).text.clear();
     if (!ciot.empty()) {
@@ -708,11 +707,11 @@ void TF_eDoc::ppCartaFreteBeforePrint()
 
 void TF_eDoc::verificarCabecalhoCartaFrete()
 {
-    auto* dados = ppCartaFrete->ppCartaFrete.data;
     const Variant valor = U_TALVO::PrimeiroValor({"SELECT p.retirar_cabecalho_carta_frete FROM talvo_ven.Parametros p",
                                                   "WHERE p.sequencial_transportadora = :sequencial_transportadora",
                                                   "AND p.retirar_cabecalho_carta_frete = 1"},
-                                                 {{"sequencial_transportadora", dados->FieldValue("EMITENTE_ID_ENTIDADE")}});
+                                                 {{"sequencial_transportadora",
+                                                   Q_CTeSelecionado.FieldByName("EMITENTE_ID_ENTIDADE").AsVariant()}});
     if (!valor.IsNull() && valor.AsInteger() == 1)
         exibirCabecalhoCartaFrete();
 }
@@ -720,7 +719,7 @@ void TF_eDoc::verificarCabecalhoCartaFrete()
 void TF_eDoc::exibirCabecalhoCartaFrete()
 {
     const Variant ciot = ppCartaFrete->ppCartaFrete.data->FieldValue("REGISTRO_CIOT");
-    const bool mostrar = !ciot.IsNull() && !platform::text::Trim(ciot.AsString()).empty();
+    const bool mostrar = !ciot.IsNull() && !ciot.AsString().empty();
     for (auto* e : ppCartaFrete->Cabecalho())
         e->visible = mostrar && (e->name.rfind("ppLogoEmpresa", 0) != 0 || !e->image_data.empty());
     ppCartaFrete->Elemento("pplblcontrato").visible = false;
