@@ -118,13 +118,13 @@ void AbreTituloReceberDevolucao(ContextoAprovacaoDevolucao& Tela)
 void AbrePedidoDevolucao(Component* Dono, double Pedido, bool Historico)
 {
     const Owned<TF_DevolucaoMercadoriaAssistente> assistente(Create<TF_DevolucaoMercadoriaAssistente>(Dono));
+    const Owned<TF_DevolucaoDigitacaoPedido> digitacao(Create<TF_DevolucaoDigitacaoPedido>(Dono, *assistente));
+    digitacao->Historico_Pedido = Historico;
     Query& q = assistente->Q_Pedido;
     q.Close();
     q.ParamByName("SEQUENCIAL_PEDIDO").SetAsFloat(Pedido);
     q.Open();
     const ContextoLeitura contexto(static_cast<int>(q.FieldByName("CODIGO_EMPRESA").AsFloat()));
-    const Owned<TF_DevolucaoDigitacaoPedido> digitacao(Create<TF_DevolucaoDigitacaoPedido>(Dono, *assistente));
-    digitacao->Historico_Pedido = Historico;
     U_TALVO::HabilitaControles(*digitacao, false);
     digitacao->B_Sair->Enabled = true;
     digitacao->AlteraRegistro(q);
