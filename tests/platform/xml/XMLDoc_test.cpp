@@ -481,6 +481,22 @@ TEST(XMLBinding, MembersAreTheFirstElementOfTheirNameInAnyOrderAndAfterWrites)
               std::string::npos);
 }
 
+// An element of more children than a slot of the read tree can count finds its members past them too.
+TEST(XMLBinding, MembersAfterTensOfThousandsOfSiblingsAreFound)
+{
+    std::string lines;
+    for (int i = 0; i < 70000; ++i)
+        lines += "<line n=\"" + std::to_string(i) + "\"><code>c" + std::to_string(i) + "</code></line>";
+    IXMLDocument document = Load("<order xmlns=\"urn:test:order\">" + lines +
+                                 "<customer><name>Ana</name></customer><number>7</number></order>");
+    auto root = order::GetOrder(document);
+    EXPECT_EQ(root->Get_customer()->Get_name(), "Ana");
+    EXPECT_EQ(root->Get_number(), "7");
+    EXPECT_EQ(root->Get_line()->GetCount(), 70000);
+    EXPECT_EQ(root->Get_line()->Get_Item(69999)->Get_code(), "c69999");
+    EXPECT_FALSE(document->Modified());
+}
+
 TEST(XMLBinding, WritesAppendInTheOrderOfTheWrites)
 {
     IXMLDocument document = Load("<order xmlns=\"urn:test:order\"><customer/></order>");
