@@ -43,7 +43,7 @@ template <class Form> void Preenche(Form& form, const CTeImportado& cte)
     form.nChaveAcesso = cte.chave;
     form.nEspecie = "CTE";
     U_ImportacaoXML::ImportacaoAutomatica = true;
-    ImportacaoMultiCTe = true;
+    ImportacaoMultiCTeEmCurso = true;
     form.ExecutaWS("CTE");
 }
 
@@ -116,7 +116,7 @@ void ImportaCTe(Component* Dono, const CTeImportado& CTe, platform::db::Dataset&
     const ExceptionEvent tratadorAnterior = App().OnException;
     App().OnException = Tratador;
     const auto restaura = [&] {
-        ImportacaoMultiCTe = false;
+        ImportacaoMultiCTeEmCurso = false;
         U_ImportacaoXML::ImportacaoAutomatica = false;
         LiberaImportacao(F_Nota_Entrada_DE_PARA_Produtos_V3_Novo);
         LiberaImportacao(F_Nota_Entrada_DE_PARA_Produtos_V2_Novo);

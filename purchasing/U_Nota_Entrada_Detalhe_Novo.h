@@ -133,7 +133,7 @@ extern bool ModoImportacaoXML;
 // The purchase-invoice forms' name of the same flag.
 inline bool& NotaAbertaPelaImportacao = ModoImportacaoXML;
 // True while invoices are created unattended by an import: an item refusal raises kMultiCTeInconsistente.
-extern bool ImportacaoMultiCTe;
+extern bool ImportacaoMultiCTeEmCurso;
 inline constexpr const char* kMultiCTeInconsistente = "Multi CTe importado com inconsistências.";
 
 // "Detalhes Nota Entrada": edits the current row of the list's record.

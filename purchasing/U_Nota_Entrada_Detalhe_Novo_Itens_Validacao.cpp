@@ -27,7 +27,7 @@ using platform::db::Query;
 using platform::text::FormatFloat;
 using platform::text::Variant;
 
-bool ImportacaoMultiCTe = false;
+bool ImportacaoMultiCTeEmCurso = false;
 
 namespace {
 
@@ -117,7 +117,7 @@ void Foca(Control* Controle)
 // A refusal of the post; an unattended import gets the import's exception instead of the message.
 [[noreturn]] void Recusa(const std::string& Mensagem, MsgDlgType Tipo, Control* Foco = nullptr, bool Importacao = true)
 {
-    if (Importacao && ImportacaoMultiCTe)
+    if (Importacao && ImportacaoMultiCTeEmCurso)
         throw std::runtime_error(kMultiCTeInconsistente);
     MessageDlg(Mensagem, Tipo, mbOK);
     Foca(Foco);
@@ -162,7 +162,7 @@ public:
         if (Cabecalho("CODIGO_PAIS").AsFloat() != 55)
             return;
         const double cfop = Campo("CODIGO_NATUREZA_OPERACAO").AsFloat();
-        if (!ImportacaoMultiCTe && !U_Nota_Entrada_Impostos::ValidaCFOPEntrada(cfop))
+        if (!ImportacaoMultiCTeEmCurso && !U_Nota_Entrada_Impostos::ValidaCFOPEntrada(cfop))
             platform::db::Abort();
         Diferimento();
         namespace imp = U_Nota_Entrada_Impostos;
@@ -252,7 +252,7 @@ public:
             Recusa(kCiapOriginal, MsgDlgType::Error);
         if (Campo("NUMERO_PARCELA_CIAP_BEM").AsFloat() < 48 &&
             Campo("VALOR_BASE_CIAP_BEM").AsFloat() >= Campo("VALOR_ORIGINAL_CIAP_BEM").AsFloat()) {
-            if (ImportacaoMultiCTe)
+            if (ImportacaoMultiCTeEmCurso)
                 throw std::runtime_error(kMultiCTeInconsistente);
             MessageDlg(kCiapMenorQueBase, MsgDlgType::Error, mbOK);
             Campo("VALOR_ORIGINAL_CIAP_BEM").SetAsFloat(0);
@@ -348,7 +348,7 @@ private:
         const double diferido = Campo("ICMS_DIFERIDO").AsFloat();
         if (diferido <= 100 && diferido >= 0)
             return;
-        if (ImportacaoMultiCTe)
+        if (ImportacaoMultiCTeEmCurso)
             throw std::runtime_error(kMultiCTeInconsistente);
         MessageBox(diferido > 100 ? kDiferidoMaior : kDiferidoMenor, "Atenção", MB_ICONERROR);
         platform::db::Abort();
@@ -513,7 +513,7 @@ void TF_Nota_Entrada_Detalhe_Novo::BeforePostItemEntrada()
         janela.Q_TotalLote.Open();
         if (janela.Q_TotalLote.FieldByName("QUANTIDADE").AsFloat() != campo("QUANTIDADE_UND").AsFloat()) {
             // The unattended import's handler notes the mismatch on the CT-e imported; the post goes on.
-            if (ImportacaoMultiCTe)
+            if (ImportacaoMultiCTeEmCurso)
                 platform::ui::App().HandleException(this, std::runtime_error(kMultiCTeInconsistente));
             else
                 RecusaLocal(U_Nota_Entrada_Detalhe_Item_Novo::kLoteDivergente, MsgDlgType::Error);

@@ -163,7 +163,7 @@ TEST_F(ImportacaoMultiCTeTest, AnAuthorisedCTeBecomesTheCarriersInvoiceWithTheFr
     EXPECT_NE(log.find("Iniciando importação da Nota Fiscal de Entrada."), std::string::npos);
     EXPECT_NE(log.find("Nota Fiscal de Entrada importada com sucesso."), std::string::npos);
     EXPECT_FALSE(U_ImportacaoXML::ImportacaoAutomatica);
-    EXPECT_FALSE(ImportacaoMultiCTe);
+    EXPECT_FALSE(ImportacaoMultiCTeEmCurso);
     ASSERT_TRUE(App().OnException);
     App().OnException(nullptr, std::runtime_error("depois"));
     EXPECT_TRUE(tratado) << "the handler installed before the import is back";
@@ -288,7 +288,7 @@ TEST_F(ImportacaoMultiCTeTest, AFailedSaveIsWrittenForItsOrderAndLeavesNoInvoice
     EXPECT_NE(Erro(1).find("almoxarifado"), std::string::npos) << Erro(1);
     EXPECT_EQ(Importadas(), "");
     EXPECT_EQ(Registradas(), "97921;");
-    EXPECT_FALSE(ImportacaoMultiCTe);
+    EXPECT_FALSE(ImportacaoMultiCTeEmCurso);
 }
 
 TEST_F(ImportacaoMultiCTeTest, TheVersionIsTheRootsAttributeAndADocumentThatIsNoCTeRaises)

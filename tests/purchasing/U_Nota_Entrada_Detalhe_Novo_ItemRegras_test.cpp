@@ -52,7 +52,7 @@ protected:
     }
     void TearDown() override
     {
-        ImportacaoMultiCTe = false;
+        ImportacaoMultiCTeEmCurso = false;
         lista.reset();
         NotaEntradaTest::TearDown();
     }
@@ -226,7 +226,7 @@ TEST_F(ItemRegrasTest, SelectionMarksAndRowsWithoutMaterialRunNoRule)
 TEST_F(ItemRegrasTest, AnUnattendedImportRaisesTheImportExceptionForImportRefusals)
 {
     Abre();
-    ImportacaoMultiCTe = true;
+    ImportacaoMultiCTeEmCurso = true;
     Edita({{"UF_DESEMBARACO", Variant("EX")}});
     try {
         Itens().Post();
@@ -343,10 +343,10 @@ TEST_F(ItemRegrasTest, AMultiCTeImportNotesTheLotsDisagreementAndPostsTheItem)
     std::vector<std::string> notados;
     const ExceptionEvent anterior = App().OnException;
     App().OnException = [&notados](Component*, const std::exception& E) { notados.push_back(E.what()); };
-    ImportacaoMultiCTe = true;
+    ImportacaoMultiCTeEmCurso = true;
     ScriptedDriver driver;
     const bool postado = Posta({{"QUANTIDADE_UND", Variant(11)}});
-    ImportacaoMultiCTe = false;
+    ImportacaoMultiCTeEmCurso = false;
     App().OnException = anterior;
     driver.Verify();
     EXPECT_TRUE(postado);

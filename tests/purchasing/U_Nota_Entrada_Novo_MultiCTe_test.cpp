@@ -356,7 +356,7 @@ TEST_F(MultiCTeListaImportacaoTest, ACTe300BecomesTheCarriersInvoiceOnItsIssueDa
     EXPECT_EQ(Valor("SELECT CODIGO_EMPENHO || '|' || CODIGO_OBJETO_CUSTO FROM TALVO_MAT.OBJETO_CUSTO_ITEM_ENTRADA"),
               "97885|97871")
         << "the newer form takes the integration's account and cost object";
-    EXPECT_FALSE(ImportacaoMultiCTe);
+    EXPECT_FALSE(ImportacaoMultiCTeEmCurso);
     EXPECT_FALSE(F_Nota_Entrada_DE_PARA_Produtos_V3_Novo);
     // The relocated grid shows the new invoice.
     ASSERT_EQ(lista->Q_MultiCTE.RecordCount(), 1);
