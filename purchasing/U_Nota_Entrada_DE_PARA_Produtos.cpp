@@ -8,6 +8,7 @@
 #include "platform/text/Strings.h"
 #include "platform/ui/Dialogs.h"
 #include "purchasing/U_Dados_XML_Novo.h"
+#include "purchasing/U_ImportacaoXML.h"
 #include "purchasing/U_Nota_Entrada_DE_PARA_Produtos_V2_Novo.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Item_Novo.h"
 
@@ -25,14 +26,9 @@ bool ParametroCteGravado = false;
 
 namespace U_Nota_Entrada_DE_PARA_Produtos_V3_Novo {
 
-namespace {
-void VinculaNFe200(const platform::xml::IXMLDocument& Documento) { procNFe_v200::GetnfeProc(Documento); }
-void VinculaCTe104(const platform::xml::IXMLDocument& Documento) { procCTe_v104::GetcteProc(Documento); }
-}
-
 const PerfilImportacao kPerfilV1 = {.Caption = "Importação de XML",
-                                    .VinculaNFe = VinculaNFe200,
-                                    .VinculaCTe = VinculaCTe104,
+                                    .VinculaNFe = nullptr,
+                                    .VinculaCTe = nullptr,
                                     .Adiantamentos = false,
                                     .RegrasAutomaticas = false,
                                     .ComponentesCTe = true,
@@ -216,6 +212,10 @@ void TF_Nota_Entrada_DE_PARA_Produtos::FormShow(Component* Sender)
 void TF_Nota_Entrada_DE_PARA_Produtos::ExecutaWS()
 {
     nEspecie = Escolha.RGPTIPO->ItemIndex() != 0 ? "CTE" : "NFE";
+    if (nEspecie == "NFE")
+        DocXML = procNFe_v200::GetnfeProc(XMLDocument1);
+    else if (U_ImportacaoXML::CTeComEnvelope(XMLDocument1->DocumentElement()))
+        DocXMLCTe = procCTe_v104::GetcteProc(XMLDocument1);
     TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ExecutaWS(nEspecie);
     Escolha.SetCNPJDestinatario(CNPJDestinatario);
 }

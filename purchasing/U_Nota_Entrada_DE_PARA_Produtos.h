@@ -1,5 +1,7 @@
 #pragma once
 
+#include "fiscal_xml/procCTe_v104.h"
+#include "fiscal_xml/procNFe_v200.h"
 #include "purchasing/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
 
 class TF_Dados_XML_Novo;
@@ -13,6 +15,9 @@ public:
 
     // Binds the document of the type chosen in the chooser and hands it the recipient's CNPJ (CPF without one).
     void ExecutaWS();
+    // The bound roots of the NF-e 2.00 and the CT-e 1.04.
+    procNFe_v200::IXMLTNfeProc DocXML;
+    procCTe_v104::IXMLCteProc DocXMLCTe;
     // The item pages sized by the document type, then the loading.
     void FormShow(platform::ui::Component* Sender) override;
 

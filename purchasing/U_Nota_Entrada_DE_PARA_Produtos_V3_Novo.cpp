@@ -833,7 +833,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ExecutaWS(const std::string& sEsp
     if (sEspecie != "NFE") {
         // A bare CTe carries the same infCte; only the envelope has a typed binding.
         const IXMLNode inf = U_ImportacaoXML::InfCTe(Raiz());
-        if (U_ImportacaoXML::CTeComEnvelope(Raiz()))
+        if (Perfil.VinculaCTe && U_ImportacaoXML::CTeComEnvelope(Raiz()))
             Perfil.VinculaCTe(XMLDocument1);
         U_ImportacaoXML::ConfereDocumento(inf, sEspecie);
         CNPJDestinatario = TextoDoCaminho(inf, "dest/CNPJ");
@@ -842,7 +842,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ExecutaWS(const std::string& sEsp
         CNPJEmitente = TextoDoCaminho(inf, "emit/CNPJ");
         return;
     }
-    Perfil.VinculaNFe(XMLDocument1);
+    if (Perfil.VinculaNFe)
+        Perfil.VinculaNFe(XMLDocument1);
     const IXMLNode inf = U_ImportacaoXML::NoDoCaminho(Raiz(), "NFe/infNFe");
     U_ImportacaoXML::ConfereDocumento(inf, sEspecie);
     CNPJDestinatario = TextoDoCaminho(inf, "dest/CNPJ");

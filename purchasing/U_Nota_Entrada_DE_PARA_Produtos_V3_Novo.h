@@ -86,9 +86,9 @@ std::string DescricaoEnquadramento(int Enquadramento);
 // What sets the import of an older layout apart from the current one's.
 struct PerfilImportacao {
     const char* Caption;
-    // Binds an NF-e document of the layout the form reads.
+    // Binds an NF-e document of the layout the form reads; none when the form binds it itself.
     void (*VinculaNFe)(const platform::xml::IXMLDocument& Documento);
-    // Binds a CT-e document of the layout the form reads.
+    // Binds a CT-e document of the layout the form reads; none when the form binds it itself.
     void (*VinculaCTe)(const platform::xml::IXMLDocument& Documento);
     // The supplier's open advances offered at loading and subtracted from the instalments.
     bool Adiantamentos;
