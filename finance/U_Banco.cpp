@@ -496,9 +496,11 @@ void TF_Banco_Detalhe::GravaBancoAntesDoFilho()
 void TF_Banco_Detalhe::ChamaCadastroTipoCodBar(Component* Sender)
 {
     auto* botao = dynamic_cast<Button*>(Sender);
-    if (!botao || !botao->Enabled || !botao->Visible)
+    if (!botao)
         return;
     GravaBancoAntesDoFilho();
+    if (!botao->Enabled || !botao->Visible)
+        return;
     if (Q_TipoCodBar.ParamByName("CODIGO_BANCO").Value().IsNull())
         AbreFilhos();
     if (botao == B_AdicionaTipo)
