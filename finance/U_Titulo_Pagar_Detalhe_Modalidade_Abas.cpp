@@ -1372,6 +1372,11 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormaLancamentoChange(double Banco)
     if (resultado.AvisoBancoProprio)
         MessageBox("Atenção !\r\n\r\nÉ necessário que o fornecedor, possua uma conta no Banco Santander para efetuar o pagamento!!",
                    ".:: Somente Transferência Bancária ::.", MB_OK | MB_ICONINFORMATION);
+    if (resultado.PaginaPix) {
+        auto* pix = dynamic_cast<TabSheet*>(FindComponent(Banco == 341 ? "tbPIX" : "TabPix"));
+        pix->TabVisible = true;
+        pix->PageControl()->SetActivePage(pix);
+    }
     if (resultado.OcultaCreditoItau)
         dynamic_cast<TabSheet*>(FindComponent("TabCreditoCCItau"))->TabVisible = false;
     if (resultado.AvisoObservacao)
@@ -1379,11 +1384,6 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormaLancamentoChange(double Banco)
                    "envio.\r\nPor Favor verificar.",
                    MsgDlgType::Warning, mbOK);
     ConfiguraTelaModalidade();
-    if (resultado.PaginaPix) {
-        auto* pix = dynamic_cast<TabSheet*>(FindComponent(Banco == 341 ? "tbPIX" : "TabPix"));
-        pix->TabVisible = true;
-        pix->PageControl()->SetActivePage(pix);
-    }
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::ModalidadeBancoChange(double)
