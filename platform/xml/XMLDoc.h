@@ -256,7 +256,10 @@ protected:
     xmlNode* FindChildElement(std::string_view tag, std::string_view namespaceURI) const;
     xmlNode* FindAttribute(std::string_view name) const;
     // The namespace in which children are looked up: that of the element holding them.
-    std::string_view ChildNamespace(const char* namespaceURI) const;
+    std::string_view ChildNamespace(const char* namespaceURI) const
+    {
+        return namespaceURI ? std::string_view(namespaceURI) : owner_->Namespace();
+    }
     // A new element named tag in the namespace, inserted at position (-1 appends), with indentation.
     TXMLNode* InsertNewElement(std::string_view tag, std::string_view namespaceURI, int position);
     // Every write starts here: a read-only node refuses, an absent one is inserted.

@@ -563,11 +563,6 @@ void TXMLNode::SetAttributeText(const char* name, const std::string& value)
     SetAttribute(name, value);
 }
 
-std::string_view TXMLNode::ChildNamespace(const char* namespaceURI) const
-{
-    return namespaceURI ? std::string_view(namespaceURI) : owner_->Namespace();
-}
-
 // Text children are read straight from the DOM: no node object for them, none for an absent one.
 std::string TXMLNode::ChildText(const char* tag, const char* namespaceURI)
 {
@@ -738,15 +733,20 @@ std::string TXMLNode::MemberText(std::size_t member)
 TXMLNode* TXMLNode::MemberNodeAs(std::size_t member, const ClassInfo& cls)
 {
     const Member& declared = info_->members[member];
-    const std::string_view namespaceURI = ChildNamespace(declared.ns);
-    if (xmlNode* found = MemberSlot(member))
-        return Checked(document_->Wrap(found, owner_, owner_->RegisteredClass(declared.tag, namespaceURI, &cls)), cls);
+    // Most documents register no class: the member's own serves, whatever its namespace.
+    const bool registered = !document_->registrations_.empty();
+    if (xmlNode* found = MemberSlot(member)) {
+        const ClassInfo* made = registered ? owner_->RegisteredClass(declared.tag, ChildNamespace(declared.ns), &cls)
+                                           : &cls;
+        return Checked(document_->Wrap(found, owner_, made), cls);
+    }
     if (!(document_->Options & doNodeAutoCreate))
         throw EXMLDocError(NodeNotFound(declared.tag));
+    const std::string_view namespaceURI = ChildNamespace(declared.ns);
     xmlNode* placeholder = document_->MemberPlaceholder(declared.tag, namespaceURI);
     // Most hosts hold no absent node of their own and no registration changes a class: the shared one serves.
     TXMLNode* host = owner_;
-    if (!host->shared_ && !host->firstAbsent_ && document_->registrations_.empty())
+    if (!host->shared_ && !host->firstAbsent_ && !registered)
         if (TXMLNode* shared = host->SharedAbsent(placeholder, &cls))
             return Checked(shared, cls);
     return Checked(AbsentOn(placeholder, declared.tag, namespaceURI, &cls, false), cls);
