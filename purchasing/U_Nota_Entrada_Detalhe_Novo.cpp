@@ -420,7 +420,7 @@ std::string TF_Nota_Entrada_Detalhe_Novo::retornaSituacaoNfe(double SequencialNo
 void TF_Nota_Entrada_Detalhe_Novo::FormShow(Component* Sender)
 {
     TF_DetailGrid2::FormShow(Sender);
-    OnCommit = [this](bool Exclusao) { EnviaWebHookReclassificacao(Exclusao); };
+    OnCommit = [this](bool Exclusao) { EnviaWebhookReclassificacao(Exclusao); };
     AbreParametros();
     numero_antigo = MainTable->State() == DatasetState::Edit ? MainTable->FieldByName("NOTA_ENTRADA").AsFloat() : 0;
     auxT = MainTable->State() == DatasetState::Insert ? 0 : 1;

@@ -389,7 +389,7 @@ public:
     bool VerificaApuracaoFechada(double SequencialNotaEntrada);
     bool PossuiItemComposto(double SequencialNotaEntrada);
     // The commit hook: a closing or reopening of an invoice with composed items goes to the webhooks.
-    void EnviaWebHookReclassificacao(bool Exclusao);
+    void EnviaWebhookReclassificacao(bool Exclusao);
     void DBEdit1Exit(platform::ui::Component* Sender);
     void DBEdtCNPJPessoaExit(platform::ui::Component* Sender);
     void DBEdit5Exit(platform::ui::Component* Sender);

@@ -265,7 +265,7 @@ bool TF_Nota_Entrada_Detalhe_Novo::PossuiItemComposto(double SequencialNotaEntra
                {{"SEQ", Variant(SequencialNotaEntrada)}})) > 0;
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::EnviaWebHookReclassificacao(bool Exclusao)
+void TF_Nota_Entrada_Detalhe_Novo::EnviaWebhookReclassificacao(bool Exclusao)
 {
     if (Exclusao || (Tipo_Operacao != "I" && Tipo_Operacao != "D") || Divergencias->EnviaWebHooks != "S")
         return;
