@@ -54,6 +54,7 @@ CREATE TABLE TALVO_MAT.NOTA_SAIDA (
 -- The discounts of an outgoing note by kind ('PR' promotional, 'CO' granted, 'ES', 'SF', 'IC',
 -- 'SP' and 'SC' the tax and SUFRAMA kinds).
 CREATE TABLE TALVO_MAT.NOTA_SAIDA_DESCONTO (
+  ID_NOTA_SAIDA_DESCONTO NUMBER(10),
   SEQUENCIAL_NOTA_SAIDA NUMBER(10) NOT NULL,
   PERCENTUAL            NUMBER(7,4),
   VALOR                 NUMBER(15,2),
