@@ -863,7 +863,7 @@ void Imprime_Receituario(TF_Nota_Faturada& F)
 namespace {
 
 inline constexpr const char* kAgronomos =
-    "SELECT /*PRG#4492*/ A.NOME, A.ID_AGRONOMO CODIGO, A.CPF FROM TALVO_AGR.AGRONOMO A"
+    "SELECT /*PRG#4492*/ A.NOME \"Nome\", A.ID_AGRONOMO \"Código\", A.CPF \"CPF\" FROM TALVO_AGR.AGRONOMO A"
     "  JOIN TALVO_AGR.AGRONOMO_ART ART ON ART.ID_AGRONOMO = A.ID_AGRONOMO"
     " WHERE ART.ENCERRADO = 0 AND A.NOME LIKE :WordSearch ORDER BY A.NOME";
 

@@ -339,6 +339,10 @@ TEST_F(ReceituarioTest, TheAgronomistIsAskedOnceAndOnlyNotesWithoutPrescriptions
     int buscas = 0;
     driver.OnModal("F_PesquisaGlobal", [&](Form& f) {
         ++buscas;
+        std::vector<std::string> titulos;
+        for (const auto& coluna : static_cast<TF_PesquisaGlobal&>(f).DBGrid1->Columns)
+            titulos.push_back(coluna.Title);
+        EXPECT_EQ(titulos, (std::vector<std::string>{"Nome", "Código", "CPF"}));
         static_cast<TF_PesquisaGlobal&>(f).B_OK->Click();
     });
     driver.ExpectMessage(MsgDlgType::Information, "As receitas para os produtos 300 não foram geradas porque não "
