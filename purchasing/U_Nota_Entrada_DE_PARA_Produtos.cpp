@@ -82,6 +82,7 @@ const PerfilImportacao kPerfilV1 = {.Caption = "Importação de XML",
                                     .ProdutoVinculadoNaPesquisa = true,
                                     .ConsultasAntigas = true,
                                     .ColunasFinaisNota = 0,
+                                    .CargaAntiga = true,
                                     .ParametroCteGravado = &U_Nota_Entrada_DE_PARA_Produtos::ParametroCteGravado};
 
 }

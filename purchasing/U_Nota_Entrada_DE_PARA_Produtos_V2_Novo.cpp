@@ -68,7 +68,8 @@ const PerfilImportacao kPerfilV2 = {.Caption = "Importação de XML CTe 2.00 e N
                                     .AlmoxarifadosAntigos = true,
                                     .ConsultasAntigas = true,
                                     .XmlNaTransacao = true,
-                                    .ColunasFinaisNota = 2};
+                                    .ColunasFinaisNota = 2,
+                                    .CargaAntiga = true};
 
 }
 

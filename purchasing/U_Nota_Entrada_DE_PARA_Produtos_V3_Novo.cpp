@@ -857,12 +857,17 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ExecutaWS(const std::string& sEsp
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CarregaDadosNotaFiscal()
 {
-    Q_FormatoST.Close();
-    Q_FormatoST.Open();
+    const bool antiga = Perfil.CargaAntiga;
+    if (!antiga) {
+        Q_FormatoST.Close();
+        Q_FormatoST.Open();
+    }
     TituloContador = 1;
     edt_CategoriaEntrada->SetText("");
-    DataEmissao.clear();
-    edt_DataEmi->SetText("");
+    if (!antiga) {
+        DataEmissao.clear();
+        edt_DataEmi->SetText("");
+    }
     U_ImportacaoXML::TipoDocumentoXML = nEspecie == "NFE" ? "NFe" : "CTe";
     const bool nfe = U_ImportacaoXML::TipoDocumentoXML == "NFe";
     cxGrid1->Height = nfe ? 262 : Perfil.AlturaGradeCTe;
@@ -876,10 +881,13 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CarregaDadosNotaFiscal()
     Q_ParametrosMateriais.Close();
     Q_ParametrosMateriais.ParamByName("codigo_empresa").SetAsFloat(CodigoEmpresa);
     Q_ParametrosMateriais.Open();
-    for (MemTable* t : {&RxMemoryOrdemCompra, &RxMemoryBO, &RxMemoryOcAnimais}) {
-        t->Close();
-        t->Open();
-    }
+    RxMemoryOrdemCompra.Close();
+    RxMemoryOrdemCompra.Open();
+    if (!antiga)
+        for (MemTable* t : {&RxMemoryBO, &RxMemoryOcAnimais}) {
+            t->Close();
+            t->Open();
+        }
     if (nfe)
         CabecalhoNFe();
     else

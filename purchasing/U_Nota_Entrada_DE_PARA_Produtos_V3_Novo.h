@@ -224,6 +224,9 @@ struct PerfilImportacao {
     // How many of the header's trailing columns ORIGEM_FRETE, DESTINO_FRETE, ID_MODALIDADE_TRANSPORTE,
     // ID_CONTRATO and VENCIMENTO_PARCELA the note's insert writes.
     int ColunasFinaisNota = 5;
+    // The older forms' loading: no ST format list, the emission date left as it stands, and only the item,
+    // distribution and order tables emptied.
+    bool CargaAntiga = false;
     // A flag of the form's unit that lets one CT-e item parameter be learned per load; none learns each time.
     bool* ParametroCteGravado = nullptr;
 };
