@@ -67,7 +67,7 @@ void TF_Nota_Entrada_Detalhe_Novo::PageControl1Change(Component*)
             vRealizaApontamentoRetornoNotaRemessa == 1;
     }
     habilitaDesabilitaCampos();
-    const bool financeiro = AbaAtiva(Financeiro->tsFinanceiro);
+    const bool financeiro = AbaAtiva(Financeiro->TabSheetCusto);
     if (financeiro) {
         GravaSeNaoFechada();
         if (U_Nota_Entrada_Detalhe_Novo::DistribuicaoVigente(U_TALVO::LeConfiguracao("Data_Sistema_Custo_NE"),

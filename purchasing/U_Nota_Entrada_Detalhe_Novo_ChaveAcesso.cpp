@@ -135,9 +135,9 @@ void ChaveAcessoSefaz::CriaAbaEnergia()
     lista(cbTipoLigacao, "cbTipoLigacao", "Tipo Ligação", "CODIGO_TIPO_LIGACAO", DS_TipoLigacao, "DESC_TIPO_LIGACAO", 0);
     lista(cbGrupoTensao, "cbGrupoTensao", "Grupo Tensão", "CODIGO_GRUPO_TENSAO", DS_GrupoTensao, "DESC_GRUPO_TENSAO",
           210);
-    Q_TipoLigacao.SQL().Add("SELECT CODIGO_TIPO_LIGACAO, DESC_TIPO_LIGACAO FROM TALVO_FIS.V_TIPO_LIGACAO "
+    qryTipoLigacao.SQL().Add("SELECT CODIGO_TIPO_LIGACAO, DESC_TIPO_LIGACAO FROM TALVO_FIS.V_TIPO_LIGACAO "
                             "ORDER BY CODIGO_TIPO_LIGACAO");
-    Q_GrupoTensao.SQL().Add("SELECT CODIGO_GRUPO_TENSAO, DESC_GRUPO_TENSAO FROM TALVO_FIS.V_GRUPO_TENSAO "
+    qryGrupoTensao.SQL().Add("SELECT CODIGO_GRUPO_TENSAO, DESC_GRUPO_TENSAO FROM TALVO_FIS.V_GRUPO_TENSAO "
                             "ORDER BY CODIGO_GRUPO_TENSAO");
 }
 
@@ -446,7 +446,7 @@ bool ChaveAcessoSefaz::MostraAbaEnergia()
     const bool energia = modelo == "06" || modelo == "28" || modelo == "29" || modelo == "66";
     tbsEnergia->TabVisible = energia;
     if (energia)
-        for (platform::db::Query* q : {&Q_TipoLigacao, &Q_GrupoTensao})
+        for (platform::db::Query* q : {&qryTipoLigacao, &qryGrupoTensao})
             if (!q->Active())
                 q->Open();
     return energia;

@@ -54,10 +54,10 @@ public:
     platform::ui::TabSheet* tbsEnergia;
     platform::ui::DBLookupComboBox* cbTipoLigacao;
     platform::ui::DBLookupComboBox* cbGrupoTensao;
-    platform::db::Query& Q_TipoLigacao = Own<platform::db::Query>("Q_TipoLigacao", "Data_Base");
-    platform::db::DataSource& DS_TipoLigacao = Own<platform::db::DataSource>("DS_TipoLigacao", &Q_TipoLigacao);
-    platform::db::Query& Q_GrupoTensao = Own<platform::db::Query>("Q_GrupoTensao", "Data_Base");
-    platform::db::DataSource& DS_GrupoTensao = Own<platform::db::DataSource>("DS_GrupoTensao", &Q_GrupoTensao);
+    platform::db::Query& qryTipoLigacao = Own<platform::db::Query>("qryTipoLigacao", "Data_Base");
+    platform::db::DataSource& DS_TipoLigacao = Own<platform::db::DataSource>("DS_TipoLigacao", &qryTipoLigacao);
+    platform::db::Query& qryGrupoTensao = Own<platform::db::Query>("qryGrupoTensao", "Data_Base");
+    platform::db::DataSource& DS_GrupoTensao = Own<platform::db::DataSource>("DS_GrupoTensao", &qryGrupoTensao);
 
     // The manager's settings of the current company (the list's statement, company 0).
     platform::db::Query& Q_ParametrosEDoc = Own<platform::db::Query>("Q_ParametrosEDoc", "Data_Base");

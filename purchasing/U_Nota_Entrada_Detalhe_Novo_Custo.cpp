@@ -93,7 +93,7 @@ DistribuicaoFinanceira::DistribuicaoFinanceira(TF_Nota_Entrada_Detalhe_Novo& Cab
                                                AbaFinanceiro& Aba)
     : Component(&Cabecalho, "DistribuicaoFinanceira"), Cabecalho_(Cabecalho), Lista_(Lista), Aba_(Aba)
 {
-    GrCusto = new GroupBox(&Cabecalho, "GrCusto", Aba.tsFinanceiro);
+    GrCusto = new GroupBox(&Cabecalho, "GrCusto", Aba.TabSheetCusto);
     GrCusto->Caption = " Distribuição Financeira ";
     GrCusto->Align = AlignMode::Client;
     view_DistribuicaoCusto = new DBGrid(&Cabecalho, "view_DistribuicaoCusto", GrCusto);

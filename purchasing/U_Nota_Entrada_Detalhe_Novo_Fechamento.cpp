@@ -416,7 +416,7 @@ void TF_Nota_Entrada_Detalhe_Novo::AposGravar()
     ativaDesativaTela(Aberta(situacao));
     if (Aberta(situacao))
         HabilitaFornecedorOuCliente(MainTable->FieldByName("DEVOLUCAO").AsInteger());
-    if (PageControl1->ActivePage() == Financeiro->tsFinanceiro) {
+    if (PageControl1->ActivePage() == Financeiro->TabSheetCusto) {
         Financeiro->AbreTitulos();
         if (Financeiro->tbsTituloReceber->TabVisible) {
             Financeiro->Q_Titulo_Compensacao.Close();
@@ -593,7 +593,7 @@ void TF_Nota_Entrada_Detalhe_Novo::ativaDesativaTela(bool Editavel)
     // The analysis request is the one way back from 'O': the conference tab's lock leaves it as it is.
     const bool analise = Divergencias->b_EnviarAnalise->Enabled;
     for (Control* area : std::initializer_list<Control*>{
-             Tributacao->TabImpostos, RateioFrete->TabFrete, financeiro.Distribuicao->GrCusto, financeiro.gbTitulosPagar,
+             Tributacao->TabImpostos, RateioFrete->TabFrete, financeiro.Distribuicao->GrCusto, financeiro.GrTitulo,
              financeiro.tbsTituloReceber, Divergencias->TabSheetConferencia, financeiro.Historico->TabSheetEquipamento,
              Invoices->TabInvoice})
         U_TALVO::HabilitaControlesPorTag(*area, Editavel, kTravaEstado);

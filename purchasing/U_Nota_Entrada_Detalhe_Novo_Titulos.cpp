@@ -173,18 +173,18 @@ double ValorPagoNota(double Nota)
 AbaFinanceiro::AbaFinanceiro(TF_Nota_Entrada_Detalhe_Novo& Cabecalho, TF_Nota_Entrada_Novo& Lista)
     : Component(&Cabecalho, "AbaFinanceiro"), Cabecalho_(Cabecalho), Lista_(Lista)
 {
-    tsFinanceiro = new TabSheet(&Cabecalho, "tsFinanceiro", Cabecalho.PageControl1);
-    tsFinanceiro->Caption = "Fin&anceiro";
-    gbTitulosPagar = new GroupBox(&Cabecalho, "gbTitulosPagar", tsFinanceiro);
-    gbTitulosPagar->Caption = " Titulos a Pagar ";
-    gbTitulosPagar->Align = AlignMode::Left;
-    gbTitulosPagar->Width = 480;
-    b_add_vencimento = Botao(Cabecalho, gbTitulosPagar, "b_add_vencimento", "Adiciona um novo registro", "Adiciona", 8);
+    TabSheetCusto = new TabSheet(&Cabecalho, "TabSheetCusto", Cabecalho.PageControl1);
+    TabSheetCusto->Caption = "Fin&anceiro";
+    GrTitulo = new GroupBox(&Cabecalho, "GrTitulo", TabSheetCusto);
+    GrTitulo->Caption = " Titulos a Pagar ";
+    GrTitulo->Align = AlignMode::Left;
+    GrTitulo->Width = 480;
+    b_add_vencimento = Botao(Cabecalho, GrTitulo, "b_add_vencimento", "Adiciona um novo registro", "Adiciona", 8);
     b_modifica_vencimento =
-        Botao(Cabecalho, gbTitulosPagar, "b_modifica_vencimento", "Edita o registro corrente", "Modifica", 92);
+        Botao(Cabecalho, GrTitulo, "b_modifica_vencimento", "Edita o registro corrente", "Modifica", 92);
     b_exclui_vencimento =
-        Botao(Cabecalho, gbTitulosPagar, "b_exclui_vencimento", "Exclui o registro corrente", "Exclui", 176);
-    view_Titulo_Pagar = new DBGrid(&Cabecalho, "view_Titulo_Pagar", gbTitulosPagar);
+        Botao(Cabecalho, GrTitulo, "b_exclui_vencimento", "Exclui o registro corrente", "Exclui", 176);
+    view_Titulo_Pagar = new DBGrid(&Cabecalho, "view_Titulo_Pagar", GrTitulo);
     view_Titulo_Pagar->Top = 48;
     view_Titulo_Pagar->Left = 8;
     view_Titulo_Pagar->Width = 464;
@@ -380,7 +380,7 @@ AbaFinanceiro::AbaFinanceiro(TF_Nota_Entrada_Detalhe_Novo& Cabecalho, TF_Nota_En
          " WHERE C.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA",
          " ORDER BY TR.DATA_VENCIMENTO"});
     Q_Titulo_Compensacao.AfterOpen = [this](Dataset& d) { Q_Titulo_CompensacaoAfterOpen(d); };
-    tsFinanceiro->OnShow = [this](Component*) {
+    TabSheetCusto->OnShow = [this](Component*) {
         AbreTitulos();
         if (tbsTituloReceber->TabVisible)
             ReabreCompensados();
@@ -389,7 +389,7 @@ AbaFinanceiro::AbaFinanceiro(TF_Nota_Entrada_Detalhe_Novo& Cabecalho, TF_Nota_En
     };
     Distribuicao = new DistribuicaoFinanceira(Cabecalho, Lista, *this);
     Historico = new HistoricoBem(Cabecalho, Lista);
-    Fechamentos = new FechamentosComissao(Cabecalho, Lista, gbTitulosPagar);
+    Fechamentos = new FechamentosComissao(Cabecalho, Lista, GrTitulo);
     Ordens = new OrdensCompra(Cabecalho, Lista);
     AbaDoCabecalho = this;
     U_Titulo_Pagar::NotaEntradaDetalhe = [] {

@@ -112,8 +112,8 @@ public:
     platform::db::DataSource& DS_Titulo_Compensacao =
         Own<platform::db::DataSource>("DS_Titulo_Compensacao", &Q_Titulo_Compensacao);
 
-    platform::ui::TabSheet* tsFinanceiro;
-    platform::ui::GroupBox* gbTitulosPagar;
+    platform::ui::TabSheet* TabSheetCusto;
+    platform::ui::GroupBox* GrTitulo;
     platform::ui::DBGrid* view_Titulo_Pagar;
     platform::ui::SpeedButton* b_add_vencimento;
     platform::ui::SpeedButton* b_modifica_vencimento;

@@ -115,7 +115,7 @@ TEST_F(AbasCabecalhoTest, TheItemsTabGeneratesTheDeliveredOrdersItemsOnceAndOnly
         << "items alone relate no invoice";
     db.Insert("TALVO_MAT.NOTA_ENTRADA_DOCUMENTOS", {{"ID_NOTA_ENTRADA_DOCUMENTOS", 1}, {"SEQUENCIAL_NOTA_ENTRADA", kNotaAbas},
                                                     {"TIPO", "E"}, {"NOTA_ENTRADA_RELACIONADA", 931}});
-    MostraAba(Cabecalho().Financeiro->tsFinanceiro);
+    MostraAba(Cabecalho().Financeiro->TabSheetCusto);
     EXPECT_EQ(Cabecalho().Q_VerificaNotasReferenciadas.FieldByName("referenciada").AsInteger(), 1);
 }
 
@@ -160,20 +160,20 @@ TEST_F(AbasCabecalhoTest, TheFinancialTabGeneratesTheFreightCostsOnlyWhileTheDis
     Abre();
     db.Insert("TALVO_MAT.NOTA_ENTRADA_CUSTO", {{"ID_NOTA_ENTRADA_CUSTO", 100}, {"SEQUENCIAL_NOTA_ENTRADA", kNotaAbas},
                                                {"VALOR", 5}, {"ORIGEM", "M"}});
-    MostraAba(Cabecalho().Financeiro->tsFinanceiro);
+    MostraAba(Cabecalho().Financeiro->TabSheetCusto);
     EXPECT_EQ(distribuicao(), "0:5:M") << "entered yesterday, before the distribution's start";
 
     db.Session().Execute("UPDATE TALVO.CONFIG_TALVO SET DATA_SISTEMA_CUSTO_NE = TRUNC(SYSDATE) - 1");
-    MostraAba(Cabecalho().Financeiro->tsFinanceiro);
+    MostraAba(Cabecalho().Financeiro->TabSheetCusto);
     EXPECT_EQ(distribuicao(), "0:5:M 1:69,23:A 2:30,77:A");
     EXPECT_EQ(Cabecalho().Financeiro->Distribuicao->Q_DistribuicaoCusto.RecordCount(), 3)
         << "the grid is reopened after the generation";
-    MostraAba(Cabecalho().Financeiro->tsFinanceiro);
+    MostraAba(Cabecalho().Financeiro->TabSheetCusto);
     EXPECT_EQ(distribuicao(), "0:5:M 1:69,23:A 2:30,77:A") << "generated again, not added";
 
     db.Session().Execute("UPDATE TALVO_MAT.CATEGORIA_NOTA_ENTRADA SET FRETE = 0 WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 10");
     db.Session().Execute("DELETE FROM TALVO_MAT.NOTA_ENTRADA_CUSTO WHERE ORIGEM = 'A'");
-    MostraAba(Cabecalho().Financeiro->tsFinanceiro);
+    MostraAba(Cabecalho().Financeiro->TabSheetCusto);
     EXPECT_EQ(distribuicao(), "0:5:M") << "only a freight invoice follows the invoices it relates";
 }
 
@@ -414,7 +414,7 @@ TEST_F(AbasCabecalhoTest, SavingAPurchaseWithoutOrderAsksItsRequester)
     q.FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").SetAsInteger(10);
     c.DBEdit28Exit(nullptr);
     ASSERT_TRUE(c.GroupBox1->Visible && c.panel_Solicitante->Visible);
-    c.PageControl1->SetActivePage(c.Financeiro->tsFinanceiro);
+    c.PageControl1->SetActivePage(c.Financeiro->TabSheetCusto);
     {
         ScriptedDriver driver;
         driver.ExpectMessage(MsgDlgType::Error, kInformeSolicitante);

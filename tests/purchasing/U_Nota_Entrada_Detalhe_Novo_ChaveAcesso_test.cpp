@@ -261,7 +261,7 @@ TEST_F(ChaveAcessoNotaTest, AnEnergyModelShowsItsTabWithTheCompanysDefaults)
     EXPECT_TRUE(c.pnlPageControl2->Visible);
     EXPECT_EQ(Q().FieldByName("CODIGO_TIPO_LIGACAO").AsInteger(), 2);
     EXPECT_EQ(Q().FieldByName("CODIGO_GRUPO_TENSAO").AsInteger(), 7) << "the invoice's own group is kept";
-    EXPECT_EQ(Chave().Q_TipoLigacao.RecordCount(), 1);
+    EXPECT_EQ(Chave().qryTipoLigacao.RecordCount(), 1);
 
     Q().FieldByName("CODIGO_MODELO_DOCUMENTO").SetAsString("55");
     Chave().DBEdtModeloDocumentoExit(nullptr);

@@ -262,7 +262,7 @@ TEST_F(RecepcaoFisicaNotaTest, SendingForAnalysisKeepsTheStateAndTheUndoWaitsFor
     EXPECT_EQ(c.b_EnviarAnalise->Caption, "Desfazer Envio");
     EXPECT_EQ(Cabecalho().MainTable->FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsInteger(), kNotaRecepcao);
     // A sent invoice's header is locked, its group boxes too; only the undo stays at hand.
-    EXPECT_FALSE(Cabecalho().Financeiro->gbTitulosPagar->Enabled);
+    EXPECT_FALSE(Cabecalho().Financeiro->GrTitulo->Enabled);
     EXPECT_FALSE(Cabecalho().GroupBox1->Enabled);
     EXPECT_TRUE(c.b_EnviarAnalise->Enabled);
 
@@ -282,7 +282,7 @@ TEST_F(RecepcaoFisicaNotaTest, SendingForAnalysisKeepsTheStateAndTheUndoWaitsFor
     driver.Verify();
     EXPECT_EQ(situacao(), "D/-");
     EXPECT_EQ(c.b_EnviarAnalise->Caption, "Enviar para Análise");
-    EXPECT_TRUE(Cabecalho().Financeiro->gbTitulosPagar->Enabled);
+    EXPECT_TRUE(Cabecalho().Financeiro->GrTitulo->Enabled);
 }
 
 }

@@ -603,7 +603,7 @@ TEST_F(TitulosNotaEntradaTest, ACompensatedReceivableShowsTheNetOfItsReceiptsFor
                                                         {"ID_TRANSACAO_LIQUIDACAO", 1}});
     }
     Abre(10, 1000);
-    Aba().tsFinanceiro->OnShow(nullptr);
+    Aba().TabSheetCusto->OnShow(nullptr);
     auto& q = Aba().Q_Titulo_Compensacao;
     ASSERT_EQ(q.RecordCount(), 2);
     std::vector<std::string> compensados;
