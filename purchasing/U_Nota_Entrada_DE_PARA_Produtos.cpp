@@ -208,6 +208,12 @@ void TF_Nota_Entrada_DE_PARA_Produtos::FormShow(Component* Sender)
 {
     pgcItens->Height = nEspecie == "NFE" ? 347 : 135;
     TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::FormShow(Sender);
+    if (!Visible)
+        return;
+    if (edt_DataEmi->CanFocus())
+        edt_DataEmi->SetFocus();
+    else if (edt_Data->CanFocus())
+        edt_Data->SetFocus();
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos::ExecutaWS()

@@ -18,7 +18,8 @@ public:
     // The bound roots of the NF-e 2.00 and the CT-e 1.04.
     procNFe_v200::IXMLTNfeProc DocXML;
     procCTe_v104::IXMLCteProc DocXMLCTe;
-    // The item pages sized by the document type, then the loading.
+    // The item pages sized by the document type, then the loading; the focus to the emission date when it can
+    // take it, else to the entry date.
     void FormShow(platform::ui::Component* Sender) override;
 
     // The items of the memo's orders (key list 0 of the IN clauses), on the tab "Itens Compra".
