@@ -547,15 +547,15 @@ void TF_eDoc::gerarTX2NFe(TNFe& NFe)
     NFe.NFe.push_back("INCLUIR");
     const ::Fecha fecha{Q_TagsNFe};
     Q_TagsNFe.ParamByName("id_nota").SetValue(Variant(NFe.id_nota));
-    reabrirParametrosVendas();
-    Q_TagsNFe.ParamByName("NAO_ENVIA_TRANSP").SetValue(
-        Variant(Q_ParametrosVendas.IsEmpty() ? 0 : Q_ParametrosVendas.FieldByName("NAO_ENVIAR_TRANSP_OP_INTERMUN").AsInteger()));
-    Q_TagsNFe.ParamByName("impressora_edoc").SetValue(impressoraEDoc());
-    Q_TagsNFe.ParamByName("AMBIENTE").SetValue(Variant(letraAmbiente()));
-    Q_TagsNFe.ParamByName("hashCSRT").SetValue(Variant::Null());
     const auto existe = ExisteCSTItens(NFe.id_nota);
     Q_TagsNFe.ParamByName("existeCST900").SetValue(Variant(existe.cst900 ? 1 : 0));
     Q_TagsNFe.ParamByName("existeCSTMonofasica").SetValue(Variant(existe.monofasica ? 1 : 0));
+    Q_TagsNFe.ParamByName("impressora_edoc").SetValue(impressoraEDoc());
+    reabrirParametrosVendas();
+    Q_TagsNFe.ParamByName("NAO_ENVIA_TRANSP").SetValue(
+        Variant(Q_ParametrosVendas.IsEmpty() ? 0 : Q_ParametrosVendas.FieldByName("NAO_ENVIAR_TRANSP_OP_INTERMUN").AsInteger()));
+    Q_TagsNFe.ParamByName("AMBIENTE").SetValue(Variant(letraAmbiente()));
+    Q_TagsNFe.ParamByName("hashCSRT").SetValue(Variant::Null());
     Q_TagsNFe.Open();
     const std::string id = Q_TagsNFe.IsEmpty() ? std::string() : Q_TagsNFe.FieldByName("ID_A03").AsString();
     NFe.chave_acesso = id.size() > 3 ? id.substr(3, 44) : std::string();
@@ -699,7 +699,9 @@ void TF_eDoc::GerarPagamentosNFe(std::vector<std::string>& Lista, int id_nota)
     std::string ambiente = lblAmbiente->Caption;
     if (ambiente.empty())
         ambiente = ValidarStatusNFeParametros(ManagerGet("/ManagerAPIWeb/nfce/status")).Ambiente;
-    const std::string letra = ambiente.empty() ? "P" : platform::text::UpperCase(ambiente.substr(0, 1));
+    if (ambiente.empty())
+        ambiente = "P";
+    const std::string letra = ambiente.substr(0, 1);
     // C, M and the start day D of the intermediary's technical note.
     Variant empresa;
     std::string modelo;

@@ -518,22 +518,32 @@ TEST_F(EDocTX2GruposTest, ABoletoNamesTheBranchOfTheAccountOfTheNotesFirstTitle)
     });
 }
 
+// The message names the environment the manager reports, "P" when it reports none.
 TEST_F(EDocTX2GruposTest, PaymentCodesSixteenToNineteenWaitForTheirStartDay)
 {
     db->Execute("UPDATE TALVO_NFE.NOTA_FISCAL SET FORMA_PGTO_SEFAZ = '17' WHERE ID_NOTA_FISCAL = 30001");
     Vigencia("2020.006", "1.00", "TRUNC(SYSDATE) + 10");
     NoConsole([&](TF_eDoc& f) {
-        db->Execute("UPDATE TALVO_NFE.NOTA_FISCAL SET SITUACAO = 'P' WHERE ID_NOTA_FISCAL = 30001");
-        TNFe nfe;
-        nfe.id_nota = 30001;
-        EXPECT_THROW(f.gerarTX2NFe(nfe), platform::db::EAbort);
-        const auto log = Log(f);
-        ASSERT_FALSE(log.empty());
-        EXPECT_EQ(log.back().rfind("Atenção! Os Códigos de Meio de Pagamento (16, 17, 18 e 19) só estarão válidos a "
-                                   "partir do dia ", 0),
-                  0u)
-            << log.back();
-        EXPECT_EQ(Situacao(30001), "D");
+        for (const auto& [status, ambiente] :
+             {std::pair{std::string(), std::string("2 - Homologação")},
+              std::pair{std::string("AMBIENTE=MODOATUAL=Normal|\r\nSCAN=107 Serviço SVC em Operação|\r\n"
+                                  "NORMAL=107 Serviço em Operação|\r\n[Estatística]\r\nEnviadas=0"),
+                        std::string("P")}}) {
+            manager.RespostaStatus(status);
+            db->Execute("UPDATE TALVO_NFE.NOTA_FISCAL SET SITUACAO = 'P' WHERE ID_NOTA_FISCAL = 30001");
+            TNFe nfe;
+            nfe.id_nota = 30001;
+            EXPECT_THROW(f.gerarTX2NFe(nfe), platform::db::EAbort);
+            const auto log = Log(f);
+            ASSERT_FALSE(log.empty());
+            EXPECT_EQ(log.back().rfind("Atenção! Os Códigos de Meio de Pagamento (16, 17, 18 e 19) só estarão válidos "
+                                       "a partir do dia ", 0),
+                      0u)
+                << log.back();
+            EXPECT_TRUE(log.back().ends_with(" para o ambiente de " + ambiente + ".")) << log.back();
+            EXPECT_EQ(Situacao(30001), "D");
+        }
+        manager.RespostaStatus("");
         db->Execute("UPDATE TALVO_NFE.VIGENCIA_NOTA_TECNICA SET DATA_VIGENCIA = TRUNC(SYSDATE) - 1");
         const auto linhas = TX2(f, 30001);
         EXPECT_TRUE(Contem(linhas, "TPAG_YA02=17"));
