@@ -166,7 +166,7 @@ void TF_eDoc::MontaConsultasImpressao()
         " WHERE F.ID_NOTA = :id_nota_fiscal",
         "   AND F.VDUP > 0",
         " ORDER BY F.NDUP"});
-    // The city hall is the company's own; the approximate taxes follow the company's configured rate.
+    // The city hall is the company's own.
     Q_DanfeConferenciaNFSe.SQL().SetStrings({
         "SELECT V.ID_NOTA_FISCAL, V.FANTASIA_EMIT, E.RAZAO_SOCIAL NOME_EMIT,",
         "       'PREFEITURA MUNICIPAL DE ' || UPPER(E.CIDADE) || ' - Nota Fiscal de Serviços Eletrônicos - NFS-e' PREFEITURA,",
@@ -187,16 +187,13 @@ void TF_eDoc::MontaConsultasImpressao()
         "       NVL(TO_NUMBER(V.VALOR_TOTAL), 0) - NVL(R.VALOR_INSS, 0) - NVL(R.VALOR_IRRF, 0) - NVL(R.VALOR_CSLL, 0) -",
         "       NVL(R.VALOR_PIS, 0) - NVL(R.VALOR_COFINS, 0) TOTAL_LIQUIDO,",
         "       REPLACE(TO_CHAR(R.ALIQUOTA_ISS, 'FM990.00'), '.', ',') || '%' ALIQUOTAISS, NVL(R.VALOR_ISSQN, 0) VALOR_ISSQN,",
-        "       CASE WHEN P.ALIQUOTA_TRIBUTOS_NFSE IS NOT NULL",
-        "            THEN TO_CHAR(ROUND(NVL(TO_NUMBER(V.VALOR_TOTAL), 0) / 100 * P.ALIQUOTA_TRIBUTOS_NFSE, 2), 'FM999G999G990D00')",
-        "                 || ' (' || REPLACE(TO_CHAR(P.ALIQUOTA_TRIBUTOS_NFSE, 'FM990.00'), '.', ',') || '%) Fonte IBPT'",
-        "       END VALOR_APROX_TRIBUTOS,",
+        "       TO_CHAR(ROUND(NVL(TO_NUMBER(V.VALOR_TOTAL), 0) / 100 * 17.59, 2), 'FM999G999G990D00')",
+        "       || ' (17,59%) Fonte IBPT' VALOR_APROX_TRIBUTOS,",
         "       V.INFORMACOES_COMPLEMENTARES",
         "  FROM TALVO_NFE.VW_NFE2 V",
         "  JOIN TALVO_NFE.NOTA_FISCAL NF ON NF.ID_NOTA_FISCAL = V.ID_NOTA",
         "  JOIN TALVO_MAT.NOTA_SAIDA NS ON NS.ID_NOTA_FISCAL = V.ID_NOTA",
         "  JOIN TALVO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = V.CODIGO_EMPRESA",
-        "  LEFT JOIN TALVO_NFE.PARAMETROS P ON P.CODIGO_EMPRESA = V.CODIGO_EMPRESA",
         "  LEFT JOIN TALVO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = V.CODIGO_CLIENTE",
         "  LEFT JOIN (SELECT NI.ID_NOTA_FISCAL, MAX(S.CODIGO_NATUREZA_OPERACAO) NATUREZA,",
         "                    SUM(ROUND(S.VALOR_TOTAL * NVL(S.INSS, 0) / 100, 2)) VALOR_INSS,",

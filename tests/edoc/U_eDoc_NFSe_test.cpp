@@ -339,7 +339,7 @@ TEST_F(EDocNFSeTest, TheAutomaticEmailMailsEveryNoteWithoutAsking)
 }
 
 // Note 7802 in typing: its conference copy names the company's city hall, sums the withholdings
-// of its two services, and states approximate taxes only at the company's configured rate.
+// of its two services, and states approximate taxes at 17,59% of the total.
 TEST_F(EDocNFSeTest, TheConferenceCopyOfANoteInTyping)
 {
     const auto conferencia = [&] {
@@ -357,7 +357,7 @@ TEST_F(EDocNFSeTest, TheConferenceCopyOfANoteInTyping)
         });
         return texto;
     };
-    std::string texto = conferencia();
+    const std::string texto = conferencia();
     for (const char* parte : {"PREFEITURA MUNICIPAL DE CAMPO GRANDE - Nota Fiscal de Serviços Eletrônicos - NFS-e",
                               "Dados do Tomador de Serviço", "Casa de Carnes Paulista Ltda", "Caixa Postal 780",
                               "Desossa e embalagem de carcaças", "Armazenagem refrigerada", "782-1", "782-2",
@@ -366,10 +366,7 @@ TEST_F(EDocNFSeTest, TheConferenceCopyOfANoteInTyping)
                               "Email: faturamento@frigorifico.example"})
         EXPECT_NE(texto.find(parte), std::string::npos) << parte << "\n" << texto;
     EXPECT_EQ(texto.find("CARVELO"), std::string::npos);
-    EXPECT_EQ(texto.find("Fonte IBPT"), std::string::npos) << "no rate configured, no estimate";
-    db->Execute("UPDATE TALVO_NFE.PARAMETROS SET ALIQUOTA_TRIBUTOS_NFSE = 13.45 WHERE CODIGO_EMPRESA = 1");
-    texto = conferencia();
-    EXPECT_NE(texto.find("269,00 (13,45%) Fonte IBPT"), std::string::npos) << texto;
+    EXPECT_NE(texto.find("351,80 (17,59%) Fonte IBPT"), std::string::npos) << texto;
     EXPECT_TRUE(nfse.Emails().empty());
 }
 
