@@ -1,4 +1,5 @@
 #include "hostdb/HostDb.h"
+#include "hostdb/packages/TalvoNfeCopiaNota.h"
 
 #include "platform/db/engine/Error.h"
 
@@ -52,6 +53,8 @@ Variant GerarNfe(Session& s, std::vector<Variant>& args)
         throw OracleError(20001, "Documento de origem " + args[0].AsString() + " inexistente.");
     s.Execute("UPDATE TALVO_NFE.NOTA_FISCAL SET TIPO_DOCUMENTO = :TIPO WHERE SEQUENCIAL_NOTA = :SEQ AND ORIGEM = :ORIGEM",
               {{"TIPO", fonte.tipoDocumento}, {"SEQ", args[0]}, {"ORIGEM", args[1]}});
+    if (fonte.tipoDocumento == 1)
+        CopiaNotaSaida(s, args[0]);
     s.Execute("DELETE FROM TALVO_NFE.ITEM_NOTA WHERE ID_NOTA_FISCAL IN (SELECT ID_NOTA_FISCAL FROM TALVO_NFE.NOTA_FISCAL "
               "WHERE SEQUENCIAL_NOTA = :SEQ AND ORIGEM = :ORIGEM)",
               {{"SEQ", args[0]}, {"ORIGEM", args[1]}});
@@ -73,6 +76,46 @@ Variant GerarItemNfe(Session& s, std::vector<Variant>& args)
     return Variant::Null();
 }
 
+// The copied columns of the NF-e row, each with what it is copied from.
+struct Copia {
+    const char* coluna;
+    const char* origem;
+};
+constexpr Copia kCopiaNotaSaida[] = {
+    {"NUMERO_DOCUMENTO", "NS.NOTA_SAIDA"},    {"SERIE", "NS.SERIE"},
+    {"ESPECIE", "NS.ESPECIE"},                {"DATA_EMISSAO", "NS.DATA_EMISSAO"},
+    {"CODIGO_EMPRESA", "NS.CODIGO_EMPRESA"},  {"VALOR_TOTAL", "NS.VALOR_TOTAL"},
+    {"PESO_LIQUIDO", "NS.PESO_LIQUIDO"},      {"PESO_BRUTO", "NS.PESO_BRUTO"},
+    {"QUANTIDADE_VOLUMES", "NS.QUANTIDADE_VOLUMES"},
+    {"ID_ENTIDADE_DEST", "C.ID_ENTIDADE"},    {"NOME_DEST", "C.RAZAO_SOCIAL"},
+    {"CNPJ_CPF_DEST", "C.CGC"},               {"TIPO_DEST", "C.TIPO_PESSOA"},
+    {"LOGRADOURO_DEST", "C.ENDERECO"},        {"NUMERO_DEST", "C.NUMERO"},
+    {"BAIRRO_DEST", "C.BAIRRO"},              {"CEP_DEST", "C.CEP"},
+    {"MUNICIPIO_DEST", "C.CIDADE"},           {"UF_DEST", "C.UF"},
+    {"INSCRICAO_ESTADUAL_DEST", "C.INSCRICAO_ESTADUAL"},
+    {"TELEFONE_DEST", "C.FONE"},
+    {"CODIGO_MUNICIPIO_DEST", "(SELECT MAX(CI.CODIGO_IBGE) FROM TALVO_FIN.CIDADE CI WHERE CI.CODIGO_CIDADE = C.CODIGO_CIDADE)"},
+};
+
+}
+
+void CopiaNotaSaida(Session& s, const Variant& sequencialNotaSaida)
+{
+    std::string select = "SELECT NS.ID_NOTA_FISCAL";
+    std::string update = "UPDATE TALVO_NFE.NOTA_FISCAL SET ";
+    for (std::size_t i = 0; i < std::size(kCopiaNotaSaida); ++i) {
+        select += std::string(", ") + kCopiaNotaSaida[i].origem;
+        update += std::string(i ? ", " : "") + kCopiaNotaSaida[i].coluna + " = :" + kCopiaNotaSaida[i].coluna;
+    }
+    select += " FROM TALVO_MAT.NOTA_SAIDA NS LEFT JOIN TALVO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = NS.CODIGO_CLIENTE"
+              " WHERE NS.SEQUENCIAL_NOTA_SAIDA = :SEQ";
+    const auto nota = s.Execute(select, {{"SEQ", sequencialNotaSaida}});
+    if (nota.rows.empty() || nota.rows[0][0].IsNull())
+        return;
+    platform::db::engine::Binds binds{{"ID", nota.rows[0][0]}};
+    for (std::size_t i = 0; i < std::size(kCopiaNotaSaida); ++i)
+        binds.push_back({kCopiaNotaSaida[i].coluna, nota.rows[0][i + 1]});
+    s.Execute(update + " WHERE ID_NOTA_FISCAL = :ID", binds);
 }
 
 // TALVO_NFE.PKG_NOTA_FISCAL.GERAR_NFE(sequence, origin, flag) and

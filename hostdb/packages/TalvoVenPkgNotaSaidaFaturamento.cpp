@@ -1,5 +1,6 @@
 #include "hostdb/HostDb.h"
 #include "hostdb/packages/TalvoNfeChave.h"
+#include "hostdb/packages/TalvoNfeCopiaNota.h"
 #include "hostdb/packages/Valores.h"
 #include "platform/text/DateFormat.h"
 
@@ -520,6 +521,7 @@ void GravaNota(Session& s, const Romaneio& r, const Variant& romaneio, const Not
                {"LIQUIDO", Variant(totais.quantidade)}, {"BRUTO", Variant(totais.pesoBruto)},
                {"VALOR", Variant(FromCents(totais.valor))}, {"IPI", Variant(FromCents(totais.tributos.valor[kIpiSaida]))},
                {"TOTAL", Variant(FromCents(total))}, {"CLIENTE", n.cliente}, {"UF", destino.uf}});
+    CopiaNotaSaida(s, nota);
     const Titulos t{nota, n.pedido, r.empresa, n.especie, n.cliente, n.representante, numero, {}};
     GravaTitulos(s, t, DiasCondicao(s, n.condicao), FromCents(total), data);
 }

@@ -69,6 +69,29 @@ TEST_F(FaturamentoPacoteTest, MasterAndChildrenBecomeNotesWithItemsTaxesTitlesAn
     EXPECT_EQ(todas, "FFFEA");
 }
 
+// The NF-e row carries its note and recipient as the NF-e lists and texts read them, and a
+// regeneration copies them again.
+TEST_F(FaturamentoPacoteTest, TheNFeRowCarriesItsNoteAndRecipientAndARegenerationCopiesThemAgain)
+{
+    db.Insert("TALVO_FIN.CLIENTE", {{"CODIGO_CLIENTE", 603}, {"ID_ENTIDADE", 6030}, {"RAZAO_SOCIAL", "Açougue Central"},
+                                    {"CGC", "11222333000262"}, {"UF", "MS"}});
+    db->Execute("UPDATE TALVO_VEN.PEDIDO SET CODIGO_CLIENTE = 603 WHERE SEQUENCIAL_PEDIDO = 200");
+    Fatura(20, data);
+    const std::string copia =
+        "SELECT COUNT(*) FROM TALVO_MAT.NOTA_SAIDA N JOIN TALVO_NFE.NOTA_FISCAL F ON F.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL "
+        "JOIN TALVO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = N.CODIGO_CLIENTE "
+        "WHERE F.NUMERO_DOCUMENTO = N.NOTA_SAIDA AND F.SERIE = N.SERIE AND F.ESPECIE = N.ESPECIE "
+        "AND F.DATA_EMISSAO = N.DATA_EMISSAO AND F.CODIGO_EMPRESA = N.CODIGO_EMPRESA AND F.VALOR_TOTAL = N.VALOR_TOTAL "
+        "AND F.PESO_BRUTO = N.PESO_BRUTO AND F.PESO_LIQUIDO = N.PESO_LIQUIDO AND F.ID_ENTIDADE_DEST = C.ID_ENTIDADE "
+        "AND F.NOME_DEST = C.RAZAO_SOCIAL AND F.CNPJ_CPF_DEST = C.CGC AND F.UF_DEST = C.UF";
+    EXPECT_EQ(db->Execute(copia).rows[0][0].AsInt64(), 1);
+
+    db->Execute("UPDATE TALVO_NFE.NOTA_FISCAL SET NUMERO_DOCUMENTO = NULL, NOME_DEST = NULL, ID_ENTIDADE_DEST = NULL");
+    db->Execute("BEGIN TALVO_NFE.PKG_NOTA_FISCAL.GERAR_NFE(:SEQ, 'F', 1); END;",
+                {{"SEQ", db->Execute("SELECT SEQUENCIAL_NOTA_SAIDA FROM TALVO_MAT.NOTA_SAIDA").rows[0][0]}});
+    EXPECT_EQ(db->Execute(copia).rows[0][0].AsInt64(), 1);
+}
+
 // The rate is the ICMS-group row's for the order's category and its customer's region, not the
 // company's state; a category without a row bills at 0, and the note's recomputation agrees.
 TEST_F(FaturamentoPacoteTest, TheIcmsRateSituationAndNatureFollowTheCategoryAndTheCustomersRegion)
