@@ -702,8 +702,7 @@ void TF_Faturamento_Nota_Saida::Q_TitulosAfterOpen(Dataset& Q)
 
 std::string TF_Faturamento_Nota_Saida::ValorTituloGetText(platform::db::Field& Sender)
 {
-    const std::string mascara = Q_Titulos.FieldByName("MASCARA").AsString();
-    return platform::text::FormatFloat(mascara.empty() ? ",0.00" : mascara, Sender.AsFloat());
+    return platform::text::FormatFloat(Q_Titulos.FieldByName("MASCARA").AsString(), Sender.AsFloat());
 }
 
 bool TF_Faturamento_Nota_Saida::ClienteBloqueado()

@@ -265,6 +265,16 @@ TEST_F(NotaSaidaEdicaoTest, GeneratingTitlesAsksAgentKindAndConditionThenWritesT
         EXPECT_FALSE(e.Edit_Agente->Enabled);
         EXPECT_EQ(e.Label_Agente->Caption, "Agente Oeste");
         EXPECT_EQ(e.Label_Especie_Cobranca->Caption, "Boleto");
+        // The value shows through its index's mask; a title without an index has no mask.
+        db->Execute("INSERT INTO TALVO_FIN.INDICE (CODIGO_INDICE, MASCARA) VALUES (4, '#,##0.0000')");
+        db->Execute("UPDATE TALVO_FIN.TITULO_RECEBER SET VALOR = 1500.5,"
+                    " CODIGO_INDICE = DECODE(NUMERO_TITULO, '101-1', 4, NULL)");
+        e.Q_Titulos.Close();
+        e.Q_Titulos.Open();
+        EXPECT_EQ(e.Q_Titulos.FieldByName("VALOR").DisplayText(), "1.500,5000");
+        e.Q_Titulos.Next();
+        EXPECT_EQ(e.Q_Titulos.FieldByName("VALOR").DisplayText(), "1500,5");
+        db->Execute("UPDATE TALVO_FIN.TITULO_RECEBER SET VALOR = 500.75, CODIGO_INDICE = NULL");
     });
     EXPECT_EQ(Linhas("SELECT T.NUMERO_TITULO, T.VALOR, T.DATA_VENCIMENTO - T.DATA_EMISSAO, T.ORIGEM, T.CODIGO_ESPECIE,"
                      " R.SEQUENCIAL_NOTA_SAIDA, R.SEQUENCIAL_PEDIDO FROM TALVO_FIN.TITULO_RECEBER T"
