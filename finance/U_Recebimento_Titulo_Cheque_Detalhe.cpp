@@ -15,8 +15,6 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
 
-#include <algorithm>
-
 using namespace platform::ui;
 using namespace U_Recebimento_Titulo_Cheque_Detalhe;
 using U_Titulo_Pagar_Detalhe_Modalidade::ConfiguracaoLeitor;
@@ -287,13 +285,9 @@ void TF_Recebimento_Titulo_Cheque_Detalhe::Timer1Timer(Component*)
             ComDataPacket1Packet(*leitura);
 }
 
-bool TF_Recebimento_Titulo_Cheque_Detalhe::ComDataPacket1Packet(const std::string& Str)
+void TF_Recebimento_Titulo_Cheque_Detalhe::ComDataPacket1Packet(const std::string& Str)
 {
     const auto leitura = U_Recebimento_Titulo_Cheque::CortaLeitura(Str);
-    if (!std::all_of(leitura.Codigo.begin(), leitura.Codigo.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-        MessageDlg(kLinhaNaoNumerica, MsgDlgType::Error, mbOK);
-        return false;
-    }
     try {
         auto& c = *MainTable;
         c.FieldByName("CODIGO_BANCO").SetAsString(leitura.Banco);
@@ -307,7 +301,6 @@ bool TF_Recebimento_Titulo_Cheque_Detalhe::ComDataPacket1Packet(const std::strin
     } catch (const std::exception&) {
         MessageDlg(kErroLeitura, MsgDlgType::Error, mbOK);
     }
-    return true;
 }
 
 void TF_Recebimento_Titulo_Cheque_Detalhe::B_PortaClick(Component*)
@@ -342,18 +335,14 @@ void TF_Recebimento_Titulo_Cheque_Detalhe::B_CodigoBarraClick(Component*)
 bool TF_Recebimento_Titulo_Cheque_Detalhe::CodigoBarraExit()
 {
     auto& c = *MainTable;
-    const auto recusa = [this] {
-        if (DBEdit_CodigoBarra->CanFocus())
-            DBEdit_CodigoBarra->SetFocus();
-        return false;
-    };
-    if (utiliza_leitor_cheque == 1 && !DBEdit_CodigoBarra->ReadOnly && !c.FieldByName("CODIGO_BARRA").IsNull() &&
-        !ComDataPacket1Packet(c.FieldByName("CODIGO_BARRA").AsString()))
-        return recusa();
+    if (utiliza_leitor_cheque == 1 && !DBEdit_CodigoBarra->ReadOnly)
+        ComDataPacket1Packet(c.FieldByName("CODIGO_BARRA").AsString());
     const std::string codigo = c.FieldByName("CODIGO_BARRA").AsString();
     if (c.State() == platform::db::DatasetState::Insert && !codigo.empty() && codigo.size() != 30) {
         MessageDlg(kCaracteresInvalidos, MsgDlgType::Error, mbOK);
-        return recusa();
+        if (DBEdit_CodigoBarra->CanFocus())
+            DBEdit_CodigoBarra->SetFocus();
+        return false;
     }
     if (B_CodigoBarra->Enabled)
         Editavel(DBEdit_CodigoBarra, false);

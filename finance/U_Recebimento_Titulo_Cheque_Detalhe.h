@@ -12,9 +12,6 @@ namespace U_Recebimento_Titulo_Cheque_Detalhe {
 
 inline constexpr const char* kCaracteresInvalidos = "Quantidade de caracteres inválida para o código de barras !";
 inline constexpr const char* kErroLeitura = "Erro na leitura do cheque!";
-inline constexpr const char* kLinhaNaoNumerica =
-    "Código de barras (CMC-7) inválido! A linha do cheque aceita somente dígitos e os separadores da leitura (< > :). "
-    "Verifique!";
 inline constexpr const char* kVencimentoMenor = "Data de vencimento não pode ser menor que a data atual!";
 inline constexpr const char* kProblemasLeitor =
     "Problemas ao abrir conexão com o leitor de CodBar!\rVerifique as suas configurações no cadastro de parâmetros ou "
@@ -67,7 +64,7 @@ public:
     void B_NovoClick(platform::ui::Component* Sender) override;
     void ConfiguraLeitor();
     // False, after its message, for a line with anything but digits and separators: nothing is stored.
-    bool ComDataPacket1Packet(const std::string& Str);
+    void ComDataPacket1Packet(const std::string& Str);
     void Timer1Timer(platform::ui::Component* Sender);
     void B_PortaClick(platform::ui::Component* Sender);
     void B_CodigoBarraClick(platform::ui::Component* Sender);

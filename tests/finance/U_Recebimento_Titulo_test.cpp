@@ -1036,7 +1036,7 @@ TEST_F(RecebimentoChequeTest, TheGridsTakeCtrlDelAndInsertForTheirButtons)
     EXPECT_EQ(Valor("SELECT SEQUENCIAL_TITULO_RECEBER FROM TALVO_FIN.RECEBIMENTO_TITULO_CHEQUE").AsInteger(), 102);
 }
 
-TEST_F(RecebimentoChequeTest, APortThatCannotOpenLeavesTypingAndALineWithALetterOrShortIsRefusedWhenLeft)
+TEST_F(RecebimentoChequeTest, APortThatCannotOpenLeavesTypingAndALineIsCutUncheckedButAShortOneIsRefusedWhenLeft)
 {
     Leitor("/dev/talvo-sem-leitor");
     PorCliente();
@@ -1044,7 +1044,6 @@ TEST_F(RecebimentoChequeTest, APortThatCannotOpenLeavesTypingAndALineWithALetter
     Marca({103});
     driver.ExpectMessage(MsgDlgType::Error, "Problemas ao abrir conexão com o leitor de CodBar!\rVerifique as suas "
                                              "configurações no cadastro de parâmetros ou no botão \"Leitor\" desta Tela!");
-    driver.ExpectMessage(MsgDlgType::Error, U_Recebimento_Titulo_Cheque_Detalhe::kLinhaNaoNumerica);
     driver.ExpectMessage(MsgDlgType::Error, U_Recebimento_Titulo_Cheque_Detalhe::kCaracteresInvalidos);
     driver.OnModal("F_Recebimento_Titulo_Cheque", [&](platform::ui::Form& f) {
         auto& c = dynamic_cast<TF_Recebimento_Titulo_Cheque&>(f);
@@ -1055,11 +1054,13 @@ TEST_F(RecebimentoChequeTest, APortThatCannotOpenLeavesTypingAndALineWithALetter
             ASSERT_TRUE(d.B_CodigoBarra->Enabled);
             d.B_CodigoBarra->Click();
             EXPECT_FALSE(d.DBEdit_CodigoBarra->ReadOnly);
-            // Thirty characters, one a letter: nothing is cut and the field may not be left.
+            // Thirty characters, one a letter: no digit of the line is checked, it is cut as read.
             d.DBEdit_CodigoBarra->set_text("<2371234A<0180001234>123456789012:");
             d.DBEdit_Portador->focus();
-            EXPECT_EQ(g.ActiveControl(), d.DBEdit_CodigoBarra);
-            EXPECT_TRUE(d.MainTable->FieldByName("NUMERO_CONTA").IsNull());
+            EXPECT_EQ(g.ActiveControl(), d.DBEdit_VencimentoOriginal);
+            EXPECT_EQ(d.MainTable->FieldByName("CODIGO_BARRA").AsString(), "2371234A0180001234123456789012");
+            EXPECT_EQ(d.MainTable->FieldByName("NUMERO_CHEQUE").AsString(), "000123");
+            d.B_CodigoBarra->Click();
             // 29 digits: stored and cut, but the field may not be left while the cheque is new.
             d.DBEdit_CodigoBarra->set_text("<23712345<0180001234>12345678901:");
             d.DBEdit_Portador->focus();
