@@ -219,6 +219,8 @@ void TF_Titulo_Pagar_Detalhe::DBGrid4CellClick(Component*)
     auto janela = std::make_unique<TF_Titulo_Pagar_Ocorrencia>(this);
     janela->mObservacao->SetText(observacao);
     janela->ShowModal();
+    if (Q_HistoricoOcorrencia.State() == platform::db::DatasetState::Browse)
+        Q_HistoricoOcorrencia.Edit();
 }
 
 void TF_Titulo_Pagar_Detalhe::b_del_ocorrenciaClick(Component*)

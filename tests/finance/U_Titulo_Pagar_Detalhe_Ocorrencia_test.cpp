@@ -301,7 +301,7 @@ TEST_F(OcorrenciaTituloPagarTest, AKindOfAnotherUserAndAMissingComplementAreRefu
     EXPECT_EQ(Conta("SELECT COUNT(*) FROM TALVO_FIN.HISTORICO_OCORRENCIA"), 1);
 }
 
-TEST_F(OcorrenciaTituloPagarTest, AClickOnTheDescriptionShowsTheObservationOfItsRow)
+TEST_F(OcorrenciaTituloPagarTest, AClickOnTheDescriptionShowsTheObservationOfItsRowAndLeavesTheRowInEdit)
 {
     Historico(5, 9201, 20, "");
     Historico(6, 9201, 10, "Fornecedor ligou pedindo prazo");
@@ -322,4 +322,12 @@ TEST_F(OcorrenciaTituloPagarTest, AClickOnTheDescriptionShowsTheObservationOfIts
     t.DBGrid4->select_row(1);
     driver.Verify();
     EXPECT_EQ(mostrada, "Fornecedor ligou pedindo prazo");
+    EXPECT_EQ(t.Q_HistoricoOcorrencia.State(), platform::db::DatasetState::Edit);
+    // The edit left behind is finished by the next add, which still stores its own row.
+    TiposDoDialogo();
+    Adiciona(t, [&](TF_Titulo_Pagar_Detalhe_Ocorrencia& o) {
+        Escolhe(o, 35);
+        o.B_GravaClick(o.B_Grava);
+    });
+    EXPECT_EQ(Conta("SELECT COUNT(*) FROM TALVO_FIN.HISTORICO_OCORRENCIA"), 3);
 }
