@@ -1140,7 +1140,7 @@ void TF_Instrucao_Titulo::FormCloseQuery(Component*, bool& CanClose)
     const double total = c.itens_devolvidos && c.itens_devolvidos->Active()
                              ? Numero(c.itens_devolvidos->FieldByName("TOTAL_DESCONTO"))
                              : 0;
-    if (platform::text::FormatFloat("0.00", total) == platform::text::FormatFloat("0.00", soma))
+    if (platform::text::SameCents(total, soma))
         return;
     const std::string pergunta = "Valor da Instrução (R$ " + platform::text::FormatFloat("###,###,##0.00", soma) +
                                  ") não confere com o Valor Total da Devolução (R$ " +
