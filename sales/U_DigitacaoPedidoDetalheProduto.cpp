@@ -909,11 +909,11 @@ double TF_DigitacaoPedidoDetalheProduto::PrecoTabelaItem(const std::string& Codi
     TF_DigitacaoPedidoDetalhe& detalhe = Detalhe();
     Query& cabecalho = *detalhe.MainTable;
     lb_descricao_preco->Caption.clear();
-    if (xPeso <= 0)
+    // The unit weight is the average the label shows; one that cannot be read counts as 1.
+    if (platform::text::StrToFloatDef(lbMedia->Caption, 0) <= 0)
         CalculaMedias();
-    // The unit weight is the average weight CalculaMedias shows, which it shows only for products
-    // counted in kilos; read from its figure, not from the formatted label.
-    const double a = xPeso > 0 && MainTable->FieldByName("CODIGO_UNIDADE_MEDIDA").AsString() == "KG" ? xPeso : 1;
+    const double media = platform::text::StrToFloatDef(lbMedia->Caption, 0);
+    const double a = media > 0 ? media : 1;
     auto h = [&](const char* campo) { return Numero(cabecalho.FieldByName(campo).AsVariant()); };
     auto i = [this](const char* campo) { return Numero(MainTable->FieldByName(campo).AsVariant()); };
     double peso = 0, prevista = 0;
@@ -1155,12 +1155,9 @@ void TF_DigitacaoPedidoDetalheProduto::DBEdit5KeyDown(Component*, int& Key, Shif
         AvancaProximoItem();
 }
 
-// The commission is shown only on an item being changed, whose product stays locked.
 void TF_DigitacaoPedidoDetalheProduto::DBEdit1Exit()
 {
     Valor_Total();
-    if (!Inserindo())
-        return;
     Codigo_Produto->Enabled = true;
     AvancaProximoItem();
 }

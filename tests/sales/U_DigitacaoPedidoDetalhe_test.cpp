@@ -314,6 +314,26 @@ TEST_F(DetalhePedidoTest, TheProductBringsItsCommissionWhereTheUserSeesIt)
     }
 }
 
+// Leaving the commission frees the product edit, on a changed item as on a new one.
+TEST_F(DetalhePedidoTest, LeavingTheCommissionOfAChangedItemUnlocksItsProduct)
+{
+    Pedido(1, "A", 0);
+    Item(1, 11, 20.5, 100);
+    AbreRegistro(false, [this](TF_DigitacaoPedidoDetalhe& d) {
+        bool travado = false, liberado = false;
+        driver.OnModal("F_DigitacaoPedidoDetalheProduto", [&](Form& janela) {
+            auto& item = static_cast<TF_DigitacaoPedidoDetalheProduto&>(janela);
+            travado = !item.Codigo_Produto->Enabled;
+            item.DBEdit1Exit();
+            liberado = item.Codigo_Produto->Enabled;
+            item.B_Sair->click();
+        });
+        d.B_Altera->click();
+        EXPECT_TRUE(travado);
+        EXPECT_TRUE(liberado);
+    });
+}
+
 TEST_F(DetalhePedidoTest, AnItemOpenedForChangeShowsItsQuantityWithThreeDecimals)
 {
     Pedido(1, "A", 0);
@@ -538,16 +558,18 @@ TEST_F(DetalhePedidoTest, TheDiscountPageShowsEachPercentageWithItsSign)
 }
 
 // A unit item is priced by its weight: its units times the average weight shown for a product
-// counted in kilos, its units alone for a product counted otherwise.
+// counted in kilos, its units alone for a product counted otherwise. The weight is read back from
+// the label: one shown with a thousands mark cannot be read and counts as 1.
 TEST_F(DetalhePedidoTest, AUnitItemIsPricedByTheWeightItsAverageShows)
 {
-    db->Execute("UPDATE TALVO_VEN.PRODUTO SET PESO_LIQUIDO = 2");
     Pedido(1, "A", 0);
     const struct {
         const char* unidade;
+        const char* liquido;
         double peso;
-    } casos[] = {{"KG", 20}, {"CX", 10}};
-    for (const auto& c : casos)
+    } casos[] = {{"KG", "2", 20}, {"CX", "2", 10}, {"KG", "1234.5", 10}};
+    for (const auto& c : casos) {
+        db->Execute(std::string("UPDATE TALVO_VEN.PRODUTO SET PESO_LIQUIDO = ") + c.liquido);
         AbreRegistro(false, [&](TF_DigitacaoPedidoDetalhe& d) {
             driver.OnModal("F_DigitacaoPedidoDetalheProduto", [&](Form& janela) {
                 auto& item = static_cast<TF_DigitacaoPedidoDetalheProduto&>(janela);
@@ -566,6 +588,7 @@ TEST_F(DetalhePedidoTest, AUnitItemIsPricedByTheWeightItsAverageShows)
             });
             d.B_Adiciona->click();
         });
+    }
 }
 
 // The auxiliary quantity is one of the item's quantity edits: entered before a product, it sends
