@@ -293,6 +293,7 @@ TF_Titulo_Receber_Novo_Detalhe::TF_Titulo_Receber_Novo_Detalhe(Component* AOwner
          "  LEFT JOIN TALVO_GER.OBJETO_CUSTO O ON O.CODIGO_OBJETO_CUSTO = DECODE(X.POSSUI_OBJETO_CUSTO, 1, X.OBJETO)"});
     MainTable = &Lista.Q_Titulo_Receber;
     CriaAbas();
+    F_GerarParcelasContasReceber = Create<TF_GerarParcelasContasReceber>(this);
     CriaAprovacao();
 }
 
@@ -987,8 +988,6 @@ void TF_Titulo_Receber_Novo_Detalhe::b_parcelaClick(Component*)
     }
     if (q.State() == DatasetState::Edit || q.State() == DatasetState::Insert)
         Grava();
-    if (!F_GerarParcelasContasReceber)
-        F_GerarParcelasContasReceber = Create<TF_GerarParcelasContasReceber>(this);
     TF_GerarParcelasContasReceber& gerador = *F_GerarParcelasContasReceber;
     gerador.Label3->Caption = q.FieldByName("DATA_VENCIMENTO_ORIGINAL").AsString();
     gerador.Label7->Caption = platform::text::FormatCurr("##,###,##0.00", q.FieldByName("VALOR").AsCurrency());
