@@ -806,7 +806,8 @@ void TF_DigitacaoPedidoDetalheProduto::Codigo_ProdutoExit()
     MainTable->FieldByName("SEQUENCIAL_PRODUTO").SetValue(produto);
     if (!produto.IsNull())
         AbreDisponibilidade();
-    const bool mudouProduto = Editando() && New_produto != Old_produto;
+    const Variant anterior = MainTable->FieldByName("CODIGO_PRODUTO").OldValue();
+    const bool mudouProduto = Editando() && New_produto != (anterior.IsNull() ? "" : anterior.AsString());
     const bool automatico = !AlteraPreco || cabecalho.FieldByName("CONDICAO_DESCONTO_ACRESCER").AsInteger() == 1;
     if (F_DigitacaoPedido && F_DigitacaoPedido->vQtdeNegociadaPorItem) {
         MainTable->FieldByName("VALOR_UNITARIO").SetAsFloat(PrecoTabelaItem(codigo));

@@ -314,6 +314,39 @@ TEST_F(DetalhePedidoTest, TheProductBringsItsCommissionWhereTheUserSeesIt)
     }
 }
 
+// On a changed item the price follows a product other than the one the row was read with, also
+// when that other product is typed a second time.
+TEST_F(DetalhePedidoTest, AChangedItemTakesThePriceOfAProductOtherThanTheOneItWasReadWith)
+{
+    db.Insert("TALVO_MAT.MATERIAL", {{"CODIGO_MATERIAL", 72}, {"NOME", "Alcatra"}, {"TIPO_MATERIAL", "P"}});
+    db.Insert("TALVO_VEN.PRODUTO", {{"CODIGO_PRODUTO", 72}, {"SEQUENCIAL_PRODUTO", 72}, {"DESCRICAO", "Alcatra"},
+                                    {"CODIGO_UNIDADE_MEDIDA", "KG"}, {"TIPO_UNIDADE_EXPEDICAO", "P"},
+                                    {"FORMA_EXPEDICAO_PADRAO", "B"}, {"PESO_LIQUIDO", 1}, {"CODIGO_MATERIAL", 72},
+                                    {"SEQUENCIAL_LINHA", 81}});
+    db.Insert("TALVO_VEN.ITEM_PRECO", {{"CODIGO_TABELA", 31}, {"CODIGO_PRODUTO", 72}, {"SEQUENCIAL_TABELA_PRECO", 31},
+                                       {"SEQUENCIAL_PRODUTO", 72}, {"PRECO", 70}, {"PRECO_MINIMO", 0}});
+    Pedido(1, "A", 0);
+    Item(1, 11, 20.5, 100);
+    AbreRegistro(false, [this](TF_DigitacaoPedidoDetalhe& d) {
+        std::vector<double> precos;
+        driver.OnModal("F_DigitacaoPedidoDetalheProduto", [&](Form& janela) {
+            auto& item = static_cast<TF_DigitacaoPedidoDetalheProduto&>(janela);
+            item.Codigo_Produto->Enabled = true;
+            for (const double digitado : {100.0, 5.0}) {
+                item.Codigo_ProdutoEnter();
+                item.MainTable->FieldByName("VALOR_UNITARIO").SetAsFloat(digitado);
+                item.Codigo_Produto->set_text("72");
+                item.MainTable->FieldByName("CODIGO_PRODUTO").SetAsString("72");
+                item.Codigo_ProdutoExit();
+                precos.push_back(item.MainTable->FieldByName("VALOR_UNITARIO").AsFloat());
+            }
+            item.B_Sair->click();
+        });
+        d.B_Altera->click();
+        EXPECT_EQ(precos, (std::vector<double>{70, 70}));
+    });
+}
+
 // Leaving the commission frees the product edit, on a changed item as on a new one.
 TEST_F(DetalhePedidoTest, LeavingTheCommissionOfAChangedItemUnlocksItsProduct)
 {
