@@ -299,11 +299,9 @@ private:
     };
     // Places the child in the slot of its member; whether it took one.
     bool IndexChild(const unsigned char* name, xmlNode* child, MemberCursor& cursor);
-    // The same for a child of the read tree's compact slots, which the caller fills: the member taken,
-    // or kNoNamedMember.
-    std::size_t IndexNamedChild(const ChildEntry& child, MemberCursor& cursor);
-    // Whether the child takes the free slot of the member: their namespaces agree. The caller fills it.
-    bool TakeSlot(std::size_t member, const unsigned char* name, const xmlNode* child, MemberCursor& cursor);
+    bool IndexNamedChild(const ChildEntry& child, MemberCursor& cursor);
+    // Places the child in the free slot of the member, unless their namespaces differ.
+    bool TakeSlot(std::size_t member, const unsigned char* name, xmlNode* child, MemberCursor& cursor);
     TXMLNodeCollection* MakeCollection(const ClassInfo& cls, std::string_view itemTag, std::string_view itemNamespaceURI);
     // The same, not yet among this node's lists.
     TXMLNodeCollection* NewCollection(const ClassInfo& cls, std::string_view itemTag, std::string_view itemNamespaceURI);
@@ -335,8 +333,6 @@ private:
     bool absent_ = false;
     // Destroyed with the document's content (a collection).
     bool destroyed_ = false;
-    // The slots hold positions among the element children the parse of a read tree laid out.
-    bool compactSlots_ = false;
     // The lists made for the node, linked through the lists in the order they were made.
     TXMLNodeCollection* firstField_ = nullptr;
     // Nodes handed back for absent child elements and attributes, found again by their name: a
@@ -348,10 +344,8 @@ private:
     // reading absent members makes no node per host. It is in no host's list of absent nodes. A list
     // whose host has no items is shared alike, among the hosts of its member; it is in no host's lists.
     SharedAbsentNode* shared_ = nullptr;
-    // One per member of the class table, in the document's arena; valid for slotsVersion_. Compact: after
-    // the element children of the read tree, 1 + the child's position among them (0: none) in 16 bits;
-    // else the child.
-    void* slots_ = nullptr;
+    // One per member of the class table, in the document's arena; valid for slotsVersion_.
+    xmlNode** slots_ = nullptr;
     unsigned slotsVersion_ = 0;
     // Of Namespace(), its length beside the version, where the node has room.
     std::uint32_t namespaceSize_ = 0;

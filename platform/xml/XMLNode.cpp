@@ -596,16 +596,6 @@ TXMLNode* Checked(TXMLNode* node, const ClassInfo& cls)
 
 namespace {
 
-// A compact slot holds 1 + the child's position in 16 bits; an element of more children has slots
-// of the children themselves.
-constexpr std::size_t kCompactSlotLimit = 0xFFFF;
-
-// The compact slots of a node: the element children they count in, then one slot per member.
-struct CompactSlots {
-    const ChildEntry* children;
-    std::uint16_t* Slots() { return reinterpret_cast<std::uint16_t*>(this + 1); }
-};
-
 bool SameName(const xmlChar* name, const char* tag)
 {
     while (*name && *name == static_cast<xmlChar>(*tag)) {
@@ -622,35 +612,21 @@ bool SameName(const xmlChar* name, const char* tag)
 [[gnu::noinline]] void TXMLNode::IndexMembers()
 {
     const std::size_t count = info_->memberCount;
+    if (!slots_)
+        slots_ = static_cast<xmlNode**>(AllocateNode(*document_, count * sizeof(xmlNode*), alignof(xmlNode*)));
+    std::fill_n(slots_, count, nullptr);
+    slotsVersion_ = document_->structureVersion_;
     MemberCursor cursor;
     // The parse laid out the element children of the read tree, which are read without visiting the other children.
     std::span<const ChildEntry> children;
-    const bool compact =
-        ReadTree::ElementChildren(dom_, children, cursor.ownNamespace) && children.size() < kCompactSlotLimit;
-    if (!slots_ || compact != compactSlots_) {
-        const std::size_t size =
-            compact ? sizeof(CompactSlots) + count * sizeof(std::uint16_t) : count * sizeof(xmlNode*);
-        slots_ = AllocateNode(*document_, size, alignof(xmlNode*));
-        compactSlots_ = compact;
-    }
-    slotsVersion_ = document_->structureVersion_;
-    if (compact) {
-        auto* block = static_cast<CompactSlots*>(slots_);
-        block->children = children.data();
-        std::uint16_t* slots = block->Slots();
-        std::fill_n(slots, count, std::uint16_t{0});
-        for (std::size_t position = 0; position < children.size(); ++position) {
-            const std::size_t m = IndexNamedChild(children[position], cursor);
-            if (m == TXMLDocument::kNoNamedMember)
-                continue;
-            slots[m] = static_cast<std::uint16_t>(position + 1);
-            // The member is read next: it, its text and its first descendants lie together.
-            for (int line : {0, 1, 2, 3})
-                __builtin_prefetch(reinterpret_cast<const char*>(children[position].element) + 64 * line);
-        }
+    if (ReadTree::ElementChildren(dom_, children, cursor.ownNamespace)) {
+        for (const ChildEntry& child : children)
+            if (IndexNamedChild(child, cursor))
+                // The member is read next: it, its text and its first descendants lie together.
+                for (int line : {0, 1, 2, 3})
+                    __builtin_prefetch(reinterpret_cast<const char*>(child.element) + 64 * line);
         return;
     }
-    std::fill_n(static_cast<xmlNode**>(slots_), count, nullptr);
     for (xmlNode* child = dom_->children; child; child = child->next) {
         if (child->type != XML_ELEMENT_NODE)
             continue;
@@ -664,19 +640,16 @@ bool SameName(const xmlChar* name, const char* tag)
 
 // The member after the last found most often takes the next child; else a name of the parser's
 // dictionary tells its member at once. No other member has the tag: the child takes that slot or none.
-std::size_t TXMLNode::IndexNamedChild(const ChildEntry& child, MemberCursor& cursor)
+bool TXMLNode::IndexNamedChild(const ChildEntry& child, MemberCursor& cursor)
 {
-    constexpr std::size_t none = TXMLDocument::kNoNamedMember;
     if (child.name == cursor.previous)
-        return none;
+        return false;
     const std::size_t expected = cursor.next;
     const Member& next = info_->members[expected];
     const std::size_t m = IndexedMember(next) && SameName(child.name, next.tag)
                               ? expected
                               : document_->NamedMember(*info_, child.name);
-    if (m == none || static_cast<CompactSlots*>(slots_)->Slots()[m])
-        return none;
-    return TakeSlot(m, child.name, child.element, cursor) ? m : none;
+    return m != TXMLDocument::kNoNamedMember && !slots_[m] && TakeSlot(m, child.name, child.element, cursor);
 }
 
 bool TXMLNode::IndexChild(const xmlChar* name, xmlNode* child, MemberCursor& cursor)
@@ -688,23 +661,21 @@ bool TXMLNode::IndexChild(const xmlChar* name, xmlNode* child, MemberCursor& cur
     for (std::size_t k = 0; k < count; ++k) {
         const std::size_t m = cursor.next + k < count ? cursor.next + k : cursor.next + k - count;
         const Member& member = info_->members[m];
-        xmlNode*& slot = static_cast<xmlNode**>(slots_)[m];
-        if (IndexedMember(member) && !slot && SameName(name, member.tag) && TakeSlot(m, name, child, cursor)) {
-            slot = child;
+        if (IndexedMember(member) && !slots_[m] && SameName(name, member.tag) && TakeSlot(m, name, child, cursor))
             return true;
-        }
     }
     return false;
 }
 
 // A list's items are told apart by their collection; its slot only says where they can begin.
-bool TXMLNode::TakeSlot(std::size_t m, const xmlChar* name, const xmlNode* child, MemberCursor& cursor)
+bool TXMLNode::TakeSlot(std::size_t m, const xmlChar* name, xmlNode* child, MemberCursor& cursor)
 {
     const Member& member = info_->members[m];
     // A child in this element's own namespace declaration is in the namespace its members are looked up in.
     const bool own = !member.ns && owner_ == this && (cursor.ownNamespace || child->ns == dom_->ns);
     if (member.kind != MemberKind::List && !own && !InNamespace(child, ChildNamespace(member.ns)))
         return false;
+    slots_[m] = child;
     cursor.previous = name;
     cursor.next = m + 1 < info_->memberCount ? m + 1 : 0;
     return true;
@@ -714,11 +685,7 @@ inline xmlNode* TXMLNode::MemberSlot(std::size_t member)
 {
     if (slotsVersion_ != document_->structureVersion_) [[unlikely]]
         IndexMembers();
-    if (!compactSlots_)
-        return static_cast<xmlNode**>(slots_)[member];
-    auto* block = static_cast<CompactSlots*>(slots_);
-    const std::uint16_t taken = block->Slots()[member];
-    return taken ? block->children[taken - 1u].element : nullptr;
+    return slots_[member];
 }
 
 std::string TXMLNode::MemberText(std::size_t member)
