@@ -315,7 +315,7 @@ void TF_eDoc::RestauraFormaEmissaoMDFe(double IdMDFe)
 void TF_eDoc::setarSituacaoMDFeProcessamento(double IdMDFe)
 {
     ExecutaBloco({"BEGIN",
-                  "  UPDATE TALVO_FIS.MDFE SET SITUACAO = 'P', USUARIO_TRANSMISSAO = TRIM(USER)",
+                  "  UPDATE TALVO_FIS.MDFE SET SITUACAO_MDFE = 'P', USUARIO_TRANSMISSAO = TRIM(USER)",
                   "   WHERE ID_MDFE = :ID_MDFE;",
                   "  COMMIT;",
                   "END;"},

@@ -113,7 +113,7 @@ void TF_eDoc::setarSituacaoMDFeAutorizado(const TRetornoManager& Retorno)
 {
     if (Retorno.situacao != "A")
         return;
-    BlocoMDFe({"  UPDATE TALVO_FIS.MDFE SET SITUACAO = 'A',",
+    BlocoMDFe({"  UPDATE TALVO_FIS.MDFE SET SITUACAO_MDFE = 'A',",
                "         DATA_AUTORIZACAO = TO_DATE(:DATA_AUTORIZACAO, 'dd/MM/YYYY HH24:MI:ss'),",
                "         NUMERO_PROTOCOLO = :PROTOCOLO",
                "   WHERE ID_MDFE = :ID_MDFE;"},
@@ -127,7 +127,7 @@ void TF_eDoc::setarSituacaoMDFeEncerrado(const TRetornoManager& Retorno)
 {
     if (Retorno.situacao != "E")
         return;
-    BlocoMDFe({"  UPDATE TALVO_FIS.MDFE SET SITUACAO = 'E',",
+    BlocoMDFe({"  UPDATE TALVO_FIS.MDFE SET SITUACAO_MDFE = 'E',",
                "         DATA_ENCERRAMENTO = TO_DATE(:DATA_ENCERRAMENTO, 'dd/MM/YYYY HH24:MI:ss'),",
                "         NUMERO_PROTOCOLO_ENCERRAMENTO = :PROTOCOLO, USUARIO_ENCERRAMENTO = TRIM(USER)",
                "   WHERE ID_MDFE = :ID_MDFE;"},
@@ -139,13 +139,13 @@ void TF_eDoc::setarSituacaoMDFeEncerrado(const TRetornoManager& Retorno)
 
 void TF_eDoc::setarSituacaoMDFeDigitacao(double IdMDFe)
 {
-    BlocoMDFe({"  UPDATE TALVO_FIS.MDFE SET SITUACAO = 'D', FORMA_EMISSAO = 1 WHERE ID_MDFE = :ID_MDFE;"},
+    BlocoMDFe({"  UPDATE TALVO_FIS.MDFE SET SITUACAO_MDFE = 'D', FORMA_EMISSAO = 1 WHERE ID_MDFE = :ID_MDFE;"},
               {{"ID_MDFE", Variant(IdMDFe)}}, "Problemas ao setar a MDFe em digitação", false);
 }
 
 void TF_eDoc::setarSituacaoMDFeDenegado(double IdMDFe)
 {
-    BlocoMDFe({"    UPDATE TALVO_FIS.MDFE SET SITUACAO = 'G' WHERE ID_MDFE = :ID_MDFE;"},
+    BlocoMDFe({"    UPDATE TALVO_FIS.MDFE SET SITUACAO_MDFE = 'G' WHERE ID_MDFE = :ID_MDFE;"},
               {{"ID_MDFE", Variant(IdMDFe)}}, "", true);
 }
 
@@ -154,7 +154,7 @@ void TF_eDoc::setarSituacaoMDFeCancelado(const std::string& Chave, double IdMDFe
     TRetornoManager consulta;
     consultarMDFe(Chave, consulta, IdMDFe);
     const std::string xml = retornaXmlCancelamentoMDFe(Chave);
-    BlocoMDFe({"    UPDATE TALVO_FIS.MDFE SET SITUACAO = 'C', USUARIO_CANCELAMENTO = TRIM(USER),",
+    BlocoMDFe({"    UPDATE TALVO_FIS.MDFE SET SITUACAO_MDFE = 'C', USUARIO_CANCELAMENTO = TRIM(USER),",
                "           XML_CANCELAMENTO = :XML,",
                "           DATA_CANCELAMENTO = TO_DATE(:DATA_CANCELAMENTO, 'DD/MM/YYYY HH24:MI:SS')",
                "     WHERE ID_MDFE = :ID_MDFE;"},

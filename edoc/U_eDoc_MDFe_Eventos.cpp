@@ -149,7 +149,7 @@ void TF_eDoc::validaRetornoCancelamentoMDFe(const std::string& Resposta, std::st
     platform::db::WithQuery("Data_Base", [&](Query& q) {
         q.SQL().Add("UPDATE TALVO_FIS.MDFE SET NUMERO_PROTOCOLO_CANCELAMENTO = :PROTOCOLO,");
         q.SQL().Add("       JUSTIFICATIVA_CANCELAMENTO = :JUSTIFICATIVA, USUARIO_CANCELAMENTO = TRIM(USER),");
-        q.SQL().Add("       SITUACAO = 'C'");
+        q.SQL().Add("       SITUACAO_MDFE = 'C'");
         q.SQL().Add(" WHERE ID_MDFE = :ID_MDFE");
         q.ParamByName("PROTOCOLO").SetValue(Variant(protocolo));
         q.ParamByName("JUSTIFICATIVA").SetValue(Variant(cancelamento_.justificativa));

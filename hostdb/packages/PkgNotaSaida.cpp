@@ -50,7 +50,7 @@ Variant DesfazerFaturamento(Session& s, std::vector<Variant>& args)
     for (const auto& pedido : pedidos.rows)
         s.Execute("UPDATE TALVO_VEN.PEDIDO SET SITUACAO = 'A' WHERE SEQUENCIAL_PEDIDO = :PEDIDO", {{"PEDIDO", pedido[0]}});
     // The MDF-e the billing drafted goes once no billed note of the manifest is left.
-    s.Execute("DELETE FROM TALVO_FIS.MDFE WHERE SEQUENCIAL_ROMANEIO = :ROMANEIO AND SITUACAO = 'D'"
+    s.Execute("DELETE FROM TALVO_FIS.MDFE WHERE SEQUENCIAL_ROMANEIO = :ROMANEIO AND SITUACAO_MDFE = 'D'"
               " AND NOT EXISTS (SELECT 1 FROM TALVO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_ROMANEIO = :ROMANEIO"
               "                  AND NVL(ORIGEM, 'F') <> 'M')",
               {{"ROMANEIO", args[0]}});

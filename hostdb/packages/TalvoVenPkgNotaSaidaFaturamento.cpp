@@ -680,7 +680,7 @@ void RegisterTalvoVenPkgNotaSaidaFaturamento(Session& session)
     routines.Register(Routine{"TALVO_FIS.PKG_MDFE.FATURAR_MDFE_ROMANEIO", false, {ParamMode::In, ParamMode::In}, 2,
                               [](Session& s, std::vector<Variant>& args) {
                                   s.Execute("INSERT INTO TALVO_FIS.MDFE (ID_MDFE, CODIGO_EMPRESA, SEQUENCIAL_ROMANEIO, "
-                                            "SERIE, SITUACAO, DATA_EMISSAO) "
+                                            "SERIE, SITUACAO_MDFE, DATA_EMISSAO) "
                                             "SELECT TALVO_FIS.SQ_MDFE.NEXTVAL, CODIGO_EMPRESA, SEQUENCIAL_ROMANEIO, :SERIE, "
                                             "'D', SYSDATE FROM TALVO_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = :ROMANEIO",
                                             {{"ROMANEIO", args[0]}, {"SERIE", args[1]}});

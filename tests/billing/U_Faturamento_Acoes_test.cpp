@@ -229,7 +229,7 @@ TEST_F(MDFeTest, CreationRefusalsComeBeforeAnyCallOfThePackage)
         {{128, 129}, "", "É permitido selecionar apenas 1 romaneio para gerar o MDFe."},
         {{128}, "", semTransportadora},
         {{129},
-         "INSERT INTO TALVO_FIS.MDFE (ID_MDFE, CODIGO_EMPRESA, SEQUENCIAL_ROMANEIO, NUMERO_MDFE, SITUACAO) "
+         "INSERT INTO TALVO_FIS.MDFE (ID_MDFE, CODIGO_EMPRESA, SEQUENCIAL_ROMANEIO, NUMERO_MDFE, SITUACAO_MDFE) "
          "VALUES (7, 1, 129, 77, 'D')",
          "Para gerar o MDFe o Romaneio deve estar com a situação \"Sem MDFe\"."},
     };
@@ -279,7 +279,7 @@ TEST_F(MDFeTest, ACarrierOfItsOwnCTeOrOneWithTheCompanysCNPJLetsTheMDFeBeCreated
 TEST_F(MDFeTest, SendingPutsTheTickedMDFeUnderKey16AndRefusesAManifestWithout)
 {
     using Gerencia = std::function<void(Component*)>;
-    db->Execute("INSERT INTO TALVO_FIS.MDFE (ID_MDFE, CODIGO_EMPRESA, SEQUENCIAL_ROMANEIO, NUMERO_MDFE, SITUACAO) "
+    db->Execute("INSERT INTO TALVO_FIS.MDFE (ID_MDFE, CODIGO_EMPRESA, SEQUENCIAL_ROMANEIO, NUMERO_MDFE, SITUACAO_MDFE) "
                 "VALUES (7, 1, 129, 77, 'D')");
     std::set<int> entregues;
     const GanchoTemporario<Gerencia> gancho(GerenciarMDFeEDoc, [&](Component*) { entregues = Chave(16); });

@@ -116,7 +116,7 @@ TEST_F(FaturamentoTransacaoTest, FrigBillsTheMasterAndChildrenRenumbersTitlesAnd
     driver.Verify();
 
     EXPECT_EQ(Conta("TALVO_MAT.NOTA_SAIDA"), 3);
-    EXPECT_EQ(Conta("TALVO_FIS.MDFE WHERE SITUACAO = 'D'"), 3);
+    EXPECT_EQ(Conta("TALVO_FIS.MDFE WHERE SITUACAO_MDFE = 'D'"), 3);
     const auto titulos = db->Execute("SELECT NUMERO_TITULO FROM TALVO_FIN.TITULO_RECEBER ORDER BY 1").rows;
     ASSERT_EQ(titulos.size(), 4u);
     EXPECT_EQ(titulos[0][0].AsString(), "1-1");

@@ -416,7 +416,7 @@ TEST_F(FaturamentoTest, MdfeListWithAllCompaniesShowsNoManifestWithoutMdfe)
         Pedido(n + 900, n, "F", "I");
     }
     db.Insert("TALVO_FIS.MDFE", {{"ID_MDFE", 1}, {"CODIGO_EMPRESA", 1}, {"SEQUENCIAL_ROMANEIO", 401},
-                                  {"NUMERO_MDFE", 77}, {"SITUACAO", "A"}});
+                                  {"NUMERO_MDFE", 77}, {"SITUACAO_MDFE", "A"}});
     Mostra();
     console->Timer1->SetEnabled(false);
     console->pgcPrincipal->SetActivePage(console->tbsMDFe);

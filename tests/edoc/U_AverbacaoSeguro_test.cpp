@@ -68,7 +68,7 @@ protected:
         Configura("[edoc]\nread_timeout_ms=1500\nconnect_timeout_ms=1000\n[averbacao]\nservidor=" + servico.Servidor() +
                   "\n");
         db->Execute("UPDATE TALVO_FIS.SEGURADORA SET SENHA_WEB_SERVICE = :S", {{"S", kSenha}});
-        db->Execute("INSERT INTO TALVO_FIS.MDFE (ID_MDFE, CODIGO_EMPRESA, NUMERO_MDFE, SERIE, SITUACAO)"
+        db->Execute("INSERT INTO TALVO_FIS.MDFE (ID_MDFE, CODIGO_EMPRESA, NUMERO_MDFE, SERIE, SITUACAO_MDFE)"
                     " VALUES (58001, 1, 58001, 1, 'A')");
         db->Execute("INSERT INTO TALVO_FIS.MDFE_DOCUMENTO (ID_MDFE_DOCUMENTO, ID_MDFE, MODELO_TIPO, ID_CTE)"
                     " VALUES (58001, 58001, 1, 58001)");

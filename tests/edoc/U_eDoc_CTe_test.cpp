@@ -1183,7 +1183,7 @@ TEST_F(CTeTest, TheOldLayoutsRoadModalNamesItsFirstDriverAndTheComplementedKey)
 // A CT-e carried by a live MDF-e is not cancelled; one carried by a cancelled MDF-e is.
 TEST_F(CTeTest, ACTeCarriedByALiveMDFeIsNotCancelled)
 {
-    db.Insert("TALVO_FIS.MDFE", {{"ID_MDFE", 9901}, {"CODIGO_EMPRESA", 2}, {"NUMERO_MDFE", 9901}, {"SITUACAO", "E"}});
+    db.Insert("TALVO_FIS.MDFE", {{"ID_MDFE", 9901}, {"CODIGO_EMPRESA", 2}, {"NUMERO_MDFE", 9901}, {"SITUACAO_MDFE", "E"}});
     db.Insert("TALVO_FIS.MDFE_DOCUMENTO", {{"ID_MDFE_DOCUMENTO", 9901}, {"ID_MDFE", 9901}, {"MODELO_TIPO", 1}, {"ID_CTE", 95003}});
     NoCTe(95003, [&](TF_eDoc& f) {
         f.btnEnvia->Click();
@@ -1196,7 +1196,7 @@ TEST_F(CTeTest, ACTeCarriedByALiveMDFeIsNotCancelled)
         f.btnCancela->Click();
         EXPECT_EQ(RequisicoesCTe("cancela"), 0);
         EXPECT_EQ(Coluna(95003, "SITUACAO"), "A");
-        db->Execute("UPDATE TALVO_FIS.MDFE SET SITUACAO = 'C' WHERE ID_MDFE = 9901");
+        db->Execute("UPDATE TALVO_FIS.MDFE SET SITUACAO_MDFE = 'C' WHERE ID_MDFE = 9901");
         Marca(f.Q_Cte, {95003});
         driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja realmente Cancelar esta(s) CTe(s)?", mrYes);
         Justifica("Frete emitido em duplicidade & erro");
@@ -1253,13 +1253,13 @@ TEST_F(CTeTest, TheTripsMDFeAppearOnTheMDFeTab)
                                  {"CODIGO_EMPRESA", 1},
                                  {"ID_CTE_VIAGEM", 95100},
                                  {"NUMERO_MDFE", 9902},
-                                 {"SITUACAO", "D"},
+                                 {"SITUACAO_MDFE", "D"},
                                  {"EMITENTE_CNPJ", "11222333000181"}});
     NaViagem([&](TF_eDoc& f) {
         ASSERT_TRUE(f.TabSheetMDFe->TabVisible);
         EXPECT_EQ(f.Q_MDFe.FieldByName("ID_MDFE").AsInteger(), 9902);
         db.Insert("TALVO_FIS.MDFE", {{"ID_MDFE", 9903}, {"CODIGO_EMPRESA", 1}, {"ID_CTE_VIAGEM", 95100},
-                                     {"NUMERO_MDFE", 9903}, {"SITUACAO", "D"}});
+                                     {"NUMERO_MDFE", 9903}, {"SITUACAO_MDFE", "D"}});
         f.Q_Viagem.Last();
         f.Q_Viagem.First();
         EXPECT_EQ(f.Q_MDFe.RecordCount(), 1) << "the same trip is not looked up again";

@@ -85,7 +85,7 @@ protected:
     {
         return db->Execute("SELECT " + coluna + " FROM TALVO_FIS.MDFE WHERE ID_MDFE = :1", {{"", id}}).rows.at(0).at(0);
     }
-    std::string Situacao(int id) { return Coluna("SITUACAO", id).AsString(); }
+    std::string Situacao(int id) { return Coluna("SITUACAO_MDFE", id).AsString(); }
     std::vector<std::string> TX2(TF_eDoc& f, int id)
     {
         TF_eDoc::TMDFe mdfe;
@@ -297,7 +297,7 @@ TEST_F(MDFeTest, ResolveAuthorisesAnMDFeTheManagerLeftPendingAndARefusalGoesBack
     EXPECT_EQ(db->Execute("SELECT COUNT(*) FROM TALVO.LOG_TALVO WHERE OBSERVACAO LIKE 'Resolve MDFE - 3112 - %'")
                   .rows[0][0].AsInteger(), 1);
     // A key the manager never had: the resolve is refused and the MDF-e goes back to typing.
-    db->Execute("UPDATE TALVO_FIS.MDFE SET SITUACAO = 'P' WHERE ID_MDFE = 2");
+    db->Execute("UPDATE TALVO_FIS.MDFE SET SITUACAO_MDFE = 'P' WHERE ID_MDFE = 2");
     NoConsole({2}, [&](TF_eDoc& f) {
         f.btnResolve->click();
         GuardaLog(f);
@@ -312,7 +312,7 @@ TEST_F(MDFeTest, ResolveAuthorisesAnMDFeTheManagerLeftPendingAndARefusalGoesBack
 
 TEST_F(MDFeTest, TypingAndProcessingTogetherAreRefusedByBothActions)
 {
-    db->Execute("UPDATE TALVO_FIS.MDFE SET SITUACAO = 'P' WHERE ID_MDFE = 2");
+    db->Execute("UPDATE TALVO_FIS.MDFE SET SITUACAO_MDFE = 'P' WHERE ID_MDFE = 2");
     NoConsole({1, 2}, [&](TF_eDoc& f) {
         driver.ExpectMessage(MsgDlgType::Warning, "Atenção! Somente é permitido enviar MDFe em Digitação!\rUtilize o "
                                                   "botão resolver caso tenha MDFe em Processamento.");
@@ -452,7 +452,7 @@ TEST_F(MDFeTest, CancellationAnswered135WritesCancelledAndResolveBringsItsXml)
     EXPECT_EQ(Coluna("USUARIO_CANCELAMENTO", 2).AsString(), "OPERADOR");
     EXPECT_TRUE(Contem(Log(), "Cancelamento homologado: Carga devolvida & refeita")) << ::testing::PrintToString(Log());
 
-    db->Execute("UPDATE TALVO_FIS.MDFE SET SITUACAO = 'P' WHERE ID_MDFE = 2");
+    db->Execute("UPDATE TALVO_FIS.MDFE SET SITUACAO_MDFE = 'P' WHERE ID_MDFE = 2");
     NoConsole({2}, [&](TF_eDoc& f) { f.btnResolve->click(); });
     EXPECT_EQ(Situacao(2), "C");
     EXPECT_EQ(Coluna("XML_CANCELAMENTO", 2).AsString(), "<procCancMDFe><chMDFe>" + kChave2 + "</chMDFe></procCancMDFe>");
@@ -580,7 +580,7 @@ TEST_F(MDFeTest, ADriverIsAddedAtTheManagerAndOnTheMDFe)
 
 TEST_F(MDFeTest, EmailGoesToEachBillingAddressOfTheDocumentsAndTheEmitter)
 {
-    db->Execute("UPDATE TALVO_FIS.MDFE SET SITUACAO = 'A' WHERE ID_MDFE = 1");
+    db->Execute("UPDATE TALVO_FIS.MDFE SET SITUACAO_MDFE = 'A' WHERE ID_MDFE = 1");
     NoConsole({1}, [&](TF_eDoc& f) {
         driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja reenviar o email da MDFe?", mrYes);
         f.btnReenvia->click();
@@ -857,7 +857,7 @@ TEST_F(MDFeTest, TheObservationsOfAnMDFeInTypingAreWrittenThroughTheDialog)
 TEST_F(MDFeTest, EveryDemoMDFeInTypingIsSentAndAuthorisedWithAnXmlTheSchemaAccepts)
 {
     const auto mdfes =
-        db->Execute("SELECT ID_MDFE FROM TALVO_FIS.MDFE WHERE SITUACAO = 'D' AND CHAVE_ACESSO IS NOT NULL ORDER BY ID_MDFE").rows;
+        db->Execute("SELECT ID_MDFE FROM TALVO_FIS.MDFE WHERE SITUACAO_MDFE = 'D' AND CHAVE_ACESSO IS NOT NULL ORDER BY ID_MDFE").rows;
     ASSERT_FALSE(mdfes.empty());
     for (const auto& linha : mdfes) {
         const int id = linha.at(0).AsInteger();

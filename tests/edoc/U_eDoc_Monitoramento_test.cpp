@@ -348,7 +348,7 @@ TEST_F(MonitoramentoTest, TheManifestsMDFeAppearOnTheMDFeTabAndTheButtonsFollowT
                                      {"CODIGO_EMPRESA", 1},
                                      {"SEQUENCIAL_ROMANEIO", id == 9801 ? 3501 : 3001},
                                      {"NUMERO_MDFE", id},
-                                     {"SITUACAO", "A"},
+                                     {"SITUACAO_MDFE", "A"},
                                      {"EMITENTE_CNPJ", "12345678000195"}});
     // The MDF-e tab asks the manager's MDF-e status when it comes to the front.
     edoc::testing::FakeManagerMDFe mdfe{manager};
