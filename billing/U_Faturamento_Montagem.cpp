@@ -918,6 +918,28 @@ void TF_Faturamento::DBE_Entregador2Exit(Component*)
         ConfereFuncionario(Q_RomaneioTMP, kEntregador2, *lblEntregador2);
 }
 
+namespace {
+
+// The vehicle's default driver alone: its parameter row with its driver and the equipment.
+Variant MotoristaPadrao(double Veiculo)
+{
+    Variant motorista = Variant::Null();
+    WithQuery("Data_Base", [&](Query& q) {
+        q.SQL().Add("SELECT PE.CODIGO_MOTORISTA ");
+        q.SQL().Add("  FROM TALVO_VEN.PARAMETRO_EQUIPAMENTO PE ");
+        q.SQL().Add("  JOIN TALVO_RH.FUNCIONARIO M ON M.CODIGO_FUNCIONARIO = PE.CODIGO_MOTORISTA ");
+        q.SQL().Add("  JOIN TALVO_FRO.EQUIPAMENTO E ON E.CODIGO_EQUIPAMENTO = PE.CODIGO_EQUIPAMENTO ");
+        q.SQL().Add(" WHERE PE.CODIGO_EQUIPAMENTO = :CODIGO ");
+        q.ParamByName("CODIGO").SetAsFloat(Veiculo);
+        q.Open();
+        if (!q.IsEmpty())
+            motorista = q.FieldByName("CODIGO_MOTORISTA").AsVariant();
+    });
+    return motorista;
+}
+
+}
+
 void TF_Faturamento::DBEdit7Exit(Component*)
 {
     if (!EmEdicao(Q_RomaneioTMP))
@@ -981,7 +1003,7 @@ void TF_Faturamento::DBEdit7Exit(Component*)
         uf = q.FieldByName("UF_PLACA").AsVariant();
     });
     if (motorista.AsFloat() > 0 && entregador.AsFloat() == 0) {
-        r.FieldByName("CODIGO_MOTORISTA").SetValue(motorista);
+        r.FieldByName("CODIGO_MOTORISTA").SetValue(MotoristaPadrao(codigo));
         ConfereFuncionario(r, kMotorista, *lblMotorista);
         r.FieldByName("CODIGO_ENTREGADOR").Clear();
         ConfereFuncionario(r, kEntregador, *lblEntregador);

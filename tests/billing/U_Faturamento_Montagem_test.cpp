@@ -276,6 +276,22 @@ TEST_F(MontagemTest, TheVehicleFillsItsDefaultDriverAndAgentAndAnEmptyPlate)
     driver.Verify();
 }
 
+// The default driver alone is read with its employee row: a default without one sets no driver.
+TEST_F(MontagemTest, ADefaultDriverWithoutItsEmployeeRowSetsNoDriver)
+{
+    db->Execute("UPDATE TALVO_VEN.PARAMETRO_EQUIPAMENTO SET CODIGO_MOTORISTA = 4499 WHERE CODIGO_EQUIPAMENTO = 4602");
+    EntraRomaneio();
+    Adiciona({40001});
+    auto& r = console->Q_RomaneioTMP;
+    r.Edit();
+    for (const char* campo : {"CODIGO_MOTORISTA", "CODIGO_ENTREGADOR"})
+        r.FieldByName(campo).Clear();
+    r.FieldByName("CODIGO_VEICULO").SetAsInteger(4602);
+    console->DBEdit7->OnExit(console->DBEdit7);
+    EXPECT_TRUE(r.FieldByName("CODIGO_MOTORISTA").IsNull()) << Texto(r.FieldByName("CODIGO_MOTORISTA").AsVariant());
+    EXPECT_TRUE(r.FieldByName("CODIGO_ENTREGADOR").IsNull());
+}
+
 TEST_F(MontagemTest, TheReleaseWritesTheManifestLinksTheOrdersInReverseLoadingOrderAndCommits)
 {
     EntraRomaneio();
