@@ -62,7 +62,7 @@ namespace {
 
 ResultadoDesoneracao Grava(double Valor, int Motivo, bool ComCodigo)
 {
-    return {AcaoDesoneracao::Grava, Centavos(Valor), Motivo, ComCodigo};
+    return {AcaoDesoneracao::Grava, Valor, Motivo, ComCodigo};
 }
 
 ResultadoDesoneracao Limpa()

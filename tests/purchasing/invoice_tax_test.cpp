@@ -97,7 +97,7 @@ TEST(InvoiceTax, ExemptionMethodChoosesFormulaReasonAndCode)
         {"E public body has no rule", [](DadosDesoneracao& D) { D.OrgaoPublico = 1; }, "METODO_E", A::Grava, 100,
          kMotivoOutros, true},
         {"type 1 with reduction", [](DadosDesoneracao& D) { D.TipoTributacao = 1; D.TipoReducao = 1; }, "METODO_E",
-         A::Grava, 20, kMotivoOutros, true},
+         A::Grava, *FormulaDesoneracaoReducao(10, 20, 900), kMotivoOutros, true},
         {"type 1 reduction type but R 0", [](DadosDesoneracao& D) { D.TipoTributacao = 1; D.TipoReducao = 1; D.R = 0; },
          "METODO_E", A::Limpa, 0, 0, false},
         {"type 1 deferral", [](DadosDesoneracao& D) { D.TipoTributacao = 1; D.Diferimento = 1; }, "METODO_P",
@@ -113,17 +113,18 @@ TEST(InvoiceTax, ExemptionMethodChoosesFormulaReasonAndCode)
         {"O with SUFRAMA does nothing", [](DadosDesoneracao& D) { D.Suframa = "123"; }, "METODO_O", A::Nenhuma, 0, 0,
          false},
         {"other method does nothing", [](DadosDesoneracao&) {}, "", A::Nenhuma, 0, 0, false},
-        {"base formula in cents", [](DadosDesoneracao& D) { D.ResolucaoSefaz = 0; D.A = 7; D.B = 333.35; },
-         "METODO_M", A::Grava, 23.33, kMotivoOutros, false},
-        {"half a cent goes up", [](DadosDesoneracao& D) { D.ResolucaoSefaz = 0; D.B = 0.05; }, "METODO_M", A::Grava,
-         0.01, kMotivoOutros, false},
+        // the column's scale keeps the cents; the method itself never rounds
+        {"base formula unrounded", [](DadosDesoneracao& D) { D.ResolucaoSefaz = 0; D.A = 7; D.B = 333.35; },
+         "METODO_M", A::Grava, FormulaDesoneracaoBase(7, 333.35), kMotivoOutros, false},
+        {"less than half a cent keeps its reason", [](DadosDesoneracao& D) { D.ResolucaoSefaz = 0; D.B = 0.04; },
+         "METODO_M", A::Grava, FormulaDesoneracaoBase(10, 0.04), kMotivoOutros, false},
     };
     for (const auto& c : cases) {
         auto D = ItemComBeneficio(c.metodo);
         c.ajusta(D);
         const auto r = CalculaDesoneracaoICMS(D);
         EXPECT_EQ(r.Acao, c.acao) << c.nome;
-        EXPECT_EQ(r.Valor, c.valor) << c.nome << ": the cents the column keeps";
+        EXPECT_DOUBLE_EQ(r.Valor, c.valor) << c.nome;
         EXPECT_EQ(r.Motivo, c.motivo) << c.nome;
         EXPECT_EQ(r.ComCodigo, c.codigo) << c.nome;
     }
