@@ -413,12 +413,10 @@ TEST_F(MultiCTeTest, DriverWithoutNameAndManifestWithoutTractorLeaveTheirElement
 
 TEST_F(MultiCTeTest, ServiceThatDoesNotAnswerInTimeEndsInTheRedLine)
 {
-    const auto arquivo = std::filesystem::temp_directory_path() / "multicte_tests_settings.ini";
-    std::ofstream(arquivo) << "[database]\nrole_password=ROLEPASSWORDOFTHEDEPLOYMENT01\n[multicte]\nread_timeout_ms=300\n";
-    platform::os::Settings::SetCurrent(platform::os::Settings({arquivo}));
     Nota(1, 501);
     SoapAnswer lenta = FakeMultiCTe::Protocolos(200, 9001, 9101);
-    lenta.delay = std::chrono::seconds(60);  // held until the fake stops
+    // held past the transport's own limit of a minute, until the fake stops
+    lenta.delay = std::chrono::seconds(120);
     fake.Respostas("AdicionarCarga", {lenta});
     auto f = Janela();
     f->btnEnviarNFe->click();
