@@ -313,7 +313,7 @@ void TF_Faturamento::b_AgruparClick(Component*)
     U_TALVO::LimpaClausulaIn(14);
     Q_AgruparRomaneios.Close();
     Q_AgruparRomaneios.CreateDataSet();
-    const auto texto = [this](const char* Campo) { return platform::text::Trim(Q_Romaneio.FieldByName(Campo).AsString()); };
+    const auto texto = [this](const char* Campo) { return Q_Romaneio.FieldByName(Campo).AsString(); };
     struct Comparacao {
         const char* campo;
         const char* mensagem;
@@ -338,7 +338,7 @@ void TF_Faturamento::b_AgruparClick(Component*)
                 Recusa(iguais[i].mensagem);
         if (texto("TIPO_ROMANEIO") != "I")
             Recusa("Para continuar todos os romaneios selecionados devem estar \"Faturados\" e \"Autorizados\".");
-        if (!texto("ID_MDFE").empty())
+        if (!platform::text::Trim(texto("ID_MDFE")).empty())
             Recusa("Para continuar nenhum romaneio selecionado pode ter MDF-e relacionado.");
         if (!texto("SEQUENCIAL_ROMANEIO_MESTRE").empty())
             Recusa("Para continuar nenhum romaneio selecionado pode ter \"Romaneio Mestre\".");

@@ -558,7 +558,7 @@ void TF_IntegracaoMonitoramentoViagens::PreparaConsultasRavex()
         " ORDER BY NF.NUMERO_DOCUMENTO ",
     });
     const auto peso = [](const char* Coluna) {
-        return std::string("CASE WHEN UPPER(I.UNIDADE_MEDIDA) = 'KG' THEN I.QUANTIDADE ELSE I.QUANTIDADE * P.") + Coluna +
+        return std::string("CASE WHEN I.UNIDADE_MEDIDA = 'KG' THEN I.QUANTIDADE ELSE I.QUANTIDADE * P.") + Coluna +
                " END";
     };
     Q_ItensNotasFiscais.SQL().SetStrings({
