@@ -1813,9 +1813,7 @@ void TF_Titulo_Pagar_Detalhe::DBEdit1Exit(Component*)
     if (!EditandoOuInserindo())
         return;
     platform::db::Field& numero = Titulo().FieldByName("NUMERO_TITULO");
-    const std::string limpo = U_Titulo_Pagar::LimpaNumeroTitulo(numero.AsString());
-    if (limpo != numero.AsString())
-        numero.SetAsString(limpo);
+    numero.SetAsString(U_Titulo_Pagar::LimpaNumeroTitulo(numero.AsString()));
 }
 
 void TF_Titulo_Pagar_Detalhe::DBDateEdit2Exit(Component*)
