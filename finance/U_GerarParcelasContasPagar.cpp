@@ -77,8 +77,7 @@ void CopiaCustoParcela(double Total, double NovoTitulo, double TituloOrigem)
         return;
     Query origem(nullptr, "Q_CustoOrigem", "Data_Base");
     origem.SQL().AddStrings({"SELECT CODIGO_OBJETO_CUSTO, CODIGO_EMPENHO, ORIGEM, ID_HISTORICO, CODIGO_CONTA_CONTABIL, VALOR",
-                             "  FROM TALVO_FIN.CUSTO_TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :T",
-                             " ORDER BY ID_CUSTO_TITULO_PAGAR"});
+                             "  FROM TALVO_FIN.CUSTO_TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :T"});
     origem.ParamByName("T").SetAsFloat(TituloOrigem);
     origem.Open();
     // In cents: the last row takes what the others leave of the total.

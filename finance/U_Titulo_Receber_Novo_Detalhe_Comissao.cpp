@@ -24,8 +24,7 @@ const std::vector<std::string> kSqlComissao = {
     "       R.RAZAO_SOCIAL \"Razão Social\"",
     "  FROM TALVO_FIN.V_TITULO_CONTA_CORRENTE_AGENTE C",
     "  LEFT JOIN TALVO_FIN.REPRESENTANTE R ON R.CODIGO_REPRESENTANTE = C.CODIGO_REPRESENTANTE",
-    " WHERE C.SEQUENCIAL_TITULO_RECEBER = :CHAVE",
-    " ORDER BY C.ID_CONTA_CORRENTE_AGENTE"};
+    " WHERE C.SEQUENCIAL_TITULO_RECEBER = :CHAVE"};
 
 // The other filled destinations of the conversions in which the title is an origin through an item
 // of a settlement kind that hands the commission over.
@@ -40,15 +39,13 @@ const std::vector<std::string> kSqlComissaoTransferida = {
     "               (SELECT O.SEQUENCIAL_CONVERSAO FROM TALVO_FIN.ITEM_CONVERSAO_RECEBER O",
     "                  JOIN TALVO_FIN.TIPO_BAIXA TB ON TB.CODIGO_TIPO_BAIXA = O.TIPO_BAIXA",
     "                 WHERE O.SEQUENCIAL_TITULO_ORIGEM = :p_sequencial_titulo_origem",
-    "                   AND TB.GERAR_ESTORNO_COMISSAO = 2))",
-    " ORDER BY V.SEQUENCIAL_TITULO_RECEBER"};
+    "                   AND TB.GERAR_ESTORNO_COMISSAO = 2))"};
 
 const std::vector<std::string> kSqlHistCancelamentoBaixa = {
     "SELECT NUMERO_TITULO \"Título\", DATA_CANCELAMENTO \"Cancelamento\", USUARIO \"Usuário\", DATA_BAIXA \"Baixa\",",
     "       VALOR \"Valor\"",
     "  FROM TALVO_FIN.V_CANCELAMENTO_TIT_RECEBER",
-    " WHERE SEQUENCIAL_TITULO_RECEBER = :CHAVE",
-    " ORDER BY DATA_CANCELAMENTO"};
+    " WHERE SEQUENCIAL_TITULO_RECEBER = :CHAVE"};
 
 }
 

@@ -108,8 +108,7 @@ const std::vector<std::string> kSqlConversao = {
     "SELECT /*PRG #4050*/ DISTINCT SEQUENCIAL_CONVERSAO FROM TALVO_FIN.ITEM_CONVERSAO_RECEBER",
     " WHERE SEQUENCIAL_TITULO_ORIGEM = :p_sequencial_titulo_origem",
     "    OR SEQUENCIAL_CONVERSAO IN (SELECT SEQUENCIAL_CONVERSAO FROM TALVO_FIN.ITEM_CONVERSAO_RECEBER",
-    "                                 WHERE SEQUENCIAL_TITULO_DESTINO = :p_sequencial_titulo_origem)",
-    " ORDER BY SEQUENCIAL_CONVERSAO"};
+    "                                 WHERE SEQUENCIAL_TITULO_DESTINO = :p_sequencial_titulo_origem)"};
 
 // The items of the conversions under key 50 with their origin titles.
 const std::vector<std::string> kSqlOrigem = {

@@ -165,8 +165,7 @@ TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::TF_Nota_entrada_Detalhe_Do
                                   "   AND N.SITUACAO NOT IN ('R', 'C') AND N.SEQUENCIAL_NOTA_ENTRADA <> :NOTA",
                                   "   AND NOT EXISTS (SELECT 1 FROM TALVO_MAT.NOTA_ENTRADA_DOCUMENTOS D",
                                   "                    WHERE D.SEQUENCIAL_NOTA_ENTRADA = :NOTA",
-                                  "                      AND D.NOTA_ENTRADA_RELACIONADA = N.SEQUENCIAL_NOTA_ENTRADA)",
-                                  " ORDER BY N.SEQUENCIAL_NOTA_ENTRADA"});
+                                  "                      AND D.NOTA_ENTRADA_RELACIONADA = N.SEQUENCIAL_NOTA_ENTRADA)"});
     Q_ModeloNP.SQL().AddStrings({"SELECT 1 CODIGO, '1B - Nota Fiscal Avulsa' DESCRICAO FROM DUAL UNION ALL",
                                  "SELECT 4, '04 - Nota Fiscal de Produtor' FROM DUAL UNION ALL",
                                  "SELECT 5, '55 - Nota Fiscal Eletrônica' FROM DUAL UNION ALL",
@@ -864,8 +863,7 @@ void TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::spbBuscaCTeClick(Comp
                      "       C.CHAVE_ACESSO \"Chave Acesso\"",
                      "  FROM TALVO_FIS.CTE C",
                      "  LEFT JOIN TALVO_VEN.ENTIDADE E ON E.ID_ENTIDADE = C.EMITENTE_ID_ENTIDADE",
-                     kCTeDoParceiro,
-                     " ORDER BY C.DATA_EMISSAO DESC"},
+                     kCTeDoParceiro},
                     {{"ENTIDADE", EntidadeParceiro()}, {"NOTA", Nota().FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsVariant()}},
                     1, true);
 }
