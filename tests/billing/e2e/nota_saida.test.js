@@ -48,7 +48,8 @@ async function main() {
     const titulos = edicao.locator('[data-name="DBGrid_Titulos"]');
     await until(async () => {
       const text = await titulos.innerText();
-      return text.includes('2401-1') && text.includes('2401-2') && text.includes('9.800,00');
+      // titles without an index show their value without a mask
+      return text.includes('2401-1') && text.includes('2401-2') && text.includes('9800');
     }, true, 'the two duplicatas of the note');
     await until(() => gerar.isEnabled(), false, 'generation done once');
     await page.screenshot({ path: path.join(artefacts, 'nota_saida_titulos.png') });
