@@ -459,12 +459,23 @@ void AbaTributacao::Q_Grid_TributacaoBeforePost(Dataset& Q)
                                                                  Nota().FieldByName("CODIGO_EMPRESA").AsFloat()));
 }
 
+namespace {
+
+// A typed tax row: a Null origin counts as generated.
+bool Digitada(Dataset& Q)
+{
+    const platform::db::Field& origem = Q.FieldByName("ORIGEM");
+    return !origem.IsNull() && origem.AsString() != "A";
+}
+
+}
+
 void AbaTributacao::ds_grid_tributacaoDataChange()
 {
     const bool vazio = !Q_Grid_Tributacao.Active() || Q_Grid_Tributacao.IsEmpty();
     if (Cabecalho_.TabSheetItens->TabVisible) {
         // An empty grid leaves delete enabled, to say there is nothing to remove.
-        b_exclui_tributacao->Enabled = vazio || Q_Grid_Tributacao.FieldByName("ORIGEM").AsString() != "A";
+        b_exclui_tributacao->Enabled = vazio || Digitada(Q_Grid_Tributacao);
         ExcluiTributacao->Enabled = b_exclui_tributacao->Enabled;
         return;
     }
@@ -685,7 +696,7 @@ void AbaTributacao::Q_Outra_TributacaoAfterPost(Dataset&)
 
 void AbaTributacao::Q_Outra_TributacaoAfterScroll(Dataset& Q)
 {
-    const bool digitada = !Q.IsEmpty() && Q.FieldByName("ORIGEM").AsString() != "A";
+    const bool digitada = !Q.IsEmpty() && Digitada(Q);
     const std::string situacao = Nota().FieldByName("SITUACAO").AsString();
     b_modifica_tributacao->Enabled = digitada;
     b_del_tributacao->Enabled = digitada && situacao != "C" && situacao != "F";

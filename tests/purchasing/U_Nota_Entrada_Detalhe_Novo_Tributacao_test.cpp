@@ -279,6 +279,14 @@ TEST_F(TributacaoNotaEntradaTest, OnlyTypedRowsAreDeletedAndAddingNeedsANature)
     Aba().ExcluiTributacao->Click();
     driver.Verify();
     EXPECT_EQ(Linhas(), "1/1/999/A");
+    // A row without origin counts as generated.
+    db.Session().Execute("UPDATE TALVO_MAT.TRIBUTACAO_ENTRADA SET ORIGEM = NULL");
+    q.Close();
+    q.Open();
+    EXPECT_FALSE(Aba().b_exclui_tributacao->Enabled);
+    db.Session().Execute("UPDATE TALVO_MAT.TRIBUTACAO_ENTRADA SET ORIGEM = 'A'");
+    q.Close();
+    q.Open();
     // An emptied grid, last on a generated row, offers delete again to say there is nothing to remove.
     ASSERT_TRUE(q.Locate("ORIGEM", Variant("A")));
     ASSERT_FALSE(Aba().b_exclui_tributacao->Enabled);
