@@ -365,21 +365,18 @@ TEST_F(BancoTest, AFieldRowOfANewTypeSavesTheTypeFirstAndABrowsingTypeIsPutInEdi
             tipo.MainTable->FieldByName("DESCRICAO").SetAsString("Boleto novo");
             std::vector<DatasetState> estados;
             ScriptedDriver campos;
-            campos.OnModal("F_Config_Boleto", [&](Form& c) {
+            // each field row's dialog notes the type's state and leaves without a row
+            const auto cancela = [&](Form& c) {
                 estados.push_back(tipo.MainTable->State());
                 auto& campo = dynamic_cast<TF_Config_Boleto&>(c);
                 campo.MainTable->Cancel();
                 campo.B_Sair->click();
-            });
+            };
+            campos.OnModal("F_Config_Boleto", cancela);
             tipo.B_Adiciona->click();
             EXPECT_EQ(Numero("SELECT COUNT(1) FROM TALVO_FIN.TIPO_CODBAR WHERE DESCRICAO = 'Boleto novo'"), 1)
                 << "the type row exists before its field row";
-            campos.OnModal("F_Config_Boleto", [&](Form& c) {
-                estados.push_back(tipo.MainTable->State());
-                auto& campo = dynamic_cast<TF_Config_Boleto&>(c);
-                campo.MainTable->Cancel();
-                campo.B_Sair->click();
-            });
+            campos.OnModal("F_Config_Boleto", cancela);
             tipo.B_Adiciona->click();
             campos.Verify();
             EXPECT_EQ(estados, (std::vector<DatasetState>{DatasetState::Browse, DatasetState::Edit}))
