@@ -923,19 +923,12 @@ namespace {
 // The vehicle's default driver alone: its parameter row with its driver and the equipment.
 Variant MotoristaPadrao(double Veiculo)
 {
-    Variant motorista = Variant::Null();
-    WithQuery("Data_Base", [&](Query& q) {
-        q.SQL().Add("SELECT PE.CODIGO_MOTORISTA ");
-        q.SQL().Add("  FROM TALVO_VEN.PARAMETRO_EQUIPAMENTO PE ");
-        q.SQL().Add("  JOIN TALVO_RH.FUNCIONARIO M ON M.CODIGO_FUNCIONARIO = PE.CODIGO_MOTORISTA ");
-        q.SQL().Add("  JOIN TALVO_FRO.EQUIPAMENTO E ON E.CODIGO_EQUIPAMENTO = PE.CODIGO_EQUIPAMENTO ");
-        q.SQL().Add(" WHERE PE.CODIGO_EQUIPAMENTO = :CODIGO ");
-        q.ParamByName("CODIGO").SetAsFloat(Veiculo);
-        q.Open();
-        if (!q.IsEmpty())
-            motorista = q.FieldByName("CODIGO_MOTORISTA").AsVariant();
-    });
-    return motorista;
+    return U_TALVO::PrimeiroValor({"SELECT PE.CODIGO_MOTORISTA ",
+                                   "  FROM TALVO_VEN.PARAMETRO_EQUIPAMENTO PE ",
+                                   "  JOIN TALVO_RH.FUNCIONARIO M ON M.CODIGO_FUNCIONARIO = PE.CODIGO_MOTORISTA ",
+                                   "  JOIN TALVO_FRO.EQUIPAMENTO E ON E.CODIGO_EQUIPAMENTO = PE.CODIGO_EQUIPAMENTO ",
+                                   " WHERE PE.CODIGO_EQUIPAMENTO = :CODIGO "},
+                                  {{"CODIGO", Variant(Veiculo)}});
 }
 
 }
