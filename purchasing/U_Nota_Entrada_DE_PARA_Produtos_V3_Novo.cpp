@@ -770,8 +770,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::FormCreate(Component* Sender)
     ExisteRegraNFE = false;
     if (Perfil.ModoAutomatico)
         U_ImportacaoXML::ImportacaoAutomatica = false;
-    if (!F_Nota_Entrada_Detalhe_Item_RegrasImposto)
-        F_Nota_Entrada_Detalhe_Item_RegrasImposto = Create<TF_Nota_Entrada_Detalhe_Item_RegrasImposto>(nullptr);
+    CriaF_Nota_Entrada_Detalhe_Item_RegrasImposto();
 }
 
 // The current item's rules, side by side; an item without rules shows empty grids.

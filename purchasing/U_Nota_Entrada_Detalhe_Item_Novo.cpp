@@ -567,8 +567,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormCreate(Component* Sender)
     TF_DetailGrid2::FormCreate(Sender);
     F_Objeto_Custo_Detalhe = Create<TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo>(nullptr, *this, Cabecalho_);
     F_NotaEntradaDetalheItemAdicao_Novo = new TF_NotaEntradaDetalheItemAdicao_Novo(nullptr, DS_Adicao);
-    if (!F_Nota_Entrada_Detalhe_Item_RegrasImposto)
-        F_Nota_Entrada_Detalhe_Item_RegrasImposto = Create<TF_Nota_Entrada_Detalhe_Item_RegrasImposto>(nullptr);
+    CriaF_Nota_Entrada_Detalhe_Item_RegrasImposto();
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::Rotulo(Control* Pai, const std::string& Nome, const char* Legenda, int Esquerda,

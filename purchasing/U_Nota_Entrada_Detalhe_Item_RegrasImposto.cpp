@@ -1,6 +1,7 @@
 #include "purchasing/U_Nota_Entrada_Detalhe_Item_RegrasImposto.h"
 
 #include "platform/db/Dataset.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/DBCtrls.h"
 
 using namespace platform::ui;
@@ -9,6 +10,14 @@ using platform::db::Dataset;
 using platform::db::Query;
 
 ComponentRef<TF_Nota_Entrada_Detalhe_Item_RegrasImposto> F_Nota_Entrada_Detalhe_Item_RegrasImposto;
+
+void CriaF_Nota_Entrada_Detalhe_Item_RegrasImposto()
+{
+    if (F_Nota_Entrada_Detalhe_Item_RegrasImposto)
+        return;
+    F_Nota_Entrada_Detalhe_Item_RegrasImposto = Create<TF_Nota_Entrada_Detalhe_Item_RegrasImposto>(nullptr);
+    App().FreeAtEnd(F_Nota_Entrada_Detalhe_Item_RegrasImposto.get());
+}
 
 namespace U_Nota_Entrada_Detalhe_Item_RegrasImposto {
 

@@ -59,3 +59,6 @@ private:
 };
 
 extern platform::ui::ComponentRef<TF_Nota_Entrada_Detalhe_Item_RegrasImposto> F_Nota_Entrada_Detalhe_Item_RegrasImposto;
+
+// Creates the viewer, without owner, unless it exists: it lives as long as the program.
+void CriaF_Nota_Entrada_Detalhe_Item_RegrasImposto();

@@ -21,6 +21,9 @@ Application::Application() : Component(nullptr, "Application") {}
 
 Application::~Application()
 {
+    for (auto kept = free_at_end_.rbegin(); kept != free_at_end_.rend(); ++kept)
+        if (*kept)
+            kept->get()->Free();
     DestroyComponents();
 }
 

@@ -4,6 +4,7 @@
 #include "platform/ui/Translator.h"
 
 #include <cstdint>
+#include <list>
 
 namespace platform::ui {
 
@@ -58,6 +59,10 @@ public:
         }
     }
 
+    // A component without owner kept for the life of the program: the application
+    // frees it at its own end, last handed first, unless it was freed before.
+    void FreeAtEnd(Component* component) { free_at_end_.emplace_back(component); }
+
     // Live forms in creation order; the active one is the last shown still visible.
     const std::vector<Form*>& Forms() const { return forms_; }
     Form* ActiveForm() const;
@@ -91,6 +96,7 @@ private:
     void RemoveTimer(Timer* timer);
 
     UiDriver* driver_ = nullptr;
+    std::list<ComponentRef<Component>> free_at_end_;
     std::vector<Form*> forms_;
     std::vector<Form*> shown_;
     std::vector<Form*> released_;

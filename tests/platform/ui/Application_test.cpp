@@ -150,3 +150,24 @@ TEST(Application, WaitCursorComesBackAfterAFailure)
     }
     EXPECT_EQ(App().Screen.Cursor, crDefault);
 }
+
+TEST(Application, ComponentsKeptForTheProgramAreFreedAtItsEndLastHandedFirstAndOnlyOnce)
+{
+    struct Kept : Component {
+        Kept(std::string name, std::vector<std::string>& freed) : Component(nullptr, std::move(name)), freed_(freed) {}
+        ~Kept() override { freed_.push_back(Name()); }
+        std::vector<std::string>& freed_;
+    };
+    std::vector<std::string> freed;
+    {
+        Application application;
+        auto* first = new Kept("Primeiro", freed);
+        auto* second = new Kept("Segundo", freed);
+        auto* third = new Kept("Terceiro", freed);
+        for (Component* c : std::initializer_list<Component*>{first, second, third})
+            application.FreeAtEnd(c);
+        second->Free();
+        EXPECT_EQ(freed, std::vector<std::string>{"Segundo"});
+    }
+    EXPECT_EQ(freed, (std::vector<std::string>{"Segundo", "Terceiro", "Primeiro"}));
+}
