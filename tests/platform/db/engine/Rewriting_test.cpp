@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 
 namespace platform::db::engine {
@@ -381,13 +382,21 @@ TEST(Ddl, OracleTablesViewsAndIndexesAreAccepted)
 namespace platform::db::engine {
 namespace {
 
-// A statement rewritten and run for the first time (a comment makes each text new).
+double ThreadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+// The processor time of this thread for a statement rewritten and run for the first time (a
+// comment makes each text new): other processes of the machine do not count in it.
 double FirstRunSeconds(Session& session, const std::string& sql)
 {
     static int run = 0;
-    const auto start = std::chrono::steady_clock::now();
+    const double start = ThreadSeconds();
     session.Execute(sql + " -- " + std::to_string(++run));
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return ThreadSeconds() - start;
 }
 
 std::string TextInList(int count)
@@ -410,9 +419,8 @@ TEST(RewritingScale, LongInListsRewriteInTimeLinearInTheirLength)
         small = std::min(small, FirstRunSeconds(session, TextInList(10000)));
         large = std::min(large, FirstRunSeconds(session, TextInList(40000)));
     }
-    // (a quadratic rewrite took 0.4 s and 7 s here); a loaded machine may slow one run, not both checks
-    const bool quadratic = large > 8 * small && large > 2.0;
-    EXPECT_FALSE(quadratic) << small << " s for 10,000 items, " << large << " s for 40,000";
+    // (a quadratic rewrite took 0.4 s and 7 s here, a linear one about four times as long)
+    EXPECT_LT(large, 8 * small) << small << " s for 10,000 items, " << large << " s for 40,000";
 }
 
 // A block ends where the next top-level SELECT begins: read on to the end of the text, thousands
@@ -457,14 +465,24 @@ TEST(RewritingScale, DeeplyNestedConcatenationsStayLinearOrAreRefused)
     };
     for (int depth : {40, 255})
         EXPECT_EQ(session.Execute(nested(depth)).rows.at(0).at(0).AsString(), "x" + std::string(depth, 'y'));
-    const auto start = std::chrono::steady_clock::now();
-    try {
-        session.Execute(nested(50000));
-        ADD_FAILURE() << "50,000 levels ran";
-    } catch (const OracleError& e) {
-        EXPECT_EQ(e.Code(), "ORA-03001") << e.what();
+    // Refused before any work that grows with the depth: ten times the levels, about ten times the time.
+    const auto refusal = [&](int depth) {
+        const double start = ThreadSeconds();
+        try {
+            session.Execute(nested(depth));
+            ADD_FAILURE() << depth << " levels ran";
+        } catch (const OracleError& e) {
+            EXPECT_EQ(e.Code(), "ORA-03001") << e.what();
+        }
+        return ThreadSeconds() - start;
+    };
+    double shallow = 1e9;
+    double deep = 1e9;
+    for (int k = 0; k < 3; ++k) {
+        shallow = std::min(shallow, refusal(5000));
+        deep = std::min(deep, refusal(50000));
     }
-    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 5.0);
+    EXPECT_LT(deep, 30 * shallow) << shallow << " s for 5,000 levels, " << deep << " s for 50,000";
 }
 
 }
