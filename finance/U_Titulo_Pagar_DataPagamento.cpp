@@ -155,6 +155,7 @@ std::string SqlRecibo()
            "               OR EXISTS (SELECT 1 FROM TALVO_FIN.PAGAMENTO_TITULO P"
            "                           WHERE P.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR"
            "                             AND TRUNC(P.DATA) = TRUNC(:DATA)))) R"
+           " WHERE :LISTA_VALOR_LIQUIDADO = 'N'"
            " ORDER BY R.RAZAO_SOCIAL_FORNECEDOR, R.CODIGO_FORNECEDOR, R.CODIGO_EMPRESA, R.BAIXA_LIQUIDADA";
 }
 
@@ -318,6 +319,7 @@ void TF_Titulo_Pagar_DataPagamento::AbreRecibo()
 {
     Q_Recibo.Close();
     Q_Recibo.ParamByName("DATA").SetValue(DataInformada());
+    Q_Recibo.ParamByName("LISTA_VALOR_LIQUIDADO").SetValue(Variant(v_lista_valor_liquidado));
     Q_Recibo.Open();
 }
 

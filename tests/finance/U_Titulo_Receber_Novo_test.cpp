@@ -866,14 +866,19 @@ protected:
 
 TEST_F(ParcelasTest, InstalmentsAreNumberedAfterTheSourceAndProjectedByDays)
 {
-    // The source was settled: its instalments still start open.
-    db->Execute("UPDATE TALVO_FIN.TITULO_RECEBER SET DATA_BAIXA = SYSDATE, USUARIO_BAIXA = 'X', VALOR_RECEBIDO = 250 "
-                "WHERE SEQUENCIAL_TITULO_RECEBER = 4512");
+    // The source was settled: its instalments still start open. Its species code, manual mark and approval
+    // are not among the copied columns.
+    db->Execute("UPDATE TALVO_FIN.TITULO_RECEBER SET DATA_BAIXA = SYSDATE, USUARIO_BAIXA = 'X', VALOR_RECEBIDO = 250, "
+                "CODIGO_ESPECIE = 'DM', MANUAL = 1, SITUACAO_APROVACAO = 'A' WHERE SEQUENCIAL_TITULO_RECEBER = 4512");
     driver.ExpectMessage(MsgDlgType::Information, U_GerarParcelasContasReceber::kConfirma, mrYes);
     driver.ExpectMessage(MsgDlgType::Warning, U_GerarParcelasContasReceber::kGeradas);
     Gera(2);
     driver.Verify();
     EXPECT_EQ(Parcelas(), "4512/2:30:-:0 4512/3:60:-:0 ");
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER <> 4512 AND "
+                    "(CODIGO_ESPECIE IS NOT NULL OR MANUAL IS NOT NULL OR SITUACAO_APROVACAO IS NOT NULL)")
+                  .AsInteger(),
+              0);
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO.CLAUSULA_IN WHERE CHAVE = 33").AsInteger(), 2);
     EXPECT_EQ(F_Titulo_Receber_Novo_Detalhe->gerou_parcela, 1);
     EXPECT_EQ(Lista().Q_Titulo_Receber.FieldByName("NUMERO_TITULO").AsString(), "4512/3") << "the list shows the last one";
