@@ -278,7 +278,7 @@ void TF_Faturamento_Detalhe_Romaneio::DBEditTransportadoraExit(Component*)
         });
         if (encontrada) {
             romaneio.FieldByName("RAZAO_SOCIAL").SetValue(nome);
-            if (!entidade.IsNull() && U_TALVO::EntidadeAtiva(entidade.AsFloat()) != 1) {
+            if (entidade.IsNull() || U_TALVO::EntidadeAtiva(entidade.AsFloat()) != 1) {
                 MessageDlg("Atenção! Essa Transportadora encontra-se inativada no Sistema. Verificar o Cadastro de "
                            "Entidades! ",
                            MsgDlgType::Error, mbOK);
@@ -345,7 +345,8 @@ void TF_Faturamento_Detalhe_Romaneio::DBEditVeiculoExit(Component*)
         // A vehicle's own capacity takes the place of its fleet type's on the freight page.
         if (codigo > 0)
             lblCapacidade->Caption = platform::text::FormatFloat(",0.000", capacidade.IsNull() ? 0 : capacidade.AsFloat());
-        // The table freight follows the vehicle, only where the dialog closes the freight.
+        // The table freight follows the vehicle, only where the dialog closes the freight (its queries
+        // are prepared only then).
         if (Console().frete)
             edtValorFreteExit(edtValorFrete);
         if (DBEditMotorista->CanFocus())
@@ -362,40 +363,55 @@ void TF_Faturamento_Detalhe_Romaneio::PreencheEquipe(double CodigoVeiculo)
     Query& romaneio = Romaneio();
     double motorista = 0, entregador = 0;
     Variant placa = Variant::Null();
-    bool equipe = false;
     WithQuery(kBanco, [&](Query& q) {
-        q.SQL().Add("SELECT NVL(M.CODIGO_FUNCIONARIO, 0) MOTORISTA, NVL(EN.CODIGO_FUNCIONARIO, 0) ENTREGADOR, ");
-        q.SQL().Add("       NVL(EQ.PLACA_CARRETA, EQ.NUMERO_PLACA) PLACA ");
-        q.SQL().Add("  FROM TALVO_VEN.PARAMETRO_EQUIPAMENTO P ");
-        q.SQL().Add("  JOIN TALVO_FRO.EQUIPAMENTO EQ ON EQ.CODIGO_EQUIPAMENTO = P.CODIGO_EQUIPAMENTO ");
-        q.SQL().Add("  LEFT JOIN TALVO_RH.FUNCIONARIO M ON M.CODIGO_FUNCIONARIO = P.CODIGO_MOTORISTA ");
-        q.SQL().Add("  LEFT JOIN TALVO_RH.FUNCIONARIO EN ON EN.CODIGO_FUNCIONARIO = P.CODIGO_ENTREGADOR ");
+        q.SQL().Add("SELECT NVL(P.CODIGO_MOTORISTA, 0) CODIGO_MOTORISTA, M.NOME MOTORISTA_NOME, ");
+        q.SQL().Add("       NVL(P.CODIGO_ENTREGADOR, 0) CODIGO_ENTREGADOR, E.NOME ENTREGADOR_NOME, ");
+        q.SQL().Add("       NVL(EQ.PLACA_CARRETA, EQ.NUMERO_PLACA) PLACA, EQ.CAPACIDADE_CARGA ");
+        q.SQL().Add("  FROM TALVO_VEN.PARAMETRO_EQUIPAMENTO P, TALVO_RH.FUNCIONARIO M, TALVO_RH.FUNCIONARIO E, ");
+        q.SQL().Add("       TALVO_FRO.EQUIPAMENTO EQ ");
         q.SQL().Add(" WHERE P.CODIGO_EQUIPAMENTO = :CODIGO_EQUIPAMENTO ");
+        q.SQL().Add("   AND M.CODIGO_FUNCIONARIO = P.CODIGO_MOTORISTA ");
+        q.SQL().Add("   AND E.CODIGO_FUNCIONARIO = P.CODIGO_ENTREGADOR ");
+        q.SQL().Add("   AND EQ.CODIGO_EQUIPAMENTO = P.CODIGO_EQUIPAMENTO ");
         q.ParamByName("CODIGO_EQUIPAMENTO").SetAsFloat(CodigoVeiculo);
         q.Open();
         if (q.IsEmpty())
             return;
-        motorista = q.FieldByName("MOTORISTA").AsFloat();
-        entregador = q.FieldByName("ENTREGADOR").AsFloat();
+        motorista = q.FieldByName("CODIGO_MOTORISTA").AsFloat();
+        entregador = q.FieldByName("CODIGO_ENTREGADOR").AsFloat();
         placa = q.FieldByName("PLACA").AsVariant();
-        equipe = motorista != 0 || entregador != 0;
     });
-    if (!equipe) {
+    if (motorista > 0 && entregador == 0) {
+        // a. A driver without a deliverer: driver and plate again without the deliverer.
+        WithQuery(kBanco, [&](Query& q) {
+            q.SQL().Add("SELECT NVL(P.CODIGO_MOTORISTA, 0) CODIGO_MOTORISTA, NVL(EQ.PLACA_CARRETA, EQ.NUMERO_PLACA) PLACA ");
+            q.SQL().Add("  FROM TALVO_VEN.PARAMETRO_EQUIPAMENTO P, TALVO_RH.FUNCIONARIO M, TALVO_FRO.EQUIPAMENTO EQ ");
+            q.SQL().Add(" WHERE P.CODIGO_EQUIPAMENTO = :CODIGO_EQUIPAMENTO ");
+            q.SQL().Add("   AND M.CODIGO_FUNCIONARIO = P.CODIGO_MOTORISTA ");
+            q.SQL().Add("   AND EQ.CODIGO_EQUIPAMENTO = P.CODIGO_EQUIPAMENTO ");
+            q.ParamByName("CODIGO_EQUIPAMENTO").SetAsFloat(CodigoVeiculo);
+            q.Open();
+            motorista = q.FieldByName("CODIGO_MOTORISTA").AsFloat();
+            placa = q.FieldByName("PLACA").AsVariant();
+        });
+        romaneio.FieldByName("CODIGO_MOTORISTA").SetAsFloat(motorista);
+        DBEditMotorista->OnExit(DBEditMotorista);
+        romaneio.FieldByName("CODIGO_ENTREGADOR").Clear();
+        DefineSeExiste(romaneio, "ENTREGADOR_NOME", Variant::Null());
+        DBEditEntregador->OnExit(DBEditEntregador);
+    } else if (motorista != 0 || entregador != 0) {
+        // b. Any other crew sets both.
+        romaneio.FieldByName("CODIGO_MOTORISTA").SetAsFloat(motorista);
+        romaneio.FieldByName("CODIGO_ENTREGADOR").SetAsFloat(entregador);
+        DBEditMotorista->OnExit(DBEditMotorista);
+        DBEditEntregador->OnExit(DBEditEntregador);
+    } else {
         // c. No crew: only the equipment's plate.
         placa = U_TALVO::RetornaCampo("TALVO_FRO.EQUIPAMENTO", "NUMERO_PLACA", "CODIGO_EQUIPAMENTO", "", Variant(CodigoVeiculo));
         for (const char* campo : {"CODIGO_MOTORISTA", "CODIGO_ENTREGADOR"})
             romaneio.FieldByName(campo).Clear();
         for (const char* campo : {"MOTORISTA_NOME", "ENTREGADOR_NOME"})
             DefineSeExiste(romaneio, campo, Variant::Null());
-    } else {
-        // a. A driver without a deliverer clears the deliverer; b. any other crew sets both.
-        romaneio.FieldByName("CODIGO_MOTORISTA").SetAsFloat(motorista);
-        if (entregador == 0)
-            romaneio.FieldByName("CODIGO_ENTREGADOR").Clear();
-        else
-            romaneio.FieldByName("CODIGO_ENTREGADOR").SetAsFloat(entregador);
-        DBEditMotorista->OnExit(DBEditMotorista);
-        DBEditEntregador->OnExit(DBEditEntregador);
     }
     // A typed plate is never overwritten.
     if (Vazio(romaneio.FieldByName("PLACA_VEICULO")))
@@ -675,7 +691,7 @@ void TF_Faturamento_Detalhe_Romaneio::PreencheDadosTransporte()
         q.SQL().Add("SELECT C.CEP FROM TALVO_VEN.PEDIDO P ");
         q.SQL().Add("  LEFT JOIN TALVO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = P.CODIGO_CLIENTE ");
         q.SQL().Add(" WHERE P.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO ");
-        q.SQL().Add(" ORDER BY P.ORDEM_CARREGAMENTO, P.SEQUENCIAL_PEDIDO ");
+        q.SQL().Add(" ORDER BY P.ORDEM_CARREGAMENTO ");
         q.ParamByName("SEQUENCIAL_ROMANEIO").SetAsFloat(romaneio.FieldByName("SEQUENCIAL_ROMANEIO").AsFloat());
         q.Open();
         if (!q.IsEmpty())

@@ -29,8 +29,10 @@ protected:
                                             {"PESQUISA_AUTOMATICA_ROMANEIO", 0}});
         db.Insert("TALVO.CONFIG_TALVO", {{"FORMA_FATURAMENTO", "P"}});
         db.Insert("TALVO_VEN.CATEGORIA_PEDIDO", {{"SEQUENCIAL_CATEGORIA_PEDIDO", 1}, {"GERA_DOC_SEM_VALIDADE_FISCAL", 0}});
+        db.Insert("TALVO_VEN.ENTIDADE", {{"ID_ENTIDADE", 8801}, {"NOME", "Transportes Sul"}, {"ATIVA", 1}});
         db.Insert("TALVO_VEN.TRANSPORTADORA", {{"SEQUENCIAL_TRANSPORTADORA", 801}, {"RAZAO_SOCIAL", "Transportes Sul"},
-                                                {"CGC", "99.888.777/0001-66"}, {"GERAR_CONHECIMENTO_TRANSPORTE", 0}});
+                                                {"CGC", "99.888.777/0001-66"}, {"GERAR_CONHECIMENTO_TRANSPORTE", 0},
+                                                {"ID_ENTIDADE", 8801}});
     }
     void TearDown() override
     {

@@ -891,6 +891,7 @@ TEST_F(FechamentoRomaneioTest, TheCarrierDecidesTheCteOrderAndTheTransportPage)
     for (const Caso& c : {Caso{1, 801, true}, Caso{1, 802, true}, Caso{0, 802, false}, Caso{0, 801, true}})
         EXPECT_EQ(TF_Faturamento_Detalhe_Romaneio::GeraMDFeTransportadora(c.empresa, c.transportadora), c.gera)
             << c.empresa << " " << c.transportadora;
+    db.Insert("TALVO_VEN.TRANSPORTADORA", {{"SEQUENCIAL_TRANSPORTADORA", 805}, {"RAZAO_SOCIAL", "Sem entidade"}});
     db->Execute("UPDATE TALVO_VEN.TRANSPORTADORA SET GERA_MDFE_AUTOMATICO = NULL WHERE SEQUENCIAL_TRANSPORTADORA = 803");
     EXPECT_FALSE(TF_Faturamento_Detalhe_Romaneio::GeraMDFeTransportadora(1, 802));
     db->Execute("UPDATE TALVO_VEN.TRANSPORTADORA SET GERA_MDFE_AUTOMATICO = 1 WHERE SEQUENCIAL_TRANSPORTADORA = 803");
@@ -898,8 +899,9 @@ TEST_F(FechamentoRomaneioTest, TheCarrierDecidesTheCteOrderAndTheTransportPage)
     Manifesto({{1, 123}});
     db->Execute("UPDATE TALVO_VEN.ROMANEIO SET SEQUENCIAL_TRANSPORTADORA = 802, ID_CTE_PEDIDO = 5");
     MostraConsole();
-    driver.ExpectMessage(MsgDlgType::Error, "Atenção! Essa Transportadora encontra-se inativada no Sistema. Verificar o "
-                                            "Cadastro de Entidades! ");
+    for (int vez = 0; vez < 2; ++vez)
+        driver.ExpectMessage(MsgDlgType::Error, "Atenção! Essa Transportadora encontra-se inativada no Sistema. "
+                                                "Verificar o Cadastro de Entidades! ");
     Fechamento([this](TF_Faturamento_Detalhe_Romaneio& d) {
         Field& transportadora = console->Q_Romaneio.FieldByName("SEQUENCIAL_TRANSPORTADORA");
         EXPECT_FALSE(d.edtPedidoCTe->Visible);
@@ -915,8 +917,11 @@ TEST_F(FechamentoRomaneioTest, TheCarrierDecidesTheCteOrderAndTheTransportPage)
         EXPECT_FALSE(d.tbsTransporte->TabVisible);
         EXPECT_TRUE(console->Q_Romaneio.FieldByName("ID_CTE_PEDIDO").IsNull());
         EXPECT_TRUE(console->Q_Romaneio.FieldByName("RAZAO_SOCIAL").IsNull());
-        transportadora.SetAsFloat(804);
-        EXPECT_THROW(d.DBEditTransportadoraExit(d.DBEditTransportadora), platform::db::EAbort);
+        // An inactive entity and a carrier without an entity are refused alike.
+        for (double recusada : {804, 805}) {
+            transportadora.SetAsFloat(recusada);
+            EXPECT_THROW(d.DBEditTransportadoraExit(d.DBEditTransportadora), platform::db::EAbort) << recusada;
+        }
     });
 }
 
@@ -924,13 +929,18 @@ TEST_F(FechamentoRomaneioTest, TheVehicleGivesItsCrewButNeverOverwritesATypedPla
 {
     db.Insert("TALVO_VEN.ENTIDADE", {{"ID_ENTIDADE", 91}, {"NOME", "Ana Estrada"}, {"ATIVA", 1}});
     db.Insert("TALVO_RH.FUNCIONARIO", {{"CODIGO_FUNCIONARIO", 11}, {"NOME", "Ana Estrada"}, {"ID_ENTIDADE", 91}});
+    db.Insert("TALVO_RH.FUNCIONARIO", {{"CODIGO_FUNCIONARIO", 12}, {"NOME", "Bia Entrega"}, {"ID_ENTIDADE", 91}});
     db.Insert("TALVO_FRO.EQUIPAMENTO", {{"CODIGO_EQUIPAMENTO", 31}, {"DESCRICAO", "Baú"}, {"NUMERO_PLACA", "AAA1B22"},
                                          {"CAPACIDADE_CARGA", 14000}, {"ATIVO_INATIVO", "A"}});
     db.Insert("TALVO_FRO.EQUIPAMENTO", {{"CODIGO_EQUIPAMENTO", 32}, {"ATIVO_INATIVO", "I"}});
     db.Insert("TALVO_FRO.EQUIPAMENTO", {{"CODIGO_EQUIPAMENTO", 33}, {"DESCRICAO", "Toco"}, {"NUMERO_PLACA", "CCC3D44"},
                                          {"ATIVO_INATIVO", "A"}});
-    // Equipment 31's crew has a driver and no deliverer.
-    db.Insert("TALVO_VEN.PARAMETRO_EQUIPAMENTO", {{"CODIGO_EQUIPAMENTO", 31}, {"CODIGO_MOTORISTA", 11}});
+    db.Insert("TALVO_FRO.EQUIPAMENTO", {{"CODIGO_EQUIPAMENTO", 34}, {"DESCRICAO", "Truck"}, {"NUMERO_PLACA", "DDD4E55"},
+                                         {"PLACA_CARRETA", "EEE5F66"}, {"ATIVO_INATIVO", "A"}});
+    // Equipment 31's crew is a driver and a deliverer; 34's has a driver and no deliverer.
+    db.Insert("TALVO_VEN.PARAMETRO_EQUIPAMENTO",
+              {{"CODIGO_EQUIPAMENTO", 31}, {"CODIGO_MOTORISTA", 11}, {"CODIGO_ENTREGADOR", 12}});
+    db.Insert("TALVO_VEN.PARAMETRO_EQUIPAMENTO", {{"CODIGO_EQUIPAMENTO", 34}, {"CODIGO_MOTORISTA", 11}});
     Manifesto({{1, 123}});
     MostraConsole();
     driver.ExpectMessage(MsgDlgType::Warning, "Atenção! Veículo encontra-se Inativo no sistema. Verifique!");
@@ -941,25 +951,42 @@ TEST_F(FechamentoRomaneioTest, TheVehicleGivesItsCrewButNeverOverwritesATypedPla
             r.FieldByName("CODIGO_VEICULO").SetAsFloat(veiculo);
             d.DBEditVeiculoExit(d.DBEditVeiculo);
         };
+        auto limpaEquipe = [&r] {
+            for (const char* campo : {"CODIGO_MOTORISTA", "CODIGO_ENTREGADOR", "PLACA_VEICULO"})
+                r.FieldByName(campo).Clear();
+        };
         sai(31);
         EXPECT_EQ(r.FieldByName("VEICULO_DESCRICAO").AsString(), "Baú - AAA1B22");
         EXPECT_EQ(r.FieldByName("CODIGO_MOTORISTA").AsInteger(), 11);
         EXPECT_EQ(r.FieldByName("MOTORISTA_NOME").AsString(), "Ana Estrada");
-        EXPECT_TRUE(r.FieldByName("CODIGO_ENTREGADOR").IsNull());
+        EXPECT_EQ(r.FieldByName("CODIGO_ENTREGADOR").AsInteger(), 12);
+        EXPECT_EQ(r.FieldByName("ENTREGADOR_NOME").AsString(), "Bia Entrega");
         EXPECT_EQ(r.FieldByName("PLACA_VEICULO").AsString(), "ABC1D23");
         // The same code again is not looked up, but empty crew edits and plate are filled again.
-        r.FieldByName("CODIGO_MOTORISTA").Clear();
-        r.FieldByName("PLACA_VEICULO").Clear();
+        limpaEquipe();
         r.FieldByName("VEICULO_DESCRICAO").Clear();
         sai(31);
         EXPECT_TRUE(r.FieldByName("VEICULO_DESCRICAO").IsNull());
         EXPECT_EQ(r.FieldByName("CODIGO_MOTORISTA").AsInteger(), 11);
+        EXPECT_EQ(r.FieldByName("CODIGO_ENTREGADOR").AsInteger(), 12);
         EXPECT_EQ(r.FieldByName("PLACA_VEICULO").AsString(), "AAA1B22");
-        // No crew: driver and deliverer cleared, only an empty plate takes the equipment's.
-        r.FieldByName("CODIGO_MOTORISTA").Clear();
-        sai(33);
-        EXPECT_TRUE(r.FieldByName("CODIGO_MOTORISTA").IsNull());
-        EXPECT_EQ(r.FieldByName("PLACA_VEICULO").AsString(), "AAA1B22");
+        // A crew without a deliverer row, and no crew at all: driver and deliverer cleared, and only an
+        // empty plate takes the equipment's own plate (not the trailer's).
+        struct Caso {
+            double veiculo;
+            const char* placaDigitada;
+            const char* placa;
+        };
+        for (const Caso& c : {Caso{34, "", "DDD4E55"}, Caso{33, "", "CCC3D44"}, Caso{34, "XYZ9A88", "XYZ9A88"}}) {
+            limpaEquipe();
+            if (*c.placaDigitada)
+                r.FieldByName("PLACA_VEICULO").SetAsString(c.placaDigitada);
+            sai(c.veiculo);
+            EXPECT_TRUE(r.FieldByName("CODIGO_MOTORISTA").IsNull()) << c.veiculo;
+            EXPECT_TRUE(r.FieldByName("MOTORISTA_NOME").IsNull()) << c.veiculo;
+            EXPECT_TRUE(r.FieldByName("CODIGO_ENTREGADOR").IsNull()) << c.veiculo;
+            EXPECT_EQ(r.FieldByName("PLACA_VEICULO").AsString(), c.placa) << c.veiculo;
+        }
         EXPECT_THROW(sai(32), platform::db::EAbort);
         EXPECT_THROW(sai(99), platform::db::EAbort);
     });
@@ -1301,7 +1328,9 @@ TEST_F(FechamentoRomaneioTest, F3InTheVehicleEditListsActiveEquipmentAndTheChoic
     db.Insert("TALVO_FRO.EQUIPAMENTO", {{"CODIGO_EQUIPAMENTO", 32}, {"DESCRICAO", "Velho"}, {"ATIVO_INATIVO", "I"}});
     db.Insert("TALVO_FRO.EQUIPAMENTO", {{"CODIGO_EQUIPAMENTO", 33}, {"DESCRICAO", "Toco"}, {"NUMERO_PLACA", "CCC3D44"},
                                          {"ATIVO_INATIVO", "A"}, {"CONDICAO_EQUIPAMENTO", "T"}});
-    db.Insert("TALVO_VEN.PARAMETRO_EQUIPAMENTO", {{"CODIGO_EQUIPAMENTO", 31}, {"CODIGO_MOTORISTA", 11}});
+    db.Insert("TALVO_RH.FUNCIONARIO", {{"CODIGO_FUNCIONARIO", 12}, {"NOME", "Bia Entrega"}, {"ID_ENTIDADE", 91}});
+    db.Insert("TALVO_VEN.PARAMETRO_EQUIPAMENTO",
+              {{"CODIGO_EQUIPAMENTO", 31}, {"CODIGO_MOTORISTA", 11}, {"CODIGO_ENTREGADOR", 12}});
     Manifesto({{1, 123}});
     MostraConsole();
     Fechamento([this](TF_Faturamento_Detalhe_Romaneio& d) {
