@@ -65,12 +65,15 @@ Tipo TipoCampo(const platform::db::Field& Campo)
 }
 
 // A text that reads as a day/month/year date is written with the field's format as a date pattern.
+bool LeData(const std::string& Valor, platform::text::DateTime& Data)
+{
+    return Valor.size() >= 8 && platform::text::TryStrToDateTime(Valor, Data);
+}
+
 std::string PassoData(const std::string& Valor, const std::string& Formato)
 {
     platform::text::DateTime data;
-    if (Valor.size() >= 8 && platform::text::TryStrToDateTime(Valor, data))
-        return platform::text::FormatDateTime(Formato, data);
-    return Valor;
+    return LeData(Valor, data) ? platform::text::FormatDateTime(Formato, data) : Valor;
 }
 
 std::string PassoMascara(const std::string& Valor, const std::string& Formato, Tipo T)
@@ -121,6 +124,29 @@ std::string ValorSeparado(const platform::db::Field& Campo, Tipo T, const std::s
 }
 
 }
+// One value of the CSV file. A number keeps its number format: the date and mask steps are for the other columns.
+std::string ValorCsv(const platform::db::Field& Campo, const std::string& Formato)
+{
+    if (Numerico(Campo))
+        return platform::text::Trim(Campo.IsNull() && Comeca(Formato, "9") ? std::string(" ")
+                                                                          : formatarNumeroMascara(Formato, Campo.AsVariant()));
+    const Tipo tipo = TipoCampo(Campo);
+    std::string valor;
+    if (tipo == Tipo::TextoFixo)
+        valor = Formato;
+    else if (tipo == Tipo::Data)
+        valor = Campo.AsString();
+    else if (tipo == Tipo::Hora)
+        valor = formatarDataMascara(Campo.AsString(), Formato);
+    else if (Comeca(Formato, "0") || Comeca(Formato, "9"))
+        valor = formatarNumeroMascara(Formato, Campo.IsNull() ? Variant(0) : Variant(Campo.AsFloat()));
+    else
+        valor = completarTextoDireita(Formato, Campo.AsString());
+    platform::text::DateTime data;
+    return platform::text::Trim(LeData(valor, data) ? platform::text::FormatDateTime(Formato, data)
+                                                    : PassoMascara(valor, Formato, tipo));
+}
+
 
 std::string formatarNumeroMascara(const std::string& Mascara, const Variant& Valor)
 {
@@ -249,22 +275,7 @@ void gerarArquivoLayoutCsv(Dataset& Dados, double IdLayout, const std::string& A
             const auto& campo = Dados.Fields()[i];
             const std::string formato = formatoCampo(IdLayout, i + 1);
             campoAtual_ = std::to_string(i + 1) + " - " + campo.FieldName();
-            const auto tipo = TipoCampo(campo);
-            std::string valor;
-            if (tipo == Tipo::Numero)
-                valor = campo.IsNull() && Comeca(formato, "9") ? std::string(" ")
-                                                               : formatarNumeroMascara(formato, campo.AsVariant());
-            else if (tipo == Tipo::TextoFixo)
-                valor = formato;
-            else if (tipo == Tipo::Data)
-                valor = campo.AsString();
-            else if (tipo == Tipo::Hora)
-                valor = formatarDataMascara(campo.AsString(), formato);
-            else
-                valor = ValorFixo(campo, tipo, formato);
-            if (tipo != Tipo::Numero)
-                valor = PassoMascara(PassoData(valor, formato), formato, tipo);
-            linha += (i ? ";" : "") + platform::text::Trim(valor);
+            linha += (i ? ";" : "") + ValorCsv(campo, formato);
         }
         arquivo.WriteLine(linha);
     }
@@ -294,15 +305,15 @@ void TF_eDoc::montarArquivoExpedicao(Query& Campos, const std::string& NumeroNot
                                      const std::string& /*NomeDestino: the file does not carry it*/, double IdLayout,
                                      double IdNota, double IdEntidade)
 {
-    Q_email.Close();
-    Q_email.ParamByName("ID_ENTIDADE").SetValue(Variant(IdEntidade));
-    Q_email.Open();
     const auto vermelho = [this](const std::string& Texto) {
         FcontrolaExibicaoMSGExpedicao = 0;
         exibirLog(Texto, clRed);
     };
     Query dados("Q_DadosLayout", "Data_Base");
     try {
+        Q_email.Close();
+        Q_email.ParamByName("ID_ENTIDADE").SetValue(Variant(IdEntidade));
+        Q_email.Open();
         dados.SQL().SetText(U_eDoc_Expedicao::consultaDadosLayout(Campos));
         dados.ParamByName("ID_NOTA_FISCAL").SetAsFloat(IdNota);
         dados.Open();
@@ -313,8 +324,6 @@ void TF_eDoc::montarArquivoExpedicao(Query& Campos, const std::string& NumeroNot
         return vermelho("Arquivo Layout Da Expedição não foi gerado, pois não existe dados de Expedição por Leitora "
                         "para envio do Arquivo por E-mail!");
     FcontrolaExibicaoMSGExpedicao = 1;
-    const std::string formato = U_eDoc_Expedicao::retornaFormatoLayout(IdLayout);
-    const std::string extensao = formato == "J" ? ".json" : formato == "E" ? ".csv" : ".txt";
     std::string arquivo;
     struct Apaga {
         const std::string& caminho;
@@ -326,6 +335,8 @@ void TF_eDoc::montarArquivoExpedicao(Query& Campos, const std::string& NumeroNot
         }
     } apaga{arquivo};
     try {
+        const std::string formato = U_eDoc_Expedicao::retornaFormatoLayout(IdLayout);
+        const std::string extensao = formato == "J" ? ".json" : formato == "E" ? ".csv" : ".txt";
         arquivo = GetNomeDiretorioTemp() + "EXPEDICAO_NF" + NumeroNota + extensao;
         std::filesystem::remove(arquivo);
         if (formato == "J")

@@ -311,34 +311,35 @@ Query* TF_eDoc::baixarDocumentosPreview(bool NFSe)
         if (!NFSe)
             exibirLog(texto, clBlack);
     };
-    if (!NFSe)
-        ConfigurarImpressaoUnidadeTributada();
-    const std::string cidade = Q_Parametros.Active() ? Q_Parametros.FieldByName("CIDADE").AsString() : std::string();
-    const std::string pasta = GetNomeDiretorioTemp();
-    sDanfes.clear();
-    log("Buscando documentos eletrônicos...");
-    for (selecao.First(); !selecao.Eof(); selecao.Next()) {
-        const std::string numero = selecao.FieldByName("NUMERO_DOCUMENTO").AsString();
-        if (!RenderizadoPeloManager(selecao)) {
-            U_TALVO::InsereClausulaIn(5, Variant(selecao.FieldByName("ID_NOTA_FISCAL").AsFloat()));
-            continue;
-        }
-        log("Realizando download da NF-e " + numero + " ...");
-        try {
+    // A failure ends the downloads; it is logged in red and the conference report still follows.
+    try {
+        if (!NFSe)
+            ConfigurarImpressaoUnidadeTributada();
+        const std::string cidade = Q_Parametros.Active() ? Q_Parametros.FieldByName("CIDADE").AsString() : std::string();
+        const std::string pasta = GetNomeDiretorioTemp();
+        sDanfes.clear();
+        log("Buscando documentos eletrônicos...");
+        for (selecao.First(); !selecao.Eof(); selecao.Next()) {
+            if (!RenderizadoPeloManager(selecao)) {
+                U_TALVO::InsereClausulaIn(5, Variant(selecao.FieldByName("ID_NOTA_FISCAL").AsFloat()));
+                continue;
+            }
+            log("Realizando download da NF-e " + selecao.FieldByName("NUMERO_DOCUMENTO").AsString() + " ...");
             baixarDocumento(CaminhoPdf(CaminhoNota(selecao, NFSe, cidade), NFSe), ArquivoNota(selecao, NFSe, pasta));
-        } catch (const EAbort&) {
-            throw;
-        } catch (const std::exception& e) {
-            exibirLog("Documento " + numero + ": " + e.what(), clRed);
+            App().ProcessMessages();
         }
-        App().ProcessMessages();
+        if (!sDanfes.empty()) {
+            log("Donwload realizado com sucesso, abrindo arquivo ...");
+            const std::string arquivo = juntarDocumentos("Danfe");
+            arquivosMostrados_.arquivos.push_back(arquivo);
+            U_TALVO::AbreArquivo(arquivo);
+        }
+    } catch (const EAbort&) {
+        throw;
+    } catch (const std::exception& e) {
+        exibirLog(e.what(), clRed);
     }
-    if (!sDanfes.empty()) {
-        log("Donwload realizado com sucesso, abrindo arquivo ...");
-        const std::string arquivo = juntarDocumentos("Danfe");
-        arquivosMostrados_.arquivos.push_back(arquivo);
-        U_TALVO::AbreArquivo(arquivo);
-    }
+    sDanfes.clear();
     return &selecao;
 }
 

@@ -124,18 +124,17 @@ void Monta(Query& Q, std::initializer_list<const char*> Linhas)
 
 void TF_eDoc::MontaConsultasComprovantes()
 {
-    // The pages count the lines the receipt prints: both read the same item lines.
-    Monta(Q_ComprovanteQuebra, {
+    Q_ComprovanteQuebra.SQL().SetStrings({
         "SELECT Q.ID_NOTA_FISCAL, Q.QUEBRA, Q.QUEBRA_FINAL, Q.QUEBRA * :linhas - (:linhas - 1) INICIO_SELECAO,",
         "       Q.QUEBRA * :linhas FIM_SELECAO",
         "  FROM (SELECT DISTINCT L.ID_NOTA_FISCAL, CEIL(L.LINHA / :linhas) QUEBRA, CEIL(L.ITENS / 13) QUEBRA_FINAL",
-        "          FROM (SELECT NS.ID_NOTA_FISCAL,",
-        "                       ROW_NUMBER() OVER (PARTITION BY NS.ID_NOTA_FISCAL ORDER BY I.ID_ITEM) LINHA,",
-        "                       COUNT(*) OVER (PARTITION BY NS.ID_NOTA_FISCAL) ITENS",
+        "          FROM (SELECT IT.ID_NOTA_FISCAL,",
+        "                       ROW_NUMBER() OVER (PARTITION BY IT.ID_NOTA_FISCAL ORDER BY IT.ID_ITEM_NOTA) LINHA,",
+        "                       COUNT(*) OVER (PARTITION BY IT.ID_NOTA_FISCAL) ITENS",
         "                  FROM TALVO.CLAUSULA_IN CI",
-        "                  JOIN TALVO_MAT.NOTA_SAIDA NS ON NS.ID_NOTA_FISCAL = CI.NUMERO",
-        "@LINHAS",
-        "                 WHERE CI.CHAVE = 1) L) Q",
+        "                  JOIN TALVO_NFE.ITEM_NOTA IT ON IT.ID_NOTA_FISCAL = CI.NUMERO",
+        "                 WHERE CI.CHAVE = 1",
+        "                   AND EXISTS (SELECT 1 FROM TALVO_MAT.NOTA_SAIDA NS WHERE NS.ID_NOTA_FISCAL = IT.ID_NOTA_FISCAL)) L) Q",
         " ORDER BY Q.ID_NOTA_FISCAL, Q.QUEBRA"});
     Monta(Q_Comprovante, {
         "SELECT * FROM (",
@@ -384,6 +383,7 @@ void RelatoriosEDoc::ppGroupFooterBand4BeforePrint(Band& b)
 {
     Query& quebra = console.Q_ComprovanteQuebra;
     const bool ultima = quebra.FieldByName("QUEBRA").AsInteger() == quebra.FieldByName("QUEBRA_FINAL").AsInteger();
+    Reabre(console.Q_ComprovanteTotal, {{"id_nota_fiscal", quebra.FieldByName("ID_NOTA_FISCAL").AsVariant()}});
     PreencheRotulos(b, console.Q_ComprovanteTotal);
     for (Element& e : b.elements)
         if (e.name != "Pontilhado" && (e.name.rfind("Rotulo", 0) == 0 || e.name.rfind("@", 0) == 0))
@@ -409,7 +409,6 @@ void RelatoriosEDoc::ppDetailBand8BeforePrint(Band& b)
     if (!console.Q_Comprovante.IsEmpty() && !console.Q_Comprovante.FieldByName("SEQUENCIAL_PEDIDO").IsNull())
         U_TALVO::InsereClausulaIn(13, Variant(console.Q_Comprovante.FieldByName("SEQUENCIAL_PEDIDO").AsFloat()));
     Reabre(console.Q_ComprovanteTitulos, {{"id_nota_fiscal", nota}});
-    Reabre(console.Q_ComprovanteTotal, {{"id_nota_fiscal", nota}});
     via = static_cast<PipelineDuasVias*>(ppComprovante.data)->Via();
     ++copia;
     // The last page keeps its strips only when the company asks for the payment receipt.

@@ -166,6 +166,26 @@ TEST_F(ExpedicaoTest, AZerosFieldAndATextOfDigitsFollowEachKindsRules)
         EXPECT_EQ(Escreve(c.tipo), c.arquivo) << c.tipo;
 }
 
+// A CSV value reads as a date once: a text column holding a day/month date under a month/day format is
+// turned once, and a value rewritten as a date is not masked afterwards.
+TEST_F(ExpedicaoTest, ACsvValueGoesThroughTheDateStepOnce)
+{
+    db->Execute("UPDATE TALVO_VEN.EXP_EXPEDICAO_CAMPOS SET DESCRICAO = 'Emissão' WHERE CAMPO = 'DATA_EMISSAO'");
+    db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET DATA_EMISSAO = TO_DATE('05/11/2026', 'DD/MM/YYYY') "
+                "WHERE SEQUENCIAL_NOTA_SAIDA = 30001");
+    struct Caso {
+        const char* formato;
+        const char* valor;
+    };
+    const Caso casos[] = {{"mm/dd/yyyy", "11/05/2026"}, {"yyyy9mm9dd", "2026911905"}};
+    for (const auto& c : casos) {
+        Campos({{"DATA_EMISSAO", c.formato}, {"SERIE_NOTA", "X"}, {"NUMERO_NOTA", "000000"}, {"PESO_LIQUIDO", "9990,000"}});
+        const std::string cabecalho = "Emiss\xe3o;S\xe9rie;N\xfamero Nota;Peso L\xedquido\r\n";
+        EXPECT_EQ(Escreve("E"), cabecalho + c.valor + ";1;003001;20,500\r\n" + c.valor + ";1;003001;19,250\r\n")
+            << c.formato;
+    }
+}
+
 TEST_F(ExpedicaoTest, AFieldOutsideTheCatalogueNamesIsRefused)
 {
     platform::db::Query campos("Q_Campos", "Data_Base");
@@ -252,6 +272,27 @@ TEST_F(ExpedicaoEnvioTest, TheFileGoesToTheConsolesTemporaryFolder)
     EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const std::string& l) {
         return l.rfind("Este cliente está configurado para enviar arquivo da Expedição por e-mail", 0) == 0;
     })) << ::testing::PrintToString(log);
+}
+
+// A layout whose format letter cannot be read is told in red like any other fault of the file, and nothing leaves.
+TEST_F(ExpedicaoEnvioTest, AFormatThatCannotBeReadIsToldAndNothingIsSent)
+{
+    std::vector<std::string> log;
+    NoConsole([&](TF_eDoc& f) {
+        platform::db::Query campos("Q_Campos", "Data_Base");
+        campos.SQL().AddStrings({"SELECT C.CAMPO, D.DESCRICAO, C.FORMATO FROM TALVO_VEN.LAYOUT_EXP_REC_CAMPOS C",
+                                 "  JOIN TALVO_VEN.V_EXP_EXPEDICAO_CAMPOS_DISP D ON D.CAMPO = C.CAMPO",
+                                 " WHERE C.ID_LAYOUT_ARQUIVO_EXP_REC = 4801 ORDER BY C.ORDEM"});
+        campos.Open();
+        db->Execute("DROP TABLE TALVO_VEN.LAYOUT_ARQUIVO_EXP_REC");
+        f.montarArquivoExpedicao(campos, "3001", Variant(1), "Casa de Carnes", 4801, 30001, 3001);
+        log = Log(f);
+        EXPECT_EQ(f.FcontrolaExibicaoMSGExpedicao, 0);
+    });
+    EXPECT_TRUE(Notificacoes().empty());
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.back().rfind("Este cliente está configurado para enviar arquivo da Expedição por e-mail", 0), 0u)
+        << log.back();
 }
 
 TEST_F(ExpedicaoEnvioTest, AnInactiveLayoutABadMaskOrNoAutoTextSendNothing)

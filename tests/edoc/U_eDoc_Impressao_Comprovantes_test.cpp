@@ -19,6 +19,15 @@ protected:
         EDocTest::SetUp();
         db->Execute("UPDATE TALVO_NFE.NOTA_FISCAL SET SITUACAO = 'A' WHERE ID_NOTA_FISCAL IN (30001, 30003)");
         db->Execute("UPDATE TALVO_VEN.PARAMETROS SET IMPRIME_RECIBO_PGTO_ENTREGA = 0 WHERE CODIGO_EMPRESA = 1");
+        GeraItensNFe();
+    }
+    // The NF-e items of the manifest's notes, as the NF-e generation writes them.
+    void GeraItensNFe()
+    {
+        for (const auto& item : db->Execute("SELECT I.ID_ITEM_SAIDA_PRODUTO FROM TALVO_VEN.ITEM_SAIDA_PRODUTO I "
+                                            "WHERE I.SEQUENCIAL_NOTA_SAIDA IN (30001, 30002, 30003)")
+                                    .rows)
+            db->Execute("BEGIN TALVO_NFE.PKG_ITEM_NOTA.GERAR_ITEM_NFE(:1, 'F', 1); END;", {{"", item.at(0)}});
     }
     // The delivery papers chosen in their dialog and shown in the preview; the preview's pages.
     std::vector<platform::report::ReportPage> Visualiza(TF_eDoc& f, bool comprovante, bool canhotos)
@@ -48,6 +57,7 @@ TEST_F(EDocComprovantesTest, ANoteOf27ItemsPrintsThreePagesTwiceWithTheTotalsOnT
                     "CODIGO_PRODUTO, CODIGO_UNIDADE_MEDIDA, QUANTIDADE, PESO, VALOR_UNITARIO) "
                     "VALUES (:ID, 30003, 300, 'KG', 2, 2, 10)",
                     {{"ID", Variant(2800 + i)}});
+    GeraItensNFe();
     NoConsole([&](TF_eDoc& f) {
         Marca(f, {30003});
         const auto paginas = Visualiza(f, true, false);

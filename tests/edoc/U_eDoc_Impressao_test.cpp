@@ -244,6 +244,30 @@ TEST_F(EDocImpressaoTest, ThePreviewOpensTheMergedFileWhichGoesWithTheConsole)
     EXPECT_FALSE(std::filesystem::exists(aberto));
 }
 
+// A failed download ends the downloads, told in red, and the note in typing before it is still shown for conference.
+TEST_F(EDocImpressaoTest, AFailedPreviewDownloadEndsTheDownloadsAndTheConferenceFollows)
+{
+    Situacao(30002, "A");
+    Situacao(30003, "A");
+    impressao.RoteiroFalha(Chave(30002), edoc::testing::FalhaImpressao::SemEndereco);
+    bool conferencia = false;
+    NoConsole([&](TF_eDoc& f) {
+        Marca(f, {30001, 30002, 30003});
+        driver.OnModal("TF_Preview", [&](Form& p) {
+            conferencia = true;
+            p.Close();
+        });
+        f.btnPreview->click();
+        const auto log = Log(f);
+        EXPECT_NE(std::find(log.begin(), log.end(), "O Manager e-Doc não informou o endereço do documento."), log.end())
+            << ::testing::PrintToString(log);
+        EXPECT_EQ(std::find(log.begin(), log.end(), "Realizando download da NF-e 3003 ..."), log.end());
+    });
+    EXPECT_TRUE(conferencia);
+    EXPECT_TRUE(impressao.PdfsBaixados().empty());
+    EXPECT_TRUE(shell.CallsOf(RecordingShell::Call::Kind::Open).empty());
+}
+
 // The CT-e of the demo: 9501 and 9502 in typing, 9504 authorised (a manual one).
 class EDocImpressaoCTeTest : public EDocImpressaoTest {
 protected:
