@@ -59,6 +59,7 @@ void ImprimeSolicitacao(platform::ui::Component* Owner)
     relatorio->Q_Relatorio.Open();
     if (relatorio->Q_Relatorio.IsEmpty())
         return;
+    // The titles are marked as requested only once their request has printed.
     relatorio->ppRelatorio.Print();
     Query marca(nullptr, "Q_PedidoCheque", "Data_Base");
     marca.SQL().AddStrings({"UPDATE TALVO_FIN.TITULO_PAGAR V SET PEDIDO_CHEQUE = 1", kTitulosDaLista});
