@@ -481,6 +481,7 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow(Component* Sender)
         MainTable->FieldByName("NOTA_ENTRADA").DisplayFormat = "";
         MainTable->FieldByName("NOTA_ENTRADA").EditMask = "";
     }
+    Financeiro->Ordens->ExibeCartaFrete();
     // An expense-contract invoice the XML import has just written takes the instalment chosen there.
     if (NotaAbertaPelaImportacao && contrato_despesa == 1) {
         if (!EmEdicao())

@@ -132,6 +132,8 @@ double ValorTotal(double Produtos, double Descontos, double Frete, double Despes
 extern bool ModoImportacaoXML;
 // The purchase-invoice forms' name of the same flag.
 inline bool& NotaAbertaPelaImportacao = ModoImportacaoXML;
+// The closing's and the tax tab's name of the same flag.
+inline bool& NotaImportadaXML = ModoImportacaoXML;
 // True while invoices are created unattended by an import: an item refusal raises kMultiCTeInconsistente.
 extern bool ImportacaoMultiCTeEmCurso;
 inline constexpr const char* kMultiCTeInconsistente = "Multi CTe importado com inconsistências.";

@@ -141,6 +141,8 @@ void TF_Nota_Entrada_Detalhe_Novo::AplicaGruposOrdem(const Variant& Categoria)
         if (!flag("BOLETIM") && !flag("ABASTECIMENTO")) {
             contrato_despesa = flag("CONTRATO") ? 1 : 0;
             Financeiro->grbContratoDespesas->Visible = contrato_despesa == 1;
+            if (contrato_despesa == 1)
+                Financeiro->Ordens->gbCartaFrete->Visible = false;
         }
         GroupBox1->Visible = !flag("BOLETIM") && !flag("ABASTECIMENTO") && !flag("CONTRATO") && !flag("ANIMAIS");
         if (flag("ANIMAIS"))

@@ -431,7 +431,7 @@ void ConferenciaDivergencias::Verifica_Divergencia()
     if (Cabecalho_.V_Ressarcimento_Automatico != "N")
         Cabecalho_.CalculaRessarcimentoAutomatico();
     if (obrigatorias > 0 || advertencias) {
-        if (ModoImportacaoXML) {
+        if (NotaImportadaXML) {
             encontrouDivergencia = true;
         } else {
             auto& janela = *F_Consulta_Divergencia_Detalhe_Novo;

@@ -88,14 +88,14 @@ int Inteiro(const Variant& Valor) { return Valor.IsNull() ? 0 : Valor.AsInteger(
 
 double TF_Nota_Entrada_Detalhe_Novo::SequencialFechamento() const
 {
-    return ModoImportacaoXML ? SequenceNotaEntradaImportacao
+    return NotaImportadaXML ? SequenceNotaEntradaImportacao
                                     : MainTable->FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsFloat();
 }
 
 // Import mode raises the refusal for the import to report; on screen it is shown and the click stops.
 void TF_Nota_Entrada_Detalhe_Novo::RecusaFechamento(const std::string& Mensagem, MsgDlgType Tipo)
 {
-    if (ModoImportacaoXML)
+    if (NotaImportadaXML)
         throw platform::db::DatabaseError(Mensagem);
     MessageDlg(Mensagem, Tipo, mbOK);
     platform::db::Abort();
@@ -125,7 +125,7 @@ void TF_Nota_Entrada_Detalhe_Novo::VerificaSituacaoSefaz(double)
     std::vector<std::string> bloco = {"BEGIN",
                                       "  Talvo_fis.pkg_mde.manifesto_mde_individual(:pv_manifesto_tipo, :pv_tipo_consulta,",
                                       "    :pv_chave, :pv_codigo_empresa, :pv_justificativa);"};
-    if (!ModoImportacaoXML)
+    if (!NotaImportadaXML)
         bloco.push_back("  COMMIT;");
     bloco.push_back("END;");
     Executa(bloco, {{"pv_manifesto_tipo", Variant("1")},
@@ -164,7 +164,7 @@ void TF_Nota_Entrada_Detalhe_Novo::VerificaQuebraPeso(double Sequencial)
         {{"SEQ", Variant(Sequencial)}});
     if (Inteiro(divergentes) == 0)
         return;
-    if (ModoImportacaoXML) {
+    if (NotaImportadaXML) {
         Divergencias->encontrouDivergencia = true;
         return;
     }
@@ -448,7 +448,7 @@ void TF_Nota_Entrada_Detalhe_Novo::b_conferir_notaClick(Component*)
         platform::db::Abort();
     }
     VerificaRegraFinanceira();
-    if (!ModoImportacaoXML && MainTable->FieldByName("DATA_EMISSAO").IsNull()) {
+    if (!NotaImportadaXML && MainTable->FieldByName("DATA_EMISSAO").IsNull()) {
         MessageDlg(kDataEmissaoObrigatoria, MsgDlgType::Error, mbOK);
         platform::db::Abort();
     }

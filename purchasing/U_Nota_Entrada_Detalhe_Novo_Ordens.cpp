@@ -115,6 +115,63 @@ OrdensCompra::OrdensCompra(TF_Nota_Entrada_Detalhe_Novo& Cabecalho, TF_Nota_Entr
     CriaHistorico();
     Gado = new OrdensGado(Cabecalho, Lista, tsOrdemCompra);
     Abastecimento = new OrdensAbastecimento(Cabecalho, Lista, tsOrdemCompra);
+    CriaCartaFrete();
+}
+
+void OrdensCompra::CriaCartaFrete()
+{
+    gbCartaFrete = new GroupBox(&Cabecalho_, "gbCartaFrete", tsOrdemCompra);
+    gbCartaFrete->Caption = "Carta Frete";
+    gbCartaFrete->Left = 8;
+    gbCartaFrete->Top = 720;
+    gbCartaFrete->Width = 600;
+    gbCartaFrete->Height = 48;
+    gbCartaFrete->Visible = false;
+    const struct {
+        const char* nome;
+        const char* campo;
+        const char* legenda;
+        int esquerda;
+    } campos[] = {{"txtCartaFrete", "SEQUENCIAL_CARTA_FRETE", "Carta Frete", 8},
+                  {"txtValorCTe", "VALOR_CTE", "Valor CT-e", 200},
+                  {"txtValorCartaFrete", "VALOR_CARTA_FRETE", "Valor Carta Frete", 400}};
+    for (const auto& c : campos) {
+        auto* legenda = new Label(&Cabecalho_, "", gbCartaFrete);
+        legenda->Caption = c.legenda;
+        legenda->Left = c.esquerda;
+        legenda->Top = 20;
+        legenda->Width = 90;
+        auto* texto = new DBText(&Cabecalho_, c.nome, gbCartaFrete);
+        texto->Left = c.esquerda + 96;
+        texto->Top = 20;
+        texto->Width = 90;
+        texto->SetDataSource(&DS_CartaFrete);
+        texto->SetDataField(c.campo);
+    }
+    Q_CartaFrete.SQL().AddStrings(
+        {"SELECT CF.SEQUENCIAL_CARTA_FRETE, CF.ID_CTE, C.VALOR_PRESTACAO_SERVICO_TOTAL VALOR_CTE,",
+         "       CF.TOTAL_SUBCONTRATACAO VALOR_CARTA_FRETE",
+         "  FROM TALVO_FIS.CTE_CARTA_FRETE CF",
+         "  JOIN TALVO_FIS.CTE C ON C.ID_CTE = CF.ID_CTE",
+         " WHERE CF.SEQUENCIAL_CARTA_FRETE = :SEQUENCIAL_CARTA_FRETE"});
+    Q_CartaFrete.AfterOpen = [this](Dataset& d) { Q_CartaFreteAfterOpen(d); };
+}
+
+void OrdensCompra::ExibeCartaFrete()
+{
+    const Variant carta = Nota().FieldByName("SEQUENCIAL_CARTA_FRETE").AsVariant();
+    Q_CartaFrete.Close();
+    gbCartaFrete->Visible = !carta.IsNull();
+    if (carta.IsNull())
+        return;
+    Q_CartaFrete.ParamByName("SEQUENCIAL_CARTA_FRETE").SetValue(carta);
+    Q_CartaFrete.Open();
+}
+
+void OrdensCompra::Q_CartaFreteAfterOpen(Dataset& DataSet)
+{
+    for (const char* valor : {"VALOR_CTE", "VALOR_CARTA_FRETE"})
+        DataSet.FieldByName(valor).DisplayFormat = "##,###,##0.00";
 }
 
 OrdensCompra::~OrdensCompra() { DestroyComponents(); }

@@ -56,9 +56,16 @@ public:
     TF_Nota_Entrada_Detalhe_Ordem_Novo* F_Ordem;
     OrdensGado* Gado;
     OrdensAbastecimento* Abastecimento;
+    // The freight letter whose purchase invoice this is.
+    platform::db::Query& Q_CartaFrete = Own<platform::db::Query>("Q_CartaFrete", "Data_Base");
+    platform::db::DataSource& DS_CartaFrete = Own<platform::db::DataSource>("DS_CartaFrete", &Q_CartaFrete);
+    platform::ui::GroupBox* gbCartaFrete;
 
     // The links reopened and the buttons by whether the invoice is editable.
     void AoMostrarCabecalho();
+    // Shown with its letter open for an invoice of a freight letter, else hidden and closed.
+    void ExibeCartaFrete();
+    void Q_CartaFreteAfterOpen(platform::db::Dataset& DataSet);
     void AbreOrdens();
     void b_add_ordemClick(platform::ui::Component* Sender);
     void b_exclui_ordemClick(platform::ui::Component* Sender);
@@ -84,6 +91,7 @@ private:
     void GravaCabecalho();
     void Recusa(const std::string& Mensagem);
     void CriaHistorico();
+    void CriaCartaFrete();
 
     TF_Nota_Entrada_Detalhe_Novo& Cabecalho_;
     TF_Nota_Entrada_Novo& Lista_;

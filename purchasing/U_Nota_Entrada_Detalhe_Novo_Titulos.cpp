@@ -170,13 +170,19 @@ double ValorPagoNota(double Nota)
                                          {{"NOTA", Variant(Nota)}}));
 }
 
+namespace {
+
+constexpr const char* kCaptionTitulosPagar = " Títulos a Pagar ";
+
+}
+
 AbaFinanceiro::AbaFinanceiro(TF_Nota_Entrada_Detalhe_Novo& Cabecalho, TF_Nota_Entrada_Novo& Lista)
     : Component(&Cabecalho, "AbaFinanceiro"), Cabecalho_(Cabecalho), Lista_(Lista)
 {
     TabSheetCusto = new TabSheet(&Cabecalho, "TabSheetCusto", Cabecalho.PageControl1);
     TabSheetCusto->Caption = "Fin&anceiro";
     GrTitulo = new GroupBox(&Cabecalho, "GrTitulo", TabSheetCusto);
-    GrTitulo->Caption = " Titulos a Pagar ";
+    GrTitulo->Caption = kCaptionTitulosPagar;
     GrTitulo->Align = AlignMode::Left;
     GrTitulo->Width = 480;
     b_add_vencimento = Botao(Cabecalho, GrTitulo, "b_add_vencimento", "Adiciona um novo registro", "Adiciona", 8);
@@ -241,7 +247,13 @@ AbaFinanceiro::AbaFinanceiro(TF_Nota_Entrada_Detalhe_Novo& Cabecalho, TF_Nota_En
     btnContrato = BotaoPesquisa(Cabecalho, "btnContrato", edtContrato, [this] { btnContratoClick(btnContrato); });
     btnParcela = BotaoPesquisa(Cabecalho, "btnParcela", edtParcela, [this] { btnParcelaClick(btnParcela); });
     edtDataVencimento->OnExit = [this](Component* s) { edtDataVencimentoExit(s); };
-    tbsTituloReceber = new TabSheet(&Cabecalho, "tbsTituloReceber", Cabecalho.PageControl1);
+    pgcTitulos = new PageControl(&Cabecalho, "pgcTitulos", TabSheetCusto);
+    pgcTitulos->Align = AlignMode::Left;
+    pgcTitulos->Width = 480;
+    pgcTitulos->Visible = false;
+    tbsTituloPagar = new TabSheet(&Cabecalho, "tbsTituloPagar", pgcTitulos);
+    tbsTituloPagar->Caption = kCaptionTitulosPagar;
+    tbsTituloReceber = new TabSheet(&Cabecalho, "tbsTituloReceber", pgcTitulos);
     tbsTituloReceber->Caption = " Título a Receber Compensados ";
     view_Titulo_Compensacao = new DBGrid(&Cabecalho, "view_Titulo_Compensacao", tbsTituloReceber);
     view_Titulo_Compensacao->Align = AlignMode::Client;
@@ -457,11 +469,20 @@ void AbaFinanceiro::AoMostrarCabecalho()
 {
     // The receivables compensated against an invoice that is not a return, for a company that compensates.
     Cabecalho_.AbreParametrosSeFechado();
-    tbsTituloReceber->TabVisible =
-        Cabecalho_.Q_Parametros.FieldByName("UTILIZA_COMPENSACAO_FINANCEIRA").AsInteger() == 1 &&
-        Numero(Campo("DEVOLUCAO")) == 0;
-    if (tbsTituloReceber->TabVisible)
+    const bool compensa = Cabecalho_.Q_Parametros.FieldByName("UTILIZA_COMPENSACAO_FINANCEIRA").AsInteger() == 1 &&
+                          Numero(Campo("DEVOLUCAO")) == 0;
+    tbsTituloReceber->TabVisible = compensa;
+    pgcTitulos->Visible = compensa;
+    Distribuicao->GrCusto->Height = TabSheetCusto->Height / 2;
+    // With the receivables tab the payables group goes into its own tab, whose caption it leaves to the tab.
+    if (compensa) {
         ReabreCompensados();
+        GrTitulo->SetParent(tbsTituloPagar);
+        GrTitulo->Caption.clear();
+    } else {
+        GrTitulo->SetParent(TabSheetCusto);
+        GrTitulo->Caption = kCaptionTitulosPagar;
+    }
     Distribuicao->AoMostrarCabecalho();
     Historico->AoMostrarCabecalho();
     Fechamentos->AoMostrarCabecalho();

@@ -130,6 +130,8 @@ public:
     platform::ui::DBEdit* edtDataVencimento;
     platform::ui::SpeedButton* btnContrato;
     platform::ui::SpeedButton* btnParcela;
+    platform::ui::PageControl* pgcTitulos;
+    platform::ui::TabSheet* tbsTituloPagar;
     platform::ui::TabSheet* tbsTituloReceber;
     platform::ui::DBGrid* view_Titulo_Compensacao;
     DistribuicaoFinanceira* Distribuicao;

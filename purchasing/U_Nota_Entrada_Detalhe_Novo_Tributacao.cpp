@@ -166,8 +166,8 @@ AbaTributacao::AbaTributacao(TF_Nota_Entrada_Detalhe_Novo& Cabecalho, TF_Nota_En
          "  :CODIGO_TIPO_TRIBUTACAO, :CODIGO_NATUREZA_OPERACAO, :BASE_CALCULO, :ALIQUOTA, :IMPOSTO_CREDITADO,",
          "  :OBSERVACOES, :REDUCAO_BASE_ICMS, :ID_TRIBUTACAO_BASE, :ALIQUOTA_ICMS_CORRESP, :ORIGEM)"});
     Upd_Grid_Tributacao.ModifySQL.AddStrings(
-        {"UPDATE TALVO_MAT.TRIBUTACAO_ENTRADA SET CODIGO_TIPO_IMPOSTO = :CODIGO_TIPO_IMPOSTO,",
-         "  CODIGO_TIPO_TRIBUTACAO = :CODIGO_TIPO_TRIBUTACAO, CODIGO_NATUREZA_OPERACAO = :CODIGO_NATUREZA_OPERACAO,",
+        {"UPDATE TALVO_MAT.TRIBUTACAO_ENTRADA SET SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA,",
+         "  CODIGO_TIPO_IMPOSTO = :CODIGO_TIPO_IMPOSTO, CODIGO_TIPO_TRIBUTACAO = :CODIGO_TIPO_TRIBUTACAO, CODIGO_NATUREZA_OPERACAO = :CODIGO_NATUREZA_OPERACAO,",
          "  BASE_CALCULO = :BASE_CALCULO, ALIQUOTA = :ALIQUOTA, IMPOSTO_CREDITADO = :IMPOSTO_CREDITADO,",
          "  OBSERVACOES = :OBSERVACOES, REDUCAO_BASE_ICMS = :REDUCAO_BASE_ICMS, IMPOSTO_CALCULADO = :IMPOSTO_CALCULADO,",
          "  ID_TRIBUTACAO_BASE = :ID_TRIBUTACAO_BASE, ALIQUOTA_ICMS_CORRESP = :ALIQUOTA_ICMS_CORRESP",
@@ -214,7 +214,7 @@ Dataset& AbaTributacao::Nota() const { return Lista_.Q_Nota_Entrada; }
 
 double AbaTributacao::Sequencial() const
 {
-    return ModoImportacaoXML ? Cabecalho_.SequenceNotaEntradaImportacao
+    return NotaImportadaXML ? Cabecalho_.SequenceNotaEntradaImportacao
                                     : Nota().FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsFloat();
 }
 
@@ -474,8 +474,7 @@ void AbaTributacao::ds_grid_tributacaoDataChange()
 {
     const bool vazio = !Q_Grid_Tributacao.Active() || Q_Grid_Tributacao.IsEmpty();
     if (Cabecalho_.TabSheetItens->TabVisible) {
-        // An empty grid leaves delete enabled, to say there is nothing to remove.
-        b_exclui_tributacao->Enabled = vazio || Digitada(Q_Grid_Tributacao);
+        b_exclui_tributacao->Enabled = !vazio && Digitada(Q_Grid_Tributacao);
         ExcluiTributacao->Enabled = b_exclui_tributacao->Enabled;
         return;
     }
@@ -528,8 +527,8 @@ void AbaTributacao::CriaOutrosImpostos(TF_Nota_Entrada_Detalhe_Novo& Cabecalho, 
          "  :ALIQUOTA, NVL(:IMPOSTO_CREDITADO, 0), :CODIGO_NATUREZA_OPERACAO, :DESTACADO, :ID_TIPO_RETENCAO_IRRF,",
          "  :LIBERADO_IMPOSTO_CREDITADO, 'M')"});
     Upd_Outra_Tributacao.ModifySQL.AddStrings(
-        {"UPDATE TALVO_MAT.TRIBUTACAO_ENTRADA SET CODIGO_TIPO_IMPOSTO = :CODIGO_TIPO_IMPOSTO,",
-         "  BASE_CALCULO = :BASE_CALCULO, ALIQUOTA = :ALIQUOTA, IMPOSTO_CREDITADO = NVL(:IMPOSTO_CREDITADO, 0),",
+        {"UPDATE TALVO_MAT.TRIBUTACAO_ENTRADA SET SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA,",
+         "  CODIGO_TIPO_IMPOSTO = :CODIGO_TIPO_IMPOSTO, BASE_CALCULO = :BASE_CALCULO, ALIQUOTA = :ALIQUOTA, IMPOSTO_CREDITADO = NVL(:IMPOSTO_CREDITADO, 0),",
          "  DESTACADO = :DESTACADO, ID_TIPO_RETENCAO_IRRF = :ID_TIPO_RETENCAO_IRRF,",
          "  LIBERADO_IMPOSTO_CREDITADO = :LIBERADO_IMPOSTO_CREDITADO",
          " WHERE SEQUENCIAL_TRIBUTACAO_ENTRADA = :OLD_SEQUENCIAL_TRIBUTACAO_ENTRADA"});
@@ -592,26 +591,22 @@ void AbaTributacao::b_add_tributacaoClick(Component*)
     if (!b_add_tributacao->Enabled)
         return;
     GravaCabecalho();
-    AbreOutraTributacao();
     F_Nota_Entrada_Detalhe_Outra_Tributacao_Novo->NovoRegistro(Q_Outra_Tributacao);
-    AbreOutraTributacao();
 }
 
 void AbaTributacao::b_modifica_tributacaoClick(Component*)
 {
-    if (!b_modifica_tributacao->Enabled || Q_Outra_Tributacao.IsEmpty())
+    if (!b_modifica_tributacao->Enabled)
         return;
-    ModoImportacaoXML = false;
+    NotaImportadaXML = false;
     F_Nota_Entrada_Detalhe_Outra_Tributacao_Novo->AlteraRegistro(Q_Outra_Tributacao);
-    AbreOutraTributacao();
 }
 
 void AbaTributacao::b_del_tributacaoClick(Component*)
 {
-    if (!b_del_tributacao->Enabled || Q_Outra_Tributacao.IsEmpty())
+    if (!b_del_tributacao->Enabled)
         return;
     F_Nota_Entrada_Detalhe_Outra_Tributacao_Novo->ExcluiRegistro(Q_Outra_Tributacao);
-    AbreOutraTributacao();
 }
 
 void AbaTributacao::Q_Outra_TributacaoAfterInsert(Dataset& Q)

@@ -990,7 +990,7 @@ TColor TF_Nota_Entrada_Novo::CorSituacao(const std::string& Situacao) const
     return clBlack;
 }
 
-// The road of the host's own window while the Multi CT-e form that creates the list is not built.
+// The host program opens the list through this export.
 extern "C" __attribute__((visibility("default"))) void NotasEntrada()
 {
     F_Nota_Entrada_Novo = Create<TF_Nota_Entrada_Novo>(&App());

@@ -321,6 +321,7 @@ void TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::MostraAbas()
     TabNP->TabVisible = false;
     TabCTe->TabVisible = false;
     TabNFP->TabVisible = false;
+    // A new row may search receptions again, which a producer note of the row before locked.
     b_recebimento->Enabled = true;
     B_Grava->Enabled = Grava1->Enabled = true;
     B_Novo->Enabled = Novo1->Enabled = true;
@@ -414,6 +415,7 @@ void TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::FormShow(Component* S
 {
     TF_DetailGrid5::FormShow(Sender);
     OnCommit = [this](bool Exclusao) { LimpaRomaneioSemNota(Exclusao); };
+    // Each row starts without the invoices a row before it resolved.
     nota_entrada_relacionada = Variant::Null();
     nota_saida_relacionada = Variant::Null();
     result = Variant::Null();
@@ -845,7 +847,8 @@ void TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::DBEdit3Exit(Component
 
 namespace {
 
-// The CT-e the invoice's partner takes part in, authorised and not yet related by another purchase invoice.
+// The CT-e the invoice's partner takes part in, authorised and not yet related by another purchase invoice: the
+// CT-e row holds no invoice, the referencing row does.
 const char* const kCTeDoParceiro =
     " WHERE C.SITUACAO = 'A'"
     "   AND :ENTIDADE IN (C.EMITENTE_ID_ENTIDADE, C.REMETENTE_ID_ENTIDADE, C.DESTINATARIO_ID_ENTIDADE,"

@@ -11,6 +11,7 @@
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Custo_Novo.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Custo.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Novo_Ordens.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Titulos.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Titulos_Fechamentos.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Tributacao.h"
@@ -436,10 +437,15 @@ TEST_F(TitulosNotaEntradaTest, TheCompensatedReceivablesTabShowsForACompanyThatC
         ASSERT_TRUE(lista->Q_Nota_Entrada.Locate("SEQUENCIAL_NOTA_ENTRADA", Variant(kNotaTitulos)));
         Aba().Q_Titulo_Compensacao.Close();
         ScriptedDriver driver;
-        bool visivel = !c.visivel, aberta = !c.visivel;
+        bool visivel = !c.visivel, aberta = !c.visivel, paginas = !c.visivel;
+        Control* grupo = nullptr;
+        std::string legenda;
         driver.OnModal("F_Nota_Entrada_Detalhe_Novo", [&](Form& f) {
             visivel = Aba().tbsTituloReceber->TabVisible;
             aberta = Aba().Q_Titulo_Compensacao.Active();
+            paginas = Aba().pgcTitulos->Visible;
+            grupo = Aba().GrTitulo->Parent();
+            legenda = Aba().GrTitulo->Caption;
             Cabecalho().MainTable->Cancel();
             f.Close();
         });
@@ -447,6 +453,45 @@ TEST_F(TitulosNotaEntradaTest, TheCompensatedReceivablesTabShowsForACompanyThatC
         driver.Verify();
         EXPECT_EQ(visivel, c.visivel) << c.utiliza << "/" << c.categoria;
         EXPECT_EQ(aberta, c.visivel) << c.utiliza << "/" << c.categoria;
+        // The payables group sits in the payables tab beside the receivables, else on the financial tab.
+        EXPECT_EQ(paginas, c.visivel) << c.utiliza << "/" << c.categoria;
+        EXPECT_EQ(grupo, c.visivel ? static_cast<Control*>(Aba().tbsTituloPagar) : Aba().TabSheetCusto);
+        EXPECT_EQ(legenda, c.visivel ? "" : " Títulos a Pagar ");
+    }
+}
+
+// The invoice of a freight letter shows the letter with its values; another invoice neither shows nor opens it.
+TEST_F(TitulosNotaEntradaTest, TheFreightLetterShowsOnlyForTheInvoiceOfALetter)
+{
+    db.Insert("TALVO_FIS.CTE", {{"ID_CTE", 71}, {"CODIGO_EMPRESA", 1}, {"VALOR_PRESTACAO_SERVICO_TOTAL", 1250.5}});
+    db.Insert("TALVO_FIS.CTE_CARTA_FRETE", {{"SEQUENCIAL_CARTA_FRETE", 31}, {"ID_CTE", 71},
+                                            {"TOTAL_SUBCONTRATACAO", 980.25}});
+    Abre(10, 1000, {{"SEQUENCIAL_CARTA_FRETE", Variant(31)}});
+    auto& ordens = *Aba().Ordens;
+    for (const bool carta : {true, false}) {
+        if (!carta) {
+            db.Session().Execute("UPDATE TALVO_MAT.NOTA_ENTRADA SET SEQUENCIAL_CARTA_FRETE = NULL");
+            lista->Q_Nota_Entrada.Close();
+            lista->Q_Nota_Entrada.Open();
+            ASSERT_TRUE(lista->Q_Nota_Entrada.Locate("SEQUENCIAL_NOTA_ENTRADA", Variant(kNotaTitulos)));
+        }
+        ScriptedDriver driver;
+        bool visivel = !carta, aberta = !carta;
+        std::string valores;
+        driver.OnModal("F_Nota_Entrada_Detalhe_Novo", [&](Form& f) {
+            visivel = ordens.gbCartaFrete->Visible;
+            aberta = ordens.Q_CartaFrete.Active();
+            if (aberta)
+                valores = ordens.Q_CartaFrete.FieldByName("VALOR_CTE").DisplayText() + " " +
+                          ordens.Q_CartaFrete.FieldByName("VALOR_CARTA_FRETE").DisplayText();
+            Cabecalho().MainTable->Cancel();
+            f.Close();
+        });
+        Cabecalho().AlteraRegistro(lista->Q_Nota_Entrada);
+        driver.Verify();
+        EXPECT_EQ(visivel, carta);
+        EXPECT_EQ(aberta, carta);
+        EXPECT_EQ(valores, carta ? "1.250,50 980,25" : "");
     }
 }
 

@@ -257,7 +257,8 @@ TEST_F(TributacaoNotaEntradaTest, AFreightInvoicesRowDialogKeepsEveryFieldLocked
     driver.Verify();
 }
 
-// Without a nature no row is added; generated rows cannot be deleted while the items tab shows, typed ones can.
+// Without a nature no row is added; generated rows and an empty grid cannot be deleted while the items tab shows,
+// typed ones can.
 TEST_F(TributacaoNotaEntradaTest, OnlyTypedRowsAreDeletedAndAddingNeedsANature)
 {
     Abre();
@@ -287,10 +288,13 @@ TEST_F(TributacaoNotaEntradaTest, OnlyTypedRowsAreDeletedAndAddingNeedsANature)
     db.Session().Execute("UPDATE TALVO_MAT.TRIBUTACAO_ENTRADA SET ORIGEM = 'A'");
     q.Close();
     q.Open();
-    // An emptied grid, last on a generated row, offers delete again to say there is nothing to remove.
-    ASSERT_TRUE(q.Locate("ORIGEM", Variant("A")));
-    ASSERT_FALSE(Aba().b_exclui_tributacao->Enabled);
+    // An emptied grid has no typed row while the items tab shows; without that tab it says there is nothing to remove.
     db.Session().Execute("DELETE FROM TALVO_MAT.TRIBUTACAO_ENTRADA");
+    q.Close();
+    q.Open();
+    EXPECT_FALSE(Aba().b_exclui_tributacao->Enabled);
+    Aba().ExcluiTributacao->Click();
+    Cabecalho().TabSheetItens->TabVisible = false;
     q.Close();
     q.Open();
     EXPECT_TRUE(Aba().b_exclui_tributacao->Enabled);
