@@ -1341,7 +1341,7 @@ void TF_Faturamento::b_fechamentoClick(Component*)
         WithQuery(kBanco, [&](Query& q) {
             q.SQL().Add("SELECT COUNT(*) FROM TALVO_VEN.ITEM_PEDIDO I, TALVO_VEN.PEDIDO P ");
             q.SQL().Add(" WHERE P.SEQUENCIAL_PEDIDO = I.SEQUENCIAL_PEDIDO AND P.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO ");
-            q.SQL().Add("   AND NVL(I.EXPEDIDO, 0) = 0 AND I.MODO_EMBARQUE = 'L' ");
+            q.SQL().Add("   AND I.EXPEDIDO = 0 AND I.MODO_EMBARQUE = 'L' ");
             q.ParamByName("SEQUENCIAL_ROMANEIO").SetAsFloat(romaneio.AsFloat());
             q.Open();
             abertos = q.Fields()[0].AsInteger();
@@ -1356,12 +1356,7 @@ void TF_Faturamento::b_fechamentoClick(Component*)
     Timer1->SetEnabled(false);
     if (frete)
         grava_romaneio = false;
-    try {
-        U_Faturamento_Detalhe_Romaneio::AbreFechamento(*this);
-    } catch (...) {
-        ReabreRomaneios(romaneio.AsFloat());
-        throw;
-    }
+    U_Faturamento_Detalhe_Romaneio::AbreFechamento(*this);
     ReabreRomaneios(romaneio.AsFloat());
     if (U_Faturamento_Acoes::RomaneioPossuiItensPesados(romaneio.AsFloat()))
         AtualizaBotoesRomaneio();

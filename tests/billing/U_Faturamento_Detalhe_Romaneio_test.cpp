@@ -18,6 +18,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 
 using namespace platform::ui;
 using namespace U_Faturamento_Detalhe_Romaneio;
@@ -1230,6 +1231,21 @@ TEST_F(FechamentoRomaneioTest, ClosingSkipsASlaughterTransferManifestAndRefusesO
     // Billing by order does not ask for the expedition's close.
     console->forma_faturamento = "P";
     Fechamento([](TF_Faturamento_Detalhe_Romaneio& d) { EXPECT_EQ(d.btnEncerrar->Caption, "&Fechar Romaneio"); });
+}
+
+TEST_F(FechamentoRomaneioTest, AnErrorInTheClosingDialogLeavesTheManifestListUnopened)
+{
+    Manifesto({{1, 123}});
+    MostraConsole();
+    driver.OnModal("TF_Faturamento_Detalhe_Romaneio", [this](Form&) {
+        db->Execute("UPDATE TALVO_VEN.ROMANEIO SET PLACA_VEICULO = 'XYZ9W87'");
+        throw std::runtime_error("falha no fechamento");
+    });
+    EXPECT_THROW(console->b_fechamentoClick(console->b_fechamento), std::runtime_error);
+    driver.Verify();
+    // The list still shows the row read before the dialog, tick included.
+    EXPECT_EQ(console->Q_Romaneio.FieldByName("PLACA_VEICULO").AsString(), "ABC1D23");
+    EXPECT_EQ(console->Q_Romaneio.FieldByName("SELECAO_EDOC").AsInteger(), 1);
 }
 
 TEST_F(FechamentoRomaneioTest, FiscalSealsAndLotsShowOnlyForTheirCompanyAndAnExportedIndirectItemStaysReadOnly)
