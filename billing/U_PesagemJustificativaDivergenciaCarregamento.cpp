@@ -6,7 +6,6 @@
 #include "platform/db/Query.h"
 #include "platform/db/engine/Error.h"
 #include "platform/os/Mail.h"
-#include "platform/os/Settings.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/text/Strings.h"
 #include "platform/ui/Dialogs.h"
@@ -133,14 +132,11 @@ bool TF_PesagemJustificativaDivergenciaCarregamento::GravaLiberacao()
 namespace {
 
 // The company's mail account: its server, port, security and authentication flags, its sender
-// as the user. A company without a server sends through the deployment's [mail] setting.
+// as the user.
 platform::os::SmtpServer ServidorEmail(platform::db::Query& Conta)
 {
-    const std::string servidor = platform::text::Trim(Conta.FieldByName("SMTP").AsString());
-    if (servidor.empty())
-        return platform::os::SmtpServerFromSettings(platform::os::Settings::Current());
     platform::os::SmtpServer smtp;
-    smtp.host = servidor;
+    smtp.host = platform::text::Trim(Conta.FieldByName("SMTP").AsString());
     const bool seguro = Conta.FieldByName("POSSUI_CONEXAO_SEGURA_SSL").AsInteger() == 1;
     smtp.port = Conta.FieldByName("PORTA").IsNull() ? (seguro ? 465 : 25) : Conta.FieldByName("PORTA").AsInteger();
     // A secure account is encrypted from the start on the SMTPS port, by STARTTLS on any other.
@@ -151,14 +147,13 @@ platform::os::SmtpServer ServidorEmail(platform::db::Query& Conta)
         smtp.user = Conta.FieldByName("MAIL_FATURAMENTO_SAIDA").AsString();
         smtp.password = Conta.FieldByName("SENHA_FATURAMENTO").AsString();
     }
-    smtp.timeout = platform::os::Settings::Current().Milliseconds("mail", "timeout_ms", smtp.timeout);
     return smtp;
 }
 
 }
 
-// Without the company's sender or a superior's address the mail is not composed; a failed
-// send warns and keeps the release.
+// Without the company's account or a superior's address the mail is not composed; the release
+// stands whatever the send's outcome.
 void TF_PesagemJustificativaDivergenciaCarregamento::EnviaEmailLiberacao()
 {
     platform::db::Query conta("Q_ContaEmail", "Data_Base");
@@ -183,8 +178,7 @@ void TF_PesagemJustificativaDivergenciaCarregamento::EnviaEmailLiberacao()
     try {
         platform::os::SendMail(ServidorEmail(conta), mensagem);
     } catch (const platform::os::MailError&) {
-        MessageDlg("A liberação foi gravada, mas não foi possível enviar o e-mail aos superiores.", MsgDlgType::Warning,
-                   mbOK);
+        // The sender's result is not used: the notice is not retried nor reported.
     }
 }
 

@@ -14,14 +14,17 @@
 using namespace platform::ui;
 
 // Two manifests loaded under weighing 7, a supervisor with the release right and his two
-// superiors' addresses, the company's sender, the deployment's mail account on a loopback server.
+// superiors' addresses, the company's mail account on a loopback server (no server login); the
+// deployment's [mail] setting points at the same server.
 class LiberacaoPesoTest : public CoreTest {
 protected:
     void SetUp() override
     {
         CoreTest::SetUp();
         db.Insert("TALVO_FIS.EMPRESA", {{"CODIGO_EMPRESA", 1}, {"RAZAO_SOCIAL", "Frigorífico"},
-                                        {"MAIL_FATURAMENTO_SAIDA", "faturamento@frigorifico"}});
+                                        {"MAIL_FATURAMENTO_SAIDA", "faturamento@frigorifico"}, {"SMTP", "127.0.0.1"},
+                                        {"PORTA", smtp.port()}, {"POSSUI_CONEXAO_SEGURA_SSL", 0},
+                                        {"UTILIZA_AUTENTICACAO_SERVIDOR", 0}});
         for (int romaneio : {10, 11})
             db.Insert("TALVO_VEN.ROMANEIO", {{"SEQUENCIAL_ROMANEIO", romaneio}, {"CODIGO_EMPRESA", 1},
                                              {"ID_PESAGEM", 7}, {"DIFERENCA_PESO", 350.5}});
@@ -94,7 +97,7 @@ TEST_F(LiberacaoPesoTest, NineCharactersAreRefusedTenReleaseTheWeighingAndMailTh
     ASSERT_EQ(mails.size(), 1u);
     EXPECT_EQ(mails[0].from, "faturamento@frigorifico");
     EXPECT_EQ(mails[0].recipients, (std::vector<std::string>{"a@x", "b@x"}));
-    EXPECT_EQ(mails[0].user, "faturamento");
+    EXPECT_TRUE(mails[0].user.empty()) << mails[0].user;
     const std::string& mime = mails[0].data;
     const auto inicio = mime.find("base64\r\n\r\n") + 10;
     std::string base64 = mime.substr(inicio, mime.find("\r\n--", inicio) - inicio);
@@ -109,24 +112,27 @@ TEST_F(LiberacaoPesoTest, NineCharactersAreRefusedTenReleaseTheWeighingAndMailTh
         EXPECT_NE(data.find(linha), std::string::npos) << linha << "\n--- in ---\n" << data;
 }
 
-TEST_F(LiberacaoPesoTest, AFailedSendWarnsAndKeepsTheRelease)
+// A company without a mail server, or whose server refuses the connection, sends nothing and
+// says nothing: the release stands and the dialog ends with OK.
+TEST_F(LiberacaoPesoTest, AnUnsentNoticeKeepsTheReleaseWithoutAMessage)
 {
-    const auto file = std::filesystem::temp_directory_path() / "billing_mail_settings_closed.ini";
-    std::ofstream(file) << "[database]\nrole_password=ROLEPASSWORDOFTHEDEPLOYMENT01\n[mail]\nhost=127.0.0.1\nport=1\n";
-    platform::os::Settings::SetCurrent(platform::os::Settings({file}));
-    const Owned<TF_PesagemJustificativaDivergenciaCarregamento> f(
-        Create<TF_PesagemJustificativaDivergenciaCarregamento>(nullptr));
-    f->idPesagem = 7;
-    f->dadosJustificativa.codigoEmpresa = 1;
-    f->dadosJustificativa.usuario = "SUPERVISOR";
-    driver.OnModal("F_PesagemJustificativaDivergenciaCarregamento", [&](Form&) {
-        f->mmJustificativa->set_text("Carga conferida na doca");
-        f->B_Gravar->click();
-    });
-    driver.ExpectMessage(MsgDlgType::Warning,
-                         "A liberação foi gravada, mas não foi possível enviar o e-mail aos superiores.");
-    EXPECT_EQ(f->ShowModal(), mrOk);
-    EXPECT_EQ(Liberacoes()[1][1].AsString(), "SUPERVISOR");
+    for (const char* conta : {"SET SMTP = NULL", "SET SMTP = '127.0.0.1', PORTA = 1"}) {
+        db->Execute("UPDATE TALVO_VEN.ROMANEIO SET USUARIO_LIBERACAO_PESO = NULL");
+        db->Execute(std::string("UPDATE TALVO_FIS.EMPRESA ") + conta);
+        const Owned<TF_PesagemJustificativaDivergenciaCarregamento> f(
+            Create<TF_PesagemJustificativaDivergenciaCarregamento>(nullptr));
+        f->idPesagem = 7;
+        f->dadosJustificativa.codigoEmpresa = 1;
+        f->dadosJustificativa.usuario = "SUPERVISOR";
+        driver.OnModal("F_PesagemJustificativaDivergenciaCarregamento", [&](Form&) {
+            f->mmJustificativa->set_text("Carga conferida na doca");
+            f->B_Gravar->click();
+        });
+        EXPECT_EQ(f->ShowModal(), mrOk) << conta;
+        driver.Verify();
+        EXPECT_EQ(Liberacoes()[1][1].AsString(), "SUPERVISOR") << conta;
+        EXPECT_TRUE(smtp.Messages().empty()) << conta;
+    }
 }
 
 // The billing run's weighing datasets over weighing 7, without fleet-type limits.
@@ -290,15 +296,10 @@ TEST_F(VerificaPesoTest, TheShownGroupsAndTheirLinesFitTheWindowWithoutOverlappi
 }
 
 
-// The company's own account wins over the deployment's [mail] setting, which here is unreachable.
+// An account with server authentication logs in as its sender with its own password.
 TEST_F(LiberacaoPesoTest, TheCompanysMailAccountSendsTheNoticeWithItsOwnLogin)
 {
-    const auto file = std::filesystem::temp_directory_path() / "billing_mail_settings_fallback.ini";
-    std::ofstream(file) << "[database]\nrole_password=ROLEPASSWORDOFTHEDEPLOYMENT01\n[mail]\nhost=127.0.0.1\nport=1\n";
-    platform::os::Settings::SetCurrent(platform::os::Settings({file}));
-    db->Execute("UPDATE TALVO_FIS.EMPRESA SET SMTP = '127.0.0.1', PORTA = :PORTA, SENHA_FATURAMENTO = 'Conta#Empresa2', "
-                "UTILIZA_AUTENTICACAO_SERVIDOR = 1, POSSUI_CONEXAO_SEGURA_SSL = 0",
-                {{"PORTA", platform::text::Variant(smtp.port())}});
+    db->Execute("UPDATE TALVO_FIS.EMPRESA SET SENHA_FATURAMENTO = 'Conta#Empresa2', UTILIZA_AUTENTICACAO_SERVIDOR = 1");
     smtp.RequireLogin("faturamento@frigorifico", "Conta#Empresa2");
     const Owned<TF_PesagemJustificativaDivergenciaCarregamento> f(
         Create<TF_PesagemJustificativaDivergenciaCarregamento>(nullptr));
