@@ -95,6 +95,7 @@ void TF_Faturamento::btnLocalizaPedidosClick(Component*)
 
 void TF_Faturamento::btnConcluirExpedicaoClick(Component*)
 {
+    // With no order called up there is nothing to conclude (F5 on an empty tab).
     if (!Q_Pedido.Active() || Q_Pedido.IsEmpty())
         return;
     // The item still being typed in the grid is stored before the order is concluded.
@@ -125,6 +126,7 @@ void TF_Faturamento::btnConcluirExpedicaoClick(Component*)
 
 void TF_Faturamento::btnEditarPedidoClick(Component* Sender)
 {
+    // Without an item row there is no order to open.
     if (!Q_Item_Pedido.Active() || Q_Item_Pedido.IsEmpty())
         return;
     if (!CriaDigitacaoPedido || !CriaDigitacaoPedidoDetalhe)

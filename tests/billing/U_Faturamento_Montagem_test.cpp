@@ -130,8 +130,13 @@ TEST_F(MontagemTest, TheOrderSearchRefusesOtherCompaniesBilledOrdersAndAsksForAS
             EXPECT_THROW(Localiza(c.numero), platform::db::EAbort) << c.numero;
         EXPECT_EQ(console->Q_Pedido.Active(), c.aberto) << c.numero;
     }
-    // An approved order not yet shipped opens without a question; a number that is not one stops.
+    // An approved order not yet shipped opens without a question, with its agent's name; a number that is not
+    // one stops.
+    db.Insert("TALVO_FIN.REPRESENTANTE", {{"CODIGO_REPRESENTANTE", 4200}, {"RAZAO_SOCIAL", "Agente Norte"},
+                                           {"ID_ENTIDADE", 4013}});
+    db->Execute("UPDATE TALVO_VEN.PEDIDO SET CODIGO_REPRESENTANTE = 4200 WHERE SEQUENCIAL_PEDIDO = 40003");
     Localiza("40003");
+    EXPECT_EQ(console->Q_Pedido.FieldByName("NOME_REPRESENTANTE").AsString(), "Agente Norte");
     EXPECT_EQ(console->Q_Item_Pedido.RecordCount(), 2);
     console->edtPedidoExpedicao->SetText("4000X");
     EXPECT_THROW(console->btnLocalizaPedidos->Click(), std::exception);
