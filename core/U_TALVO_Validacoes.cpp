@@ -166,7 +166,7 @@ std::string ValidaChaveAcesso(const std::string& Chave, int CodigoUF, const std:
     diverge(ParteChave(Chave, 1, 2) != CodigoUF, "   Estado inválido");
     diverge(ParteChave(Chave, 5, 2) != text::MonthOf(DataEmissao), "   Mês Inválido");
     diverge(ParteChave(Chave, 3, 2) != text::YearOf(DataEmissao) % 100, "   Ano Inválido");
-    diverge(emitente != CompletaZeros(CNPJ, 14) && (CNPJCPF2.empty() || emitente != CompletaZeros(CNPJCPF2, 14))
+    diverge(emitente != CompletaZeros(CNPJ, 14) && !CNPJCPF2.empty() && emitente != CompletaZeros(CNPJCPF2, 14)
                 && (serieChave < 890 || serieChave > 899),
             "   CNPJ/CPF inválido");
     diverge(ParteChave(Chave, 21, 2) != Modelo, "   Modelo inválido");

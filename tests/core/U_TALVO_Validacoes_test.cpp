@@ -117,8 +117,10 @@ TEST_F(Validacoes, AccessKeyLengthCheckDigitAndTypedFields)
     EXPECT_EQ(ValidaChaveAcesso(chave, 35, "", emissao, 1, 1, 1, ""), "") << "no issuer: only the check digit";
     EXPECT_EQ(ValidaChaveAcesso(chave, 52, "11111111000111", emissao, 55, 12, 780, "33009911002506"), "")
         << "the second id matches";
+    EXPECT_EQ(ValidaChaveAcesso(chave, 52, "11111111000111", emissao, 55, 12, 780, ""), "")
+        << "without a second id the issuer is not compared";
 
-    EXPECT_EQ(ValidaChaveAcesso(chave, 35, "11111111000111", EncodeDate(2007, 5, 1), 1, 2, 781, ""),
+    EXPECT_EQ(ValidaChaveAcesso(chave, 35, "11111111000111", EncodeDate(2007, 5, 1), 1, 2, 781, "22222222000122"),
               "Divergencia entre Chave de Acesso e Informação Digitada na Nota: \n"
               "   Estado inválido\n"
               "   Mês Inválido\n"
