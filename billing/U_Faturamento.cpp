@@ -1116,17 +1116,19 @@ void executa_faturamento(void*, bool Modal)
     // A second console open beside the first takes the next free name, as the platform names it.
     auto* console = Create<TF_Faturamento>(&App(), App().FreeName("F_Faturamento"));
     F_Faturamento = console;
-    if (!Modal) {
-        console->Show();
-        return;
-    }
     const auto restaura = [&] {
         F_Faturamento = anterior;
         F_Nota_Faturada = notaAnterior;
         F_Faturamento_Impressao_Parametros = parametrosAnterior;
     };
     try {
-        if (RelogioDivergente(platform::text::Now(), U_TALVO::DataHoraServidor()))
+        const platform::text::DateTime servidor = U_TALVO::DataHoraServidor();
+        const platform::text::DateTime local = platform::text::Now();
+        if (!Modal) {
+            console->Show();
+            return;
+        }
+        if (RelogioDivergente(local, servidor))
             MessageDlg("Data/hora do servidor é muito diferente do computador local.", MsgDlgType::Warning, mbOK);
         else
             console->ShowModal();
