@@ -1283,7 +1283,8 @@ public:
     void incluirEmailNFCe(std::vector<std::string>& Lista, platform::ui::RichEdit* mmFita, TTipoEnvioNFCe TipoEnvio,
                           double idCupom);
     void gravarTX2Cupom(const TNFCe& rNFCe);
-    std::string letraAmbienteNFCe();
+    // The environment letter of the point-of-sale texts; SemAmbiente when neither the label nor the manager gives one.
+    std::string letraAmbienteNFCe(const std::string& SemAmbiente);
 
     // The per-coupon operations on the manager.
     bool EnviarNFCe(double idCupom, platform::ui::RichEdit* mmFita, TFormaEmissao& FormaEmissaoSelecionada,

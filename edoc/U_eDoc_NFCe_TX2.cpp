@@ -293,23 +293,20 @@ void Abre(Query& q, const std::string& sql, const std::vector<std::pair<std::str
     q.Open();
 }
 
-void Linha(std::vector<std::string>& lista, Query& q, const std::string& sql,
-           const std::vector<std::pair<std::string, Variant>>& parametros)
+void Escreve(std::vector<std::string>& lista, Query& q)
 {
-    const FechaTagsNFCe fecha{q};
-    Abre(q, sql, parametros);
     if (!q.IsEmpty())
         U_eDoc::AdicionarCamposTX2PDV(lista, q);
 }
 
 }
 
-std::string TF_eDoc::letraAmbienteNFCe()
+std::string TF_eDoc::letraAmbienteNFCe(const std::string& SemAmbiente)
 {
     std::string ambiente = lblAmbiente->Caption;
     if (ambiente.empty())
         ambiente = ConsultarStatusNFCe(nullptr).Ambiente;
-    return ambiente.empty() ? "P" : ambiente.substr(0, 1);
+    return ambiente.empty() ? SemAmbiente : ambiente.substr(0, 1);
 }
 
 void TF_eDoc::gerarTX2NFCe(TNFCe& rNFCe, RichEdit* mmFita)
@@ -324,7 +321,7 @@ void TF_eDoc::gerarTX2NFCe(TNFCe& rNFCe, RichEdit* mmFita)
     const Variant empresa = retornaEmpresaCupom(rNFCe.id_NFCe);
     const std::string codigoModelo = modeloDocumentoCupom(rNFCe.id_NFCe);
     const Variant modelo = codigoModelo.empty() ? Variant::Null() : Variant(codigoModelo);
-    const std::string ambiente = letraAmbienteNFCe();
+    const std::string ambiente = letraAmbienteNFCe("");
     const std::vector<std::pair<std::string, Variant>> parametros = {
         {"P_ID_CUPOM", id},
         {"PVERSAO_XML", Variant(versaoNFCe)},
@@ -334,8 +331,16 @@ void TF_eDoc::gerarTX2NFCe(TNFCe& rNFCe, RichEdit* mmFita)
         {"EMPRESA", empresa},
         {"MODELO_DOC", modelo},
         {"PEXISTECST900", Variant(cst900 ? 1 : 0)}};
-    Linha(rNFCe.NFCe, Q_TagsNFCe, Cabecalho(), parametros);
-    Linha(rNFCe.NFCe, Q_TagsNFCe_Soma_Totais, Totais(), parametros);
+    const FechaTagsNFCe fechaCabecalho{Q_TagsNFCe}, fechaTotais{Q_TagsNFCe_Soma_Totais}, fechaExtra{Q_TagsNFCeExtra};
+    Abre(Q_TagsNFCe, Cabecalho(), parametros);
+    Abre(Q_TagsNFCe_Soma_Totais, Totais(), parametros);
+    if (versao == "3.10")
+        Abre(Q_TagsNFCeExtra,
+             "SELECT TO_CHAR(NVL(VALOR_TROCO, 0), 'FM999999999990.00') \"ValorTroco\", ID_CUPOM FROM TALVO_PDV.CUPOM "
+             "WHERE ID_CUPOM = :P_ID_CUPOM",
+             parametros);
+    Escreve(rNFCe.NFCe, Q_TagsNFCe);
+    Escreve(rNFCe.NFCe, Q_TagsNFCe_Soma_Totais);
     incluirItensNFCe(rNFCe.NFCe, mmFita, rNFCe.id_NFCe);
     if (nfce || (versao == "4.00" && rNFCe.TipoEnvio == TTipoEnvioNFCe::TeNFE))
         incluirPagamentosNFCe(rNFCe.NFCe, rNFCe.id_NFCe);
@@ -345,17 +350,19 @@ void TF_eDoc::gerarTX2NFCe(TNFCe& rNFCe, RichEdit* mmFita)
     incluirEmailNFCe(rNFCe.NFCe, mmFita, rNFCe.TipoEnvio, rNFCe.id_NFCe);
     rNFCe.NFCe.push_back("SALVAR");
     if (versao == "3.10")
-        Linha(rNFCe.NFCe, Q_TagsNFCeExtra,
-              "SELECT TO_CHAR(NVL(VALOR_TROCO, 0), 'FM999999999990.00') \"ValorTroco\", ID_CUPOM FROM TALVO_PDV.CUPOM "
-              "WHERE ID_CUPOM = :P_ID_CUPOM",
-              parametros);
+        Escreve(rNFCe.NFCe, Q_TagsNFCeExtra);
 }
 
 void TF_eDoc::incluirItensNFCe(std::vector<std::string>& Lista, RichEdit*, double idCupom)
 {
     Query& q = Q_TagsNFCeItem;
     const FechaTagsNFCe fecha{q};
-    Abre(q, Itens(), {{"P_ID_CUPOM", Variant(idCupom)}});
+    const std::string modelo = modeloDocumentoCupom(idCupom);
+    Abre(q, Itens(),
+         {{"MODELO_DOC", modelo.empty() ? Variant::Null() : Variant(modelo)},
+          {"AMBIENTE", Variant(letraAmbienteNFCe(""))},
+          {"EMPRESA", retornaEmpresaCupom(idCupom)},
+          {"P_ID_CUPOM", Variant(idCupom)}});
     for (; !q.Eof(); q.Next()) {
         Lista.push_back("INCLUIRITEM");
         U_eDoc::AdicionarCamposTX2PDV(Lista, q);
@@ -377,7 +384,7 @@ void TF_eDoc::incluirPagamentosNFCe(std::vector<std::string>& Lista, double idCu
     const Variant empresa = ValorPDV({"SELECT CODIGO_EMPRESA FROM TALVO_PDV.CUPOM WHERE ID_CUPOM = :ID"}, {{"ID", id}});
     const std::string codigoModelo = modeloDocumentoCupom(idCupom);
     const Variant modelo = codigoModelo.empty() ? Variant::Null() : Variant(codigoModelo);
-    const std::string ambiente = letraAmbienteNFCe();
+    const std::string ambiente = letraAmbienteNFCe("P");
     const auto vigencia = consultarVigenciaNotaTecnicaFD("2020.006", modelo, ambiente, "1.00", empresa);
     const auto hoje = ServerDate();
     const bool vigente = vigencia.Value() > platform::text::EncodeDate(2021, 1, 1).Value() &&

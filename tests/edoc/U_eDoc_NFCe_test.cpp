@@ -677,6 +677,26 @@ TEST_F(EDocNFCeTest, TheIntermediaryGroupFollowsItsTechnicalNote)
     }
 }
 
+// Without an environment from the label or the manager, the header reads the technical notes without a letter;
+// only the payments take the production letter.
+TEST_F(EDocNFCeTest, WithoutAnEnvironmentOnlyThePaymentsReadTheProductionLetter)
+{
+    db->Execute("UPDATE TALVO_VEN.CATEGORIA_PEDIDO SET CNPJ_INTERMEDIADOR = '11222333000181', UTILIZA_INTERMEDIADOR = 1 "
+                "WHERE SEQUENCIAL_CATEGORIA_PEDIDO = 1");
+    db->Execute("UPDATE TALVO_PDV.CUPOM SET SEQUENCIAL_CATEGORIA_PEDIDO = 1 WHERE ID_CUPOM = 7801");
+    db->Execute("DELETE FROM TALVO_NFE.VIGENCIA_NOTA_TECNICA WHERE CODIGO_NOTA = '2020.006'");
+    db->Execute("INSERT INTO TALVO_NFE.VIGENCIA_NOTA_TECNICA (CODIGO_NOTA, AMBIENTE, DATA_VIGENCIA) "
+                "VALUES ('2020.006', 'P', TRUNC(SYSDATE) - 1)");
+    f->lblAmbiente->Caption = "Produção";
+    EXPECT_TRUE(Tem(TX2(7801), "indIntermed_b25c=1"));
+    f->lblAmbiente->Caption = "";
+    manager.RespostaStatus("Serviço indisponível");
+    const auto l = TX2(7801);
+    EXPECT_FALSE(Tem(l, "indIntermed_b25c=1"));
+    EXPECT_FALSE(Tem(l, "INCLUIRPARTE=YB"));
+    EXPECT_TRUE(Tem(l, "INCLUIRPARTE=YA"));
+}
+
 // The origin goes with the normal regime's ICMS group only: an item of the simplified regime has none.
 TEST_F(EDocNFCeTest, OnlyAnItemOfTheNormalRegimeStatesItsOrigin)
 {
