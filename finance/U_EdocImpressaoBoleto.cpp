@@ -985,6 +985,7 @@ bool TF_eDocImpressaoBoleto::ExisteBoletoGerado(double SequencialTitulo)
 std::string TF_eDocImpressaoBoleto::carregarBoleto(double SequencialTitulo)
 {
     Query Q(nullptr, "Q_CarregaBoleto", "Data_Base");
+    // Two slips stored in the same second: the later one comes first.
     Q.SQL().AddStrings({"SELECT NOME_ARQUIVO, BOLETO_IMPRESSO FROM TALVO_FIN.TITULO_RECEBER_BOLETO",
                         " WHERE SEQUENCIAL_TITULO_RECEBER = :TITULO",
                         " ORDER BY DATA_CRIACAO DESC, ID_TITULO_RECEBER_BOLETO DESC"});

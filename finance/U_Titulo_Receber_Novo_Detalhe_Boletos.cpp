@@ -57,6 +57,7 @@ void TF_Titulo_Receber_Novo_Detalhe::qryTituloReceberBoletoAfterOpen(Dataset& Da
 
 void TF_Titulo_Receber_Novo_Detalhe::CriaAbaBoleto()
 {
+    // Two slips stored in the same second: the later one comes first.
     qryTituloReceberBoleto.SQL().AddStrings(
         {"SELECT ID_TITULO_RECEBER_BOLETO, SEQUENCIAL_TITULO_RECEBER, BOLETO_IMPRESSO, NOME_ARQUIVO, USUARIO_CRIACAO,",
          "       DATA_CRIACAO, ORIGEM, VALOR_BOLETO, JUSTIFICATIVA,",
