@@ -1327,14 +1327,7 @@ void TF_DigitacaoPedido::B_NovoClick(Component*)
     } esquece;
     detalhe->realiza_consulta = 1;
     detalhe->btnHabilitaPedido->Enabled = false;
-    // The region typed in the search becomes the order's: refused before a key is drawn for it.
-    double regiao = 0;
-    if (!Numero(RegVenda(), regiao) || regiao != static_cast<double>(static_cast<long long>(regiao))) {
-        MessageDlg("Região de Venda inválida: " + RegVenda() + "!", MsgDlgType::Error, mbOK);
-        platform::db::Abort();
-    }
-    if (!MainTable.Active())
-        B_Localiza->Click();
+    // A failure of the new order's defaults discards its row before the error goes on.
     try {
         detalhe->NovoRegistro(MainTable);
     } catch (...) {

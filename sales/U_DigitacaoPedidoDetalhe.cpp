@@ -495,8 +495,6 @@ void TF_DigitacaoPedidoDetalhe::GravaObservacoesAoConfirmar()
     TF_DigitacaoPedido& lista = Lista();
     if (lista.Q_Observacoes.State() == DatasetState::Edit)
         lista.Q_Observacoes.Post();
-    // A new order's status row comes with its first save, in the save's transaction.
-    lista.RegistraOcorrenciaPedido(MainTable->FieldByName("SEQUENCIAL_PEDIDO").AsVariant());
 }
 
 bool TF_DigitacaoPedidoDetalhe::ModoMix() const

@@ -47,12 +47,12 @@ void TF_DigitacaoPedido::MainTableAfterInsert()
         sequencia.IsNull() || sequencia.AsString().empty() ? "Talvo_Ven.SQ_Pedido" : sequencia.AsString();
     vExibirQtdeNegociadaMixProduto = false;
     vQtdeNegociadaPorItem = false;
-    const double regiao = platform::text::StrToFloat(RegVenda());
     auto f = [this](const char* nome) -> platform::db::Field& { return MainTable.FieldByName(nome); };
     f("SEQUENCIAL_PEDIDO").SetAsFloat(U_TALVO::ProximaSequencia(nomeSequencia));
     f("CODIGO_EMPRESA").SetValue(empresa);
     f("USUARIO_DIGITACAO").SetAsString(U_TALVO::UsuarioAtual());
-    f("SEQUENCIAL_REGIAO_VENDA").SetAsFloat(static_cast<double>(static_cast<long long>(regiao)));
+    // A region that is no whole number raises the conversion's error.
+    f("SEQUENCIAL_REGIAO_VENDA").SetAsInteger(platform::text::StrToInt(RegVenda()));
     const std::string equipe = platform::text::Trim(EqpVenda());
     if (vFiltro_digitacao_pedido == "E" && !equipe.empty() && equipe != "0") {
         f("CODIGO_EQUIPE_VENDA").SetAsString(equipe);
@@ -82,10 +82,9 @@ void TF_DigitacaoPedido::MainTableAfterInsert()
     if (origem == "BO" && CODIGO_CLIENTE_REFATURAMENTO > 0)
         f("CODIGO_ENTIDADE_CLIENTE").SetAsFloat(CODIGO_CLIENTE_REFATURAMENTO);
     AplicaOrigemPedido(MainTable);
+    RegistraOcorrenciaPedido(f("SEQUENCIAL_PEDIDO").AsVariant());
     verificaPedidoPedentes();
     verificaPedidoEntregaFutura();
-    // The order-status row is written with the order's first save (Grava of the record form),
-    // so that an order left unsaved leaves none behind.
 }
 
 void TF_DigitacaoPedido::AplicaOrigemPedido(Dataset& Pedido)
@@ -101,8 +100,7 @@ void TF_DigitacaoPedido::RegistraOcorrenciaPedido(const Variant& Pedido)
     U_DigitacaoPedidoSQL::Executa(
         {"INSERT /*PRG# 0263*/ INTO TALVO_VEN.OCORRENCIA_PEDIDO (id_ocorrencia_pedido, sequencial_pedido, ",
          "  codigo_empresa, data_ult_alteracao, status_pedido, usuario_ult_alt_pedido, status_faturamento, data_pedido) ",
-         "SELECT :id, :pedido, :empresa, SYSDATE, 0, :usuario, 0, SYSDATE FROM DUAL ",
-         " WHERE NOT EXISTS (SELECT 1 FROM TALVO_VEN.OCORRENCIA_PEDIDO WHERE sequencial_pedido = :pedido)"},
+         "VALUES (:id, :pedido, :empresa, SYSDATE, 0, :usuario, 0, SYSDATE)"},
         {{"id", Variant(U_TALVO::ProximaSequencia("TALVO_VEN.SQ_OCORRENCIA_PEDIDO"))},
          {"pedido", Pedido},
          {"empresa", ComboEmpresa->KeyValue()},

@@ -2,6 +2,7 @@
 
 #include "tests/edoc/FakeManagerEDoc.h"
 #include "core/C_PesquisaGlobal5.h"
+#include "core/U_Erro.h"
 #include "platform/db/Errors.h"
 #include "platform/ui/Dialogs.h"
 
@@ -170,8 +171,26 @@ TEST_F(DigitacaoPedidoTest, ANewOrderIsNumberedByItsKeyOpenAndIncomplete)
     EXPECT_EQ(f.FieldByName("CODIGO_EMPRESA").AsInteger(), 1);
     EXPECT_EQ(f.FieldByName("USUARIO_DIGITACAO").AsString(), "OPERADOR");
     f.Cancel();
-    // The numbering event waits for the first save: an order left unsaved leaves none.
-    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_VEN.OCORRENCIA_PEDIDO").AsInteger(), 0);
+    // The numbering event is written when the order is created, and stays though it is not saved.
+    EXPECT_EQ(Valor("SELECT SEQUENCIAL_PEDIDO || '|' || STATUS_PEDIDO || '|' || STATUS_FATURAMENTO || '|' || "
+                    "       USUARIO_ULT_ALT_PEDIDO FROM TALVO_VEN.OCORRENCIA_PEDIDO")
+                  .AsString(),
+              std::to_string(static_cast<long long>(chave)) + "|0|0|OPERADOR");
+
+    // A region typed in the search that is no whole number: the conversion's error reaches the
+    // error window, no order row is left and the record form is never shown.
+    lista->ComboCampo->select_item(6);  // Região de Venda
+    lista->Word_Search->set_text("1,5");
+    std::string erro;
+    driver.OnModal("TF_Erro", [&erro](Form& janela) {
+        for (const auto& linha : static_cast<TF_Erro&>(janela).Memo1->Lines())
+            erro += linha;
+        janela.Close();
+    });
+    lista->B_Novo->click();
+    EXPECT_NE(erro.find("'1,5' não é um número inteiro válido"), std::string::npos) << erro;
+    EXPECT_EQ(lista->MainTable.State(), platform::db::DatasetState::Browse);
+    EXPECT_FALSE(F_DigitacaoPedidoDetalhe);
 }
 
 TEST_F(DigitacaoPedidoTest, TheDeliveryDateMayNotPassTheCompanysLimit)
