@@ -216,6 +216,13 @@ void Formulario::Executa()
         if (!contexto || !contexto->print_dialog_confirmed)
             return;
     }
+    const auto abre_cabecalho = [&] {
+        Q_ = std::make_unique<Query>("Q_NotaAvulsa", "Data_Base");
+        Q_->SQL().SetText(ConsultaCabecalho());
+        Q_->Open();
+    };
+    if (Pa_.cabecalho_antes)
+        abre_cabecalho();
     if (Pa_.geometria) {
         P_.TamanhoQteLinhas = Pa_.linhas;
         P_.TamanhoQteColunas = Pa_.colunas;
@@ -231,9 +238,8 @@ void Formulario::Executa()
     P_.Abrir();
     if (Pa_.setup && !P_.Setup())
         platform::db::Abort();
-    Q_ = std::make_unique<Query>("Q_NotaAvulsa", "Data_Base");
-    Q_->SQL().SetText(ConsultaCabecalho());
-    Q_->Open();
+    if (!Pa_.cabecalho_antes)
+        abre_cabecalho();
     try {
         for (Q_->First(); !Q_->Eof();) {
             ImprimeNota();
@@ -275,9 +281,9 @@ void Formulario::ImprimeNota()
     total_ = 0;
     lote_ = false;
     IniciaNota();
-    const bool impressa = Texto("SITUACAO") == "I";
-    // Without numbering the note shows the number it holds.
-    numero_ = Numero("NOTA_SAIDA");
+    // Only a layout that numbers, or leaves the mark of a printed note alone, reads its state.
+    const bool impressa = (Numera() || !Pa_.marca_reimpressa) && Texto("SITUACAO") == "I";
+    numero_ = NumeroProprio();
     std::optional<TransacaoPropria> bloqueio;
     if (Numera() && !impressa && Pa_.numero_na_marcacao) {
         bloqueio.emplace(DataModule_Library->Database1);

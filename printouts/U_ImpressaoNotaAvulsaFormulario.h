@@ -93,6 +93,8 @@ struct Parametros {
     bool numero_na_marcacao = false;
     // The job closed when a note fails.
     bool fecha_em_falha = false;
+    // The header query opened before the page is set and the job opened.
+    bool cabecalho_antes = false;
     // The printed mark also runs for a note printed before.
     bool marca_reimpressa = false;
     Consultas consultas;
@@ -142,8 +144,9 @@ protected:
     virtual void IniciaNota() {}
     virtual std::string ConsultaCabecalho() const;
     virtual std::string ConsultaItens() const;
-    // The numbering condition of the layout.
+    // The numbering condition of the layout; the form number of a note it does not number.
     virtual bool Numera() { return true; }
+    virtual double NumeroProprio() { return Numero("NOTA_SAIDA"); }
     virtual void LinhaItem() = 0;
     // What the foot adds to the boxes of the table.
     virtual void Rodape() {}

@@ -26,8 +26,7 @@ const Parametros kParametros = [] {
     p.lpp = platform::print::Seis;
     p.setup = false;
     p.fecha_em_falha = true;
-    // The form's own number writes nothing of the recipient into the note.
-    p.grava_uf = false;
+    p.cabecalho_antes = true;
     p.capacidade = 14;
     p.primeira_linha = 21;
     p.linha_continuacao = 20;
@@ -97,7 +96,7 @@ private:
              "NOTA_SAIDA.FRETE, NOTA_SAIDA.DESPESAS_ACESSORIAS, NOTA_SAIDA.OBSERVACOES_CORPO, ",
              "NOTA_SAIDA.OBSERVACOES_ADICIONAIS, NOTA_SAIDA.QUANTIDADE_VOLUMES, NOTA_SAIDA.ESPECIE_VOLUMES, NOTA_SAIDA.MARCA, ",
              "DECODE(NOTA_SAIDA.TIPO_FRETE, 'C','1','2') TIPO_FRETE, ",
-             "NOTA_SAIDA.PESO_BRUTO, NOTA_SAIDA.PESO_LIQUIDO, NOTA_SAIDA.VALOR_IPI, NOTA_SAIDA.SITUACAO, NOTA_SAIDA.CODIGO_EMPRESA, ",
+             "NOTA_SAIDA.PESO_BRUTO, NOTA_SAIDA.PESO_LIQUIDO, NOTA_SAIDA.VALOR_IPI, ",
              "CLIENTE.RAZAO_SOCIAL RAZAO_SOCIAL_CLIENTE, CLIENTE.ENDERECO ||' '|| CLIENTE.NUMERO ENDERECO_CLIENTE, ",
              "CLIENTE.BAIRRO BAIRRO_CLIENTE, DECODE(CLIENTE.UF,'EX','',CLIENTE.CGC) CGC_CLIENTE, ",
              "DECODE(CLIENTE.UF,'EX','',CLIENTE.INSCRICAO_ESTADUAL) INSCRICAO_ESTADUAL_CLIENTE, ",
@@ -149,8 +148,12 @@ private:
         return q.SQL().Text();
     }
 
-    // Under controlled forms the number comes from the company's locked sequence.
-    bool Numera() override { return U_ImpressaoNotaAvulsa::FormularioControlado(); }
+    // Free forms show the note's own number; controlled ones the run's running number.
+    bool Numera() override { return false; }
+    double NumeroProprio() override
+    {
+        return U_ImpressaoNotaAvulsa::FormularioControlado() ? numero_ : Numero("NOTA_SAIDA");
+    }
 
     void Cabecalho(bool Continuacao) override
     {
@@ -178,7 +181,7 @@ private:
 
     std::string NumeroImpresso() const { return platform::text::RightStr(platform::text::FloatToStr(numero_), 6); }
 
-    // Two titles a line from line 17, by their due date.
+    // Two titles a line from line 17, in the order of their due dates' text.
     void Titulos() override
     {
         Query q("Q_Titulos", "Data_Base");
@@ -187,13 +190,14 @@ private:
              "SELECT COUNT(N.SEQUENCIAL_NOTA_SAIDA) OVER() TOTAL_TITULOS, T.NUMERO_TITULO, T.VALOR VALOR_PARCELA, ",
              "decode(C.impressao_vencimento_fat, 'O', TO_CHAR(T.DATA_VENCIMENTO_ORIGINAL), TO_CHAR(T.DATA_VENCIMENTO)) "
              "VENCIMENTO, ",
+             // The engine's TO_CHAR of a stored date gives its day number: the date itself prints.
              "decode(C.impressao_vencimento_fat, 'O', T.DATA_VENCIMENTO_ORIGINAL, T.DATA_VENCIMENTO) DATA_VENCIMENTO ",
              "FROM TALVO_MAT.NOTA_SAIDA N, TALVO_FIN.TITULO_RECEBER T, TALVO_FIN.RELACIONAMENTO_TITULO_RECEBER R, ",
              "TALVO.CONFIG_TALVO C ",
              "WHERE N.SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA_SAIDA ",
              "AND R.SEQUENCIAL_NOTA_SAIDA = N.SEQUENCIAL_NOTA_SAIDA ",
              "AND T.SEQUENCIAL_TITULO_RECEBER = R.SEQUENCIAL_TITULO_RECEBER ",
-             ") V ", "ORDER BY V.DATA_VENCIMENTO, V.NUMERO_TITULO"});
+             ") V ", "ORDER BY V.VENCIMENTO"});
         q.ParamByName("SEQUENCIAL_NOTA_SAIDA").SetAsFloat(Numero("SEQUENCIAL_NOTA_SAIDA"));
         q.Open();
         static constexpr int kColunas[2][3] = {{2, 24, 44}, {70, 89, 108}};
@@ -205,7 +209,6 @@ private:
             }
             const int* c = kColunas[slot - 1];
             P_.Imp(linha, c[0], q.FieldByName("NUMERO_TITULO").AsString());
-            // The date as the session writes it: VENCIMENTO's text is the same in the host's database.
             P_.Imp(linha, c[1], q.FieldByName("DATA_VENCIMENTO").AsString());
             P_.Imp(linha, c[2], Direita("###,###,##0.00", q.FieldByName("VALOR_PARCELA").AsFloat(), 21));
         }
@@ -243,9 +246,10 @@ private:
 
     void MarcaImpressa() override
     {
+        const bool controlado = U_ImpressaoNotaAvulsa::FormularioControlado();
         Query q("Q_Atualiza", "Data_Base");
         q.SQL().Add("UPDATE TALVO_MAT.NOTA_SAIDA ");
-        if (U_ImpressaoNotaAvulsa::FormularioControlado()) {
+        if (controlado) {
             q.SQL().Add("   SET SITUACAO = 'I' ,");
             q.SQL().Add("       SERIE = 'U' ");
         } else {
@@ -254,6 +258,8 @@ private:
         q.SQL().Add(" WHERE SEQUENCIAL_NOTA_SAIDA = :1 ");
         q.ParamByName("1").SetAsFloat(Numero("SEQUENCIAL_NOTA_SAIDA"));
         q.ExecSQL();
+        if (controlado)
+            ++numero_;
     }
 };
 

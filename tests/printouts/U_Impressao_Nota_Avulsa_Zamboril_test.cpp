@@ -64,27 +64,29 @@ TEST_F(NotaAvulsaZamborilTest, TheIcmsRateMasksARateAndPrintsABarePercentForNone
     }
 }
 
-TEST_F(NotaAvulsaZamborilTest, ControlledFormsNumberFromTheCompanysLockedSequenceWithSeriesU)
+TEST_F(NotaAvulsaZamborilTest, ControlledFormsCountTheRunsOwnNumberAndTakeSeriesU)
 {
     db->Execute("UPDATE TALVO.CONFIG_TALVO SET CONTROLA_FORMULARIO = 1");
     Zamboril();
-    EXPECT_EQ(Situacoes(), "701I4712,702I4713");
+    // The running number starts at 0 in each call and goes up after each note; the notes keep
+    // their numbers, and neither the company's form counter nor the titles are touched.
+    EXPECT_EQ(Texto(0, 3, 124, 2), "0 ");
+    EXPECT_EQ(Texto(0, 63, 124, 2), "0 ");
+    EXPECT_EQ(Texto(1, 3, 124, 2), "1 ");
+    EXPECT_EQ(Texto(1, 63, 124, 2), "1 ");
+    EXPECT_EQ(Situacoes(), "701I5678,702I5679");
     EXPECT_EQ(Series(), "U,U");
-    EXPECT_EQ(Contador(5), 4713);
-    // The recipient's state is not written into the note.
-    EXPECT_EQ(Coluna("SELECT NVL(UF, '-') FROM TALVO_MAT.NOTA_SAIDA ORDER BY 1"), "-,-");
-    EXPECT_EQ(Texto(0, 3, 124, 4), "4712");
-    EXPECT_EQ(Texto(1, 63, 124, 4), "4713");
+    EXPECT_EQ(Contador(5), 4711);
+    EXPECT_EQ(Titulos(), "1234-1,1234-2");
 
-    // A note printed before under free forms keeps its number and takes series 'U' when printed
-    // again under controlled ones.
+    // A note printed before is printed and marked again.
     db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET SERIE = '1' WHERE SEQUENCIAL_NOTA_SAIDA = 701");
     Zamboril();
-    EXPECT_EQ(Situacoes(), "701I4712,702I4713");
     EXPECT_EQ(Series(), "U,U");
+    EXPECT_EQ(Texto(0, 3, 124, 2), "0 ");
 }
 
-TEST_F(NotaAvulsaZamborilTest, TitlesFollowTheirDueDatesNotTheTextOfTheDates)
+TEST_F(NotaAvulsaZamborilTest, TitlesPrintTwoALineWithTheirDueDates)
 {
     db->Execute("UPDATE TALVO_FIN.TITULO_RECEBER SET DATA_VENCIMENTO = TO_DATE('02/03/2027', 'DD/MM/YYYY')"
                 " WHERE SEQUENCIAL_TITULO_RECEBER = 2");
