@@ -235,7 +235,7 @@ private:
     // The additional observations and the closing lines below them.
     void ObservacoesAdicionais() override
     {
-        int linha = linha_observacoes_;
+        int linha = 61;
         if (!Q_->FieldByName("OBSERVACOES_ADICIONAIS").IsNull()) {
             const std::string texto = U_TALVO::JuntaLinhas(Texto("OBSERVACOES_ADICIONAIS"));
             for (int peca = 0; peca < 4 && Utf8Length(texto) > peca * 80; ++peca)

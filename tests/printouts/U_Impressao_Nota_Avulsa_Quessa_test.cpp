@@ -84,6 +84,13 @@ TEST_F(NotaAvulsaQuessaTest, TheCompanysParametersChooseTheExitMarkTheIpiColumns
     EXPECT_EQ(Texto(0, 58, 39, 12), "    1.000,00");
     EXPECT_EQ(Texto(0, 59, 39, 12), "      100,00");
     EXPECT_EQ(Texto(0, 60, 39, 12), "       12,00");
+    // The additional observations go below the block's last line; without them the closing line
+    // stands where it stands without the block.
+    EXPECT_EQ(Texto(0, 62, 1, 17), "Entrega na doca 2");
+    EXPECT_EQ(LinhaCom(0, 10, U_Impressao_Nota_Avulsa_Quessa::kCanhoto), 63);
+    db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET OBSERVACOES_ADICIONAIS = NULL");
+    Quessa();
+    EXPECT_EQ(LinhaCom(0, 10, U_Impressao_Nota_Avulsa_Quessa::kCanhoto), 62);
     // Without the block: the ICMS rows under their heading.
     Parametros("IMPRIME_TIPO_NOTA = 3, IMPRIME_IPI_NOTA = 0, IMPRIME_FRETE_NOTA = 0");
     Quessa();
