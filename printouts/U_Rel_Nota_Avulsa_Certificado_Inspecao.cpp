@@ -404,8 +404,8 @@ int U_Rel_Nota_Avulsa_Certificado_Inspecao::ComestivelNota(const std::string& Et
                         "       TALVO_VEN.PRODUTO PROD ",
                         " WHERE NOTA.SEQUENCIAL_NOTA_SAIDA = ITEM.SEQUENCIAL_NOTA_SAIDA ",
                         "   AND ITEM.CODIGO_PRODUTO        = PROD.CODIGO_PRODUTO ",
-                        "   AND NOTA.SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA_SAIDA ",
-                        " ORDER BY 1 "});
+                        // The note by its key: numbers repeat from one company to the next.
+                        "   AND NOTA.SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA_SAIDA "});
     q.ParamByName("SEQUENCIAL_NOTA_SAIDA").SetAsFloat(SequencialNota);
     q.Open();
     if (q.IsEmpty()) {

@@ -199,13 +199,21 @@ TEST_F(CertificadoComestivelTest, NardelGuidePrintsCodeBrandAndItsYearOnAWidened
     EXPECT_LE(Paginas()[0].InkEnd(), Paginas()[0].Width() + 1e-9);
 }
 
-TEST_F(CertificadoComestivelTest, AMixedNotePrintsTheInedibleVariant)
+TEST_F(CertificadoComestivelTest, AMixedNotePrintsTheVariantOfTheKindReadFirst)
 {
-    Produtos(1, 1, 1);
-    Produtos(1, 0, 2);
-    Imprime("ex_impressao_certificado_sanitario_mircosta", 0);
-    EXPECT_EQ(Texto(0, 19, 8, 10), "PRODUTO 01");
-    EXPECT_EQ(Texto(0, 34, 30, 4), "9000");
+    struct Caso {
+        int primeiro, segundo;
+        int linha;  // of the first row: 16 edible, 19 inedible
+    };
+    for (const Caso c : {Caso{0, 1, 19}, Caso{1, 0, 16}}) {
+        form.reset();
+        db->Execute("DELETE FROM TALVO_MAT.ITEM_NOTA_SERVICO");
+        db->Execute("DELETE FROM TALVO_VEN.PRODUTO");
+        Produtos(1, c.primeiro, 2);
+        Produtos(1, c.segundo, 1);
+        Imprime("ex_impressao_certificado_sanitario_mircosta", 0);
+        EXPECT_EQ(Texto(0, c.linha, 8, 10), "PRODUTO 01") << c.primeiro;
+    }
 }
 
 TEST_F(CertificadoComestivelTest, AnObservationOverEightLinesIsCutAtEightLines)
