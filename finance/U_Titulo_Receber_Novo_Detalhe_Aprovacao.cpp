@@ -103,8 +103,8 @@ void TF_Titulo_Receber_Novo_Detalhe::PintaSituacaoAprovacao()
     }
 }
 
-// The report is built before anything is written; the state and the report's attachment are
-// then written together, so a failure changes neither the database nor the screen.
+// The state block commits by itself; a failure after it leaves the new state stored and the old one on
+// screen. A user without the update right changes no state.
 void TF_Titulo_Receber_Novo_Detalhe::B_EnviarAprovacaoClick(Component*)
 {
     Query& q = Titulo();
