@@ -492,8 +492,7 @@ void TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::b_fornecedor_cliente_
                      " WHERE EXISTS (SELECT 1 FROM TALVO_MAT.NOTA_ENTRADA N WHERE N.CODIGO_CLIENTE = C.CODIGO_CLIENTE)",
                      "UNION ALL",
                      "SELECT F.RAZAO_SOCIAL, F.CGC, F.CODIGO_FORNECEDOR FROM TALVO_MAT.FORNECEDOR F",
-                     " WHERE EXISTS (SELECT 1 FROM TALVO_MAT.NOTA_ENTRADA N WHERE N.CODIGO_FORNECEDOR = F.CODIGO_FORNECEDOR)",
-                     " ORDER BY 1"},
+                     " WHERE EXISTS (SELECT 1 FROM TALVO_MAT.NOTA_ENTRADA N WHERE N.CODIGO_FORNECEDOR = F.CODIGO_FORNECEDOR)"},
                     {}, 2, false);
 }
 
@@ -511,8 +510,7 @@ void TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::b_numero_nota_neClick
                      "   AND N.SEQUENCIAL_NOTA_ENTRADA <> :NOTA",
                      "   AND NOT EXISTS (SELECT 1 FROM TALVO_MAT.NOTA_ENTRADA_DOCUMENTOS D",
                      "                    WHERE D.SEQUENCIAL_NOTA_ENTRADA = :NOTA",
-                     "                      AND D.NOTA_ENTRADA_RELACIONADA = N.SEQUENCIAL_NOTA_ENTRADA)",
-                     " ORDER BY N.DATA_ENTRADA DESC"},
+                     "                      AND D.NOTA_ENTRADA_RELACIONADA = N.SEQUENCIAL_NOTA_ENTRADA)"},
                     {{"CGC", Row().FieldByName("CODIGO_FORNECEDOR").AsVariant()},
                      {"NOTA", Nota().FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsVariant()}},
                     5, true);
@@ -551,8 +549,7 @@ void TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::b_numero_nota_nsClick
                      "     OR (:ROMANEIO IS NULL",
                      "         AND (R.SEQUENCIAL_TRANSPORTADORA IN (SELECT T.SEQUENCIAL_TRANSPORTADORA FROM TALVO_VEN.TRANSPORTADORA T",
                      "                                               WHERE T.ID_ENTIDADE = :ENTIDADE)",
-                     "           OR C.ID_ENTIDADE = :ENTIDADE OR (C.ID_ENTIDADE IS NULL AND C.CODIGO_CLIENTE = :FORNECEDOR))))",
-                     " ORDER BY NS.NOTA_SAIDA"},
+                     "           OR C.ID_ENTIDADE = :ENTIDADE OR (C.ID_ENTIDADE IS NULL AND C.CODIGO_CLIENTE = :FORNECEDOR))))"},
                     {{"NOTA", Nota().FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsVariant()},
                      {"ROMANEIO", Row().FieldByName("SEQUENCIAL_ROMANEIO").AsVariant()},
                      {"ENTIDADE", EntidadeFornecedor()},
@@ -766,8 +763,7 @@ void TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::SpeedButton3Click(Com
                     {"SELECT E.CODIGO_ENTIDADE \"Entidade\", E.NOME \"Nome\", E.CPF_CNPJ \"CPF/CNPJ\"",
                      "  FROM TALVO_VEN.ENTIDADE E",
                      " WHERE EXISTS (SELECT 1 FROM TALVO_VEN.RELACIONAMENTO_ENTIDADE R",
-                     "                WHERE R.ID_ENTIDADE = E.ID_ENTIDADE AND R.CODIGO_TIPO_ENTIDADE = 5)",
-                     " ORDER BY E.NOME"},
+                     "                WHERE R.ID_ENTIDADE = E.ID_ENTIDADE AND R.CODIGO_TIPO_ENTIDADE = 5)"},
                     {}, 1, false, 2, kFinalizado);
 }
 
@@ -820,7 +816,7 @@ void TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::DBEdit2Exit(Component
     vPecuaristaOld = codigo;
     platform::db::Query propriedade(nullptr, "Q_PropriedadePecuarista", "Data_Base");
     propriedade.SQL().AddStrings({"SELECT P.ID_PROPRIEDADE_RURAL, P.DESCRICAO FROM TALVO_PEC.PROPRIEDADE_RURAL P",
-                                  " WHERE P.ID_ENTIDADE = :ENTIDADE ORDER BY P.ID_PROPRIEDADE_RURAL"});
+                                  " WHERE P.ID_ENTIDADE = :ENTIDADE"});
     propriedade.ParamByName("ENTIDADE").SetValue(pecuarista.FieldByName("ID_ENTIDADE").AsVariant());
     propriedade.Open();
     if (propriedade.IsEmpty()) {
@@ -979,8 +975,7 @@ void TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::EDTnfpExit(Component*
                         "       N.SERIE, N.VALOR_TOTAL, NVL(R.VALOR_FRETE, 0) VALOR_FRETE, R.ID_RECEBIMENTO_GADO",
                         "  FROM TALVO_PEC.NOTA_FISCAL_PRODUTOR N",
                         "  LEFT JOIN TALVO_PEC.RECEBIMENTO_GADO R ON R.ID_ORDEM_COMPRA_GADO = N.ID_ORDEM_COMPRA_GADO",
-                        " WHERE N.ID_NOTA_FISCAL_PRODUTOR = :NOTA_PRODUTOR",
-                        " ORDER BY R.ID_RECEBIMENTO_GADO"});
+                        " WHERE N.ID_NOTA_FISCAL_PRODUTOR = :NOTA_PRODUTOR"});
     q.ParamByName("NOTA_PRODUTOR").SetValue(d.FieldByName("ID_NOTA_FISCAL_PRODUTOR").AsVariant());
     q.Open();
     if (q.IsEmpty())

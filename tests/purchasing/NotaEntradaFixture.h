@@ -5,6 +5,7 @@
 #include "core/U_TALVO.h"
 #include "purchasing/U_Nota_Entrada_Novo.h"
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -64,6 +65,7 @@ protected:
     }
 
     // The listed invoices as "key:description".
+    // The listed invoices in key order: the list keeps the database's order.
     static std::vector<std::string> Listadas(TF_Nota_Entrada_Novo& lista)
     {
         std::vector<std::string> linhas;
@@ -71,6 +73,7 @@ protected:
         for (q.First(); !q.Eof(); q.Next())
             linhas.push_back(q.FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsString() + ":" +
                              q.FieldByName("DESCRICAO_SITUACAO").AsString());
+        std::sort(linhas.begin(), linhas.end());
         return linhas;
     }
 

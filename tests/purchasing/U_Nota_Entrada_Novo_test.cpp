@@ -55,8 +55,8 @@ TEST_F(NotaEntradaTest, ShowListsTheOpenStatesWithTheScreenCaptionsAndMarksTheCo
         EXPECT_EQ(lista->cbFechadas->Left, 897);
         // Open, divergent, warned, waiting and analysed; a settled divergence is listed as closed;
         // older than 60 days and customer returns stay out.
-        EXPECT_EQ(Listadas(*lista), (std::vector<std::string>{"8109:FECHADA", "8106:ANALISADO", "8105:AG. ANÁLISE",
-                                                              "8103:ADVERTÊNCIAS", "8102:DIVERGÊNCIAS", "8101:ABERTA"}));
+        EXPECT_EQ(Listadas(*lista), (std::vector<std::string>{"8101:ABERTA", "8102:DIVERGÊNCIAS", "8103:ADVERTÊNCIAS",
+                                                              "8105:AG. ANÁLISE", "8106:ANALISADO", "8109:FECHADA"}));
         EXPECT_EQ(lista->CorSituacao("D"), clRed);
         EXPECT_EQ(lista->CorSituacao("X"), clBlack) << "a letter of no state";
         // The state's colour is the row's text, over the grid's background.
@@ -341,7 +341,7 @@ TEST_F(NotaEntradaTest, TheLocateFiltersByCompanyStatesAndPeriodAndAKeySearchTak
 
     lista->SelecionaEmpresa(0);
     lista->Combo_EmpresaCloseUp(lista->Combo_Empresa);
-    EXPECT_EQ(Listadas(*lista), (std::vector<std::string>{"8503:ABERTA", "8501:ABERTA"})) << "<Todas>";
+    EXPECT_EQ(Listadas(*lista), (std::vector<std::string>{"8501:ABERTA", "8503:ABERTA"})) << "<Todas>";
 
     for (CheckBox* caixa : {lista->cbAbertas, lista->cbDivergentes, lista->cbAdvertencias, lista->cbAgAnalise,
                             lista->cbAnalisado})
