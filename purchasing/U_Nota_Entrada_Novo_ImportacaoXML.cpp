@@ -461,7 +461,6 @@ void TF_Nota_Entrada_Novo::Q_ImportaXMLAfterScroll(Dataset& DataSet)
     btnForcarDownloadXML->Enabled = !DataSet.IsEmpty() && DataSet.FieldByName("XML").AsString() == "Não";
 }
 
-// A mark ticked on a document of another species than those already ticked is refused.
 bool TF_Nota_Entrada_Novo::view_ImportacaoXmlMdeDescricaoGetProperties(const ViewRecord& Record) const
 {
     const std::string estado = platform::text::VarToStr(
@@ -469,6 +468,7 @@ bool TF_Nota_Entrada_Novo::view_ImportacaoXmlMdeDescricaoGetProperties(const Vie
     return estado == "Sim" || estado == "Sim/Confirmado";
 }
 
+// A mark ticked on a document of another species than those already ticked is refused.
 void TF_Nota_Entrada_Novo::view_ImportacaoXmlCheckPropertiesEditValueChanged(CellEditor& Editor)
 {
     if (Editor.EditValue.AsString() == "1" && !ValidaEspecieSelecionada(Q_ImportaXML.FieldByName("ESPECIE").AsString()))
@@ -806,7 +806,7 @@ bool TF_Nota_Entrada_Novo::PreparaImportacaoNFe(double Empresa, const std::strin
     }
     const Variant fornecedor = U_TALVO::PrimeiroValor(
         {"SELECT F.CODIGO_FORNECEDOR FROM TALVO_MAT.FORNECEDOR F, TALVO_VEN.ENTIDADE E",
-         " WHERE F.ID_ENTIDADE = E.ID_ENTIDADE AND E.CPF_CNPJ = :CNPJ ORDER BY F.CODIGO_FORNECEDOR"},
+         " WHERE F.ID_ENTIDADE = E.ID_ENTIDADE AND E.CPF_CNPJ = :CNPJ"},
         {{"CNPJ", Variant(F_Nota_Entrada_DE_PARA_Produtos_V3_Novo->CNPJEmitente)}});
     if (fornecedor.IsNull()) {
         exibirLog("Fornecedor não cadastrado! Chave de Acesso: " + Chave, clRed);
