@@ -179,8 +179,6 @@ void TF_CEP::SincronizaTabelas()
     if (!Q_Cidade.IsEmpty()) {
         Dados.IDCidade = Q_Cidade.FieldByName("ID_CIDADE").AsFloat();
     } else {
-        // A city code that is no number fails before anything is written.
-        const double codigoIBGE = platform::text::StrToFloat(Dados.CodigoMunicipio);
         Dados.IDCidade = U_TALVO::ProximaSequencia("TALVO_FIN.SQ_CIDADE");
         platform::db::Query grava("Q_GravaCidade", "Data_Base");
         grava.SQL().Add("INSERT INTO TALVO_FIN.CIDADE (ID_CIDADE, CODIGO, DESCRICAO, UF, CODIGO_MUNICIPIO_IBGE) ");
@@ -189,7 +187,7 @@ void TF_CEP::SincronizaTabelas()
         grava.ParamByName("CODIGO").SetAsFloat(Dados.IDCidade);
         grava.ParamByName("DESCRICAO").SetAsString(Dados.Municipio);
         grava.ParamByName("UF").SetAsString(Dados.UF);
-        grava.ParamByName("CODIGO_MUNICIPIO_IBGE").SetAsFloat(codigoIBGE);
+        grava.ParamByName("CODIGO_MUNICIPIO_IBGE").SetAsFloat(platform::text::StrToFloat(Dados.CodigoMunicipio));
         grava.ExecSQL();
     }
     Q_CEP.Close();

@@ -317,6 +317,7 @@ struct Somas {
 };
 
 // The stop's invoices; their weights and values added to the stop's sums and to the trip's value.
+// An invoice belongs to one stop only: its order's delivery place, or its client without one.
 Somas NotasFiscais(Contract& Entrega, double Romaneio, double Local, double Cliente, std::int64_t& ValorViagem)
 {
     Somas somas;

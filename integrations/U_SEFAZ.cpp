@@ -485,7 +485,8 @@ int TF_SEFAZ::ConsultaCNPJ(double CodigoEmpresa, const std::string& CNPJ, const 
     return XMLCadastro.SituacaoRetorno.empty() ? kNaoConsultado : kRecusada;
 }
 
-// Several registrations: the customer's own, else the first enabled one, else the last read.
+// Several registrations: the customer's own, else the first enabled one, else the last read;
+// an answer without any registration block counts as not consulted.
 int TF_SEFAZ::ConsultaVariosCadastros(const std::string& CNPJ)
 {
     Query cliente("Q_IECliente", "Data_Base");

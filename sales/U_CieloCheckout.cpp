@@ -484,12 +484,11 @@ std::string ExigeOrderNumber(const TCieloCheckout::Pedido& P)
 // The order number with the action, and the invoice's total when less was invoiced than sent.
 std::string ComValor(const TCieloCheckout::Pedido& P, const std::string& Acao)
 {
-    const std::string numero = ExigeOrderNumber(P);
     const std::int64_t enviado = Cents(P.valorEnviado), nota = Cents(P.valorTotalNota);
     if (enviado < nota)
         throw Recusa("O Valor Total da Nota Fiscal é maior que o Valor enviado para Pagamento Cartão de Crédito, "
                      "Verifique.");
-    return numero + "/" + Acao + (enviado != nota ? "?amount=" + P.valorTotalNota : "");
+    return P.orderNumber + "/" + Acao + (enviado != nota ? "?amount=" + P.valorTotalNota : "");
 }
 
 }

@@ -12,13 +12,12 @@ TF_HistoricoTransacaoPagamento::TF_HistoricoTransacaoPagamento(Component* AOwner
     Caption = "Histórico Transação Pagamento";
     Width = 902;
     Height = 352;
-    // A status other than the checkout's eight shows no label.
     Q_HistoricoTransacaoPagamento.SQL().SetStrings(
         {"SELECT /*PRG# 0270*/ DECODE(H.OPERACAO, 'A', 'Pré-Autorização Crédito', 'C', 'Cancelamento', ",
          "              'P', 'Consulta Pré-Autorização', 'F', 'Consulta Faturamento', 'V', 'Captura de Valor') OPERACAO, ",
          "       H.DATA, H.DATA_EVENTO, H.VIGENCIA_AUTORIZACAO, H.VALOR, ",
          "       DECODE(H.STATUS, 1, 'Pendente', 2, 'Pago', 3, 'Negado', 4, 'Expirado', 5, 'Cancelado', ",
-         "              6, 'Não Finalizado', 7, 'Autorizado', 8, 'Chargeback') STATUS, ",
+         "              6, 'Não Finalizado', 7, 'Autorizado', 'Chargeback') STATUS, ",
          "       M.SIGNIFICADO MOTIVO ",
          "  FROM TALVO_VEN.HISTORICO_TRANSACAO_CARTAO H ",
          "  LEFT JOIN TALVO_VEN.MOTIVO_AUTORIZACAO_PAGAMENTO M ON M.CODIGO_RESPOSTA = H.MOTIVO ",

@@ -270,6 +270,11 @@ TEST_F(CheckoutTest, ACaptureTakesTheInvoicedAmountAndRefusesMoreThanWasSent)
     fake.StatusCaptura(1, 3);
     EXPECT_EQ(Chama(&TCieloCheckout::CapturarTransacao), "Erro ao capturar a transação: Transação não autorizada");
     EXPECT_EQ(Historico(), "A1:1,5,V2:1,5");
+
+    // Without an order number the capture is still asked of the checkout, which refuses it.
+    db->Execute("UPDATE TALVO_VEN.PEDIDO SET ORDER_NUMBER_LINK = NULL");
+    EXPECT_NE(Chama(&TCieloCheckout::CapturarTransacao), "OK");
+    EXPECT_EQ(Pedidos().back(), "PUT /orders//capture?amount=120");
 }
 
 TEST_F(CheckoutTest, AVoidedTransactionIsNotVoidedAgain)

@@ -59,7 +59,7 @@ protected:
     }
 };
 
-TEST_F(HistoricoTransacaoTest, RowsComeByDateThenEventWithTheirLabelsAndOnlyStatusEightIsChargeback)
+TEST_F(HistoricoTransacaoTest, RowsComeByDateThenEventWithTheirLabelsAndAnyOtherStatusIsChargeback)
 {
     Historico(1, 1, "C", "10/03/2025 09:00", "10/03/2025 09:00", Variant(5));
     Historico(2, 1, "A", "09/03/2025 08:00", "09/03/2025 08:30", Variant(1));
@@ -71,8 +71,8 @@ TEST_F(HistoricoTransacaoTest, RowsComeByDateThenEventWithTheirLabelsAndOnlyStat
                             "Consulta Pré-Autorização|Chargeback|Transação não permitida|1.234,50",
                             "Pré-Autorização Crédito|Pendente||1.234,50",
                             "Cancelamento|Cancelado||1.234,50",
-                            "Consulta Faturamento|||1.234,50",
-                            "|||1.234,50",
+                            "Consulta Faturamento|Chargeback||1.234,50",
+                            "|Chargeback||1.234,50",
                         }));
 }
 
