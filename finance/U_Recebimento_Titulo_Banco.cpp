@@ -360,6 +360,7 @@ void TF_Recebimento_Titulo_Banco::B_CancelaClick(Component*)
     ModalResult = mrCancel;
 }
 
+// A transaction left open is rolled back, except the return wizard's own, which the wizard ends.
 void TF_Recebimento_Titulo_Banco::FormClose(Component*, CloseAction&)
 {
     auto& banco = *platform::db::Database::Find("Data_Base");
