@@ -881,7 +881,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow(Component* Sender)
     EditabilidadePorEstado();
     LayoutPais();
     LeCreditoCategoria();
-    if (Campo("ALIQUOTA_ESTADO_ORIGEM").IsNull() && Campo("ALIQUOTAESTADOORIGEM").AsFloat() > 0 && EmEdicao())
+    if (Campo("ALIQUOTA_ESTADO_ORIGEM").IsNull() && Campo("ALIQUOTAESTADOORIGEM").AsFloat() > 0)
         Campo("ALIQUOTA_ESTADO_ORIGEM").SetAsFloat(Campo("ALIQUOTAESTADOORIGEM").AsFloat());
     GuardaValores();
     V_CodigoTipoTributacao =
@@ -921,7 +921,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow(Component* Sender)
                     : DBEdit11->Enabled ? static_cast<Control*>(DBEdit11)
                                         : static_cast<Control*>(DBEdit13);
     TF_DetailGrid2::FormShow(Sender);
-    if (EmEdicao() && Campo("UTILIZACAO").AsString().empty())
+    if (Campo("UTILIZACAO").AsString().empty())
         Campo("UTILIZACAO").SetAsString("C");
     AbreUnidades();
     Qtde_Old = platform::text::RoundDecimal(Campo("QUANTIDADE_CONVERSAO").AsFloat(), 4);
@@ -955,9 +955,11 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow(Component* Sender)
     chkLiberadoICMSClick(chkLiberadaValorDesoneracao);
     if (DBEdit1->CanFocus())
         DBEdit1->SetFocus();
+    DBEdit20Exit(DBEdit20);
+    DBEdit38Exit(DBEdit38);
+    DBEdit51Exit(DBEdit51);
     HabilitaAbaDifal();
-    if (EmEdicao())
-        TotalizaRetencaoPrevidencia();
+    TotalizaRetencaoPrevidencia();
     pcPrevidencia->SetActivePage(tbRetencaoPrincipal);
     VerificaImpostoEntradaAutomatico();
     AtualizaICMSDestacadoPisCofins();

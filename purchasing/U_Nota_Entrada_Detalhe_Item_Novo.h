@@ -882,6 +882,7 @@ private:
     std::optional<std::pair<double*, double*>> ValoresLembrados(const platform::ui::Component* Edit);
     void TravaCamposRegra(bool LimpaValores);
     platform::db::Field& Campo(const char* Nome) const;
+    // The header window that creates the window owns it, so the window never outlives the header it reads.
     TF_Nota_Entrada_Detalhe_Novo& Cabecalho_;
 };
 

@@ -778,6 +778,8 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::ImpostoExit(Component* Sender, bool Mudo
             Valor_Total();
             Valor_Unitario();
         }
+        if (r.edit == DBEdit4)
+            Valor_Unitario();
         if (Mudou)
             for (const Liberacao l : r.cancela)
                 CancelaLiberacao(caixas[l]);
@@ -794,8 +796,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::ImpostoExit(Component* Sender, bool Mudo
         a.atualiza_valor_iss = r.valores && livre(chkLiberadoISS);
         verifica_situacao(Campo("CODIGO_SITUACAO_TRIBUTARIA").AsString(), Campo("SITUACAO_TRIBUTARIA_IPI").AsString(),
                           Campo("SITUACAO_TRIBUTARIA_PIS").AsString(), a);
-        // The rate's unit cost follows the ICMS value just computed.
-        if (r.edit == DBEdit4 || r.edit == DBEdit5)
+        if (r.edit == DBEdit5)
             Valor_Unitario();
         if (r.edit == DBEdit4 && CategoriaTransferenciaOuRegime() && Campo("CODIGO_SITUACAO_TRIBUTARIA").AsString() == "090") {
             if (!vImpostoEntradaAutomatico)

@@ -43,6 +43,12 @@ protected:
         db.Insert("TALVO_MAT.ESTADO", {{"UF", "MT"}, {"CODIGO_ORGAO_SEFAZ", 51}});
         db.Insert("TALVO_MAT.ESTADO", {{"UF", "SP"}});
         db.Insert("TALVO_FIN.CLIENTE", {{"CODIGO_CLIENTE", 77}, {"RAZAO_SOCIAL", "Açougue Bom Corte"}, {"UF", "SP"}});
+        // The IPI situation of a foreign invoice's item and the PIS/COFINS situation of a new item, which the item
+        // window checks when it opens.
+        db.Insert("TALVO_FIS.SITUACAO_TRIBUTARIA_IPI", {{"CODIGO_SITUACAO_IPI", "003"}, {"OPERACAO", "E"},
+                                                        {"CODIGO_TIPO_TRIBUTACAO", 3}});
+        db.Insert("TALVO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS", {{"CODIGO_SITUACAO_PIS_COFINS", "70"}, {"OPERACAO", "E"},
+                                                               {"CODIGO_TIPO_TRIBUTACAO", 2}, {"PERMITE_PESSOA_FISICA", 1}});
     }
 
     void Nota(int Chave, const std::string& Situacao, std::map<std::string, platform::text::Variant> Extra = {})

@@ -879,8 +879,6 @@ TEST_F(RegrasItemTest, ARefusedRemittanceNoteOrInternalRateTakesTheFocusToItsFie
     // An interstate purchase into a Brazilian company, whose DIFAL rates can be typed, with valid tax codes.
     EmpresaNoBrasil();
     Regras(true);
-    db.Insert("TALVO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS", {{"CODIGO_SITUACAO_PIS_COFINS", "70"}, {"OPERACAO", "E"},
-                                                           {"CODIGO_TIPO_TRIBUTACAO", 2}, {"PERMITE_PESSOA_FISICA", 1}});
     db.Session().Execute("UPDATE TALVO_MAT.ITEM_ENTRADA SET CODIGO_NATUREZA_OPERACAO = 2102, CODIGO_BASE_CREDITO = 1, "
                          "CODIGO_TIPO_CREDITO = 101, CODIGO_SITUACAO_TRIBUTARIA = '000', SITUACAO_TRIBUTARIA_IPI = '49', "
                          "SITUACAO_TRIBUTARIA_PIS = '70', VALOR_ICMS_NFE = 288");
@@ -1026,8 +1024,6 @@ protected:
         db.Insert("TALVO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS", {{"CODIGO_SITUACAO_PIS_COFINS", "50"}, {"OPERACAO", "E"},
                                                                {"CODIGO_TIPO_TRIBUTACAO", 1}, {"INCIDE_CUSTO_MEDIO", 1},
                                                                {"PERMITE_PESSOA_FISICA", 1}});
-        db.Insert("TALVO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS", {{"CODIGO_SITUACAO_PIS_COFINS", "70"}, {"OPERACAO", "E"},
-                                                               {"CODIGO_TIPO_TRIBUTACAO", 2}, {"PERMITE_PESSOA_FISICA", 1}});
         db.Session().Execute(
             "UPDATE TALVO_MAT.ITEM_ENTRADA SET CODIGO_SITUACAO_TRIBUTARIA = '040', SITUACAO_TRIBUTARIA_IPI = '00', "
             "IPI = 10, SITUACAO_TRIBUTARIA_PIS = '50', ALIQUOTA_PERCENTUAL_PIS = 1.65, ALIQUOTA_PERCENTUAL_COFINS = 7.6, "
@@ -1155,6 +1151,31 @@ TEST_F(ImpostosItemTest, AnUnknownSituationTakesTheFocusBackToItsTab)
     }
 }
 
+// The opening checks the stored situation of each tax as its edit's exit does.
+TEST_F(ImpostosItemTest, OpeningAnItemChecksEachStoredSituation)
+{
+    const struct {
+        const char* campo;
+        const char* mensagem;
+        TabSheet* TF_Nota_Entrada_Detalhe_Item_Novo::*aba;
+    } casos[] = {
+        {"CODIGO_SITUACAO_TRIBUTARIA", "Código Situação Tributária de ICMS não cadastrado. Por Favor verifique!",
+         &TF_Nota_Entrada_Detalhe_Item_Novo::TabICMS},
+        {"SITUACAO_TRIBUTARIA_IPI", "Código Situação Tributária de IPI não cadastrado. Por Favor verifique!",
+         &TF_Nota_Entrada_Detalhe_Item_Novo::TabIPI},
+        {"SITUACAO_TRIBUTARIA_PIS", "Código Situação Tributária de PIS/Cofins não cadastrado. Por Favor verifique!",
+         &TF_Nota_Entrada_Detalhe_Item_Novo::TabPisCofins},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.campo);
+        db.Session().Execute(std::string("UPDATE TALVO_MAT.ITEM_ENTRADA SET CODIGO_SITUACAO_TRIBUTARIA = '040', "
+                                         "SITUACAO_TRIBUTARIA_IPI = '00', SITUACAO_TRIBUTARIA_PIS = '50'"));
+        db.Session().Execute(std::string("UPDATE TALVO_MAT.ITEM_ENTRADA SET ") + c.campo + " = '99'");
+        driver.ExpectMessage(MsgDlgType::Error, c.mensagem);
+        Modifica(900, [&] { EXPECT_EQ(Item().PageControl4->ActivePage(), Item().*c.aba); });
+    }
+}
+
 // The natural-person rule of a PIS/COFINS situation is the save's check: leaving the edit neither warns nor stops.
 TEST_F(ImpostosItemTest, LeavingAPisCofinsSituationBarredForANaturalPersonDescribesItWithoutAWarning)
 {
@@ -1191,9 +1212,10 @@ TEST_F(ImpostosItemTest, AClosedInvoiceChangesNothing)
 {
     Modifica(901, [&] {
         lista->Q_Nota_Entrada.FieldByName("SITUACAO").SetAsString("F");
+        const std::string aberta = Itens().FieldByName("VALOR_ICMS_NFE").AsString();
         Itens().FieldByName("CODIGO_SITUACAO_TRIBUTARIA").SetAsString("000");
         Recalcula();
-        EXPECT_TRUE(Itens().FieldByName("VALOR_ICMS_NFE").IsNull());
+        EXPECT_EQ(Itens().FieldByName("VALOR_ICMS_NFE").AsString(), aberta);
     });
 }
 
@@ -1247,26 +1269,24 @@ TEST_F(ImpostosItemTest, AReleaseBoxWithoutItsSituationUnchecksItself)
     });
 }
 
-// The clerk's tick runs the situation's check again: an untaxed situation takes the release back (and its ICMS rate).
-TEST_F(ImpostosItemTest, TickingAValueBoxOfAnUntaxedSituationTakesTheReleaseBack)
+// The opening checks the situations, so a value released under an untaxed one is taken back and its box locked.
+TEST_F(ImpostosItemTest, AValueReleasedUnderAnUntaxedSituationIsTakenBackOnOpening)
 {
     db.Session().Execute("UPDATE TALVO_MAT.ITEM_ENTRADA SET SITUACAO_TRIBUTARIA_IPI = '49', "
-                         "SITUACAO_TRIBUTARIA_PIS = '70', ICMS = 12, VALOR_ICMS_NFE = 50");
+                         "SITUACAO_TRIBUTARIA_PIS = '70', ICMS = 12, VALOR_ICMS_NFE = 50, LIBERADO_VALOR_ICMS_NFE = 1, "
+                         "LIBERADO_VALOR_IPI_NFE = 1, LIBERADO_VALOR_PIS_NFE = 1");
     using Janela = TF_Nota_Entrada_Detalhe_Item_Novo;
     const struct {
         DBCheckBox* Janela::*caixa;
-        TabSheet* Janela::*aba;
         const char* flag;
     } casos[] = {
-        {&Janela::chkLiberadoICMS, &Janela::TabICMS, "LIBERADO_VALOR_ICMS_NFE1"},
-        {&Janela::chkLiberadoIPI, &Janela::TabIPI, "LIBERADO_VALOR_IPI_NFE1"},
-        {&Janela::chkLiberadoPIS, &Janela::TabPisCofins, "LIBERADO_VALOR_PIS_NFE1"},
+        {&Janela::chkLiberadoICMS, "LIBERADO_VALOR_ICMS_NFE1"},
+        {&Janela::chkLiberadoIPI, "LIBERADO_VALOR_IPI_NFE1"},
+        {&Janela::chkLiberadoPIS, "LIBERADO_VALOR_PIS_NFE1"},
     };
     Modifica(900, [&] {
         for (const auto& c : casos) {
             SCOPED_TRACE(c.flag);
-            Item().PageControl4->SetActivePage(Item().*c.aba);
-            (Item().*c.caixa)->check();
             EXPECT_EQ(V(c.flag), 0);
             EXPECT_FALSE((Item().*c.caixa)->Enabled);
         }
@@ -1397,8 +1417,6 @@ TEST_F(PrevidenciaItemTest, TheRetentionFollowsTheTaxTypeTheBasesTheProcessesAnd
     db.Insert("TALVO_FIS.SITUACAO_TRIBUTARIA", {{"CODIGO_SITUACAO_TRIBUTARIA", "040"}, {"CODIGO_TIPO_TRIBUTACAO", 2}});
     db.Insert("TALVO_FIS.SITUACAO_TRIBUTARIA_IPI", {{"CODIGO_SITUACAO_IPI", "49"}, {"OPERACAO", "E"},
                                                     {"CODIGO_TIPO_TRIBUTACAO", 3}});
-    db.Insert("TALVO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS", {{"CODIGO_SITUACAO_PIS_COFINS", "70"}, {"OPERACAO", "E"},
-                                                           {"CODIGO_TIPO_TRIBUTACAO", 2}, {"PERMITE_PESSOA_FISICA", 1}});
     db.Session().Execute("UPDATE TALVO_MAT.ITEM_ENTRADA SET CODIGO_NATUREZA_OPERACAO = 2101, CODIGO_BASE_CREDITO = 9, "
                          "CODIGO_TIPO_CREDITO = 109, CODIGO_SITUACAO_TRIBUTARIA = '040', ICMS = 0, "
                          "SITUACAO_TRIBUTARIA_IPI = '49', SITUACAO_TRIBUTARIA_PIS = '70'");

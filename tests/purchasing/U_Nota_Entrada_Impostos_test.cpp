@@ -233,7 +233,7 @@ TEST_F(ChecagemImpostoTest, PisCofinsSituationTypesZeroEnableOrRefuse)
 {
     db.Session().Execute("INSERT INTO TALVO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS (CODIGO_SITUACAO_PIS_COFINS, OPERACAO, "
                          "CODIGO_TIPO_TRIBUTACAO, PERMITE_PESSOA_FISICA) SELECT '50', 'E', 1, 1 FROM DUAL UNION ALL "
-                         "SELECT '70', 'E', 2, 0 FROM DUAL UNION ALL SELECT '98', 'E', 9, 0 FROM DUAL UNION ALL "
+                         "SELECT '98', 'E', 9, 0 FROM DUAL UNION ALL "
                          "SELECT '01', 'S', 1, 1 FROM DUAL");
     const auto valida = [&](const char* Cst, bool Valida) {
         return ValidaSituacaoTributariaPisCofins(Cst, Valida, aliquota, valor, aliquotaCofins, valorCofins, &liberado,
@@ -299,8 +299,7 @@ TEST_F(ChecagemImpostoTest, CfopAndCreditsMustBeOfEntriesAndLinked)
 TEST_F(ChecagemImpostoTest, NaturalPersonSupplierOnlyWithSituationsThatAllowIt)
 {
     db.Session().Execute("INSERT INTO TALVO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS (CODIGO_SITUACAO_PIS_COFINS, OPERACAO, "
-                         "CODIGO_TIPO_TRIBUTACAO, PERMITE_PESSOA_FISICA) SELECT '50', 'E', 1, 0 FROM DUAL UNION ALL "
-                         "SELECT '70', 'E', 2, 1 FROM DUAL");
+                         "CODIGO_TIPO_TRIBUTACAO, PERMITE_PESSOA_FISICA) SELECT '50', 'E', 1, 0 FROM DUAL");
     EXPECT_TRUE(ValidaCSTPisCofinsPessoaFisica("50", 500));
     db.Session().Execute("UPDATE TALVO_VEN.ENTIDADE SET TIPO_ENTIDADE = 'F' WHERE ID_ENTIDADE = 500");
     EXPECT_TRUE(ValidaCSTPisCofinsPessoaFisica("70", 500));
