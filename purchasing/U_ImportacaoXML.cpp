@@ -130,12 +130,6 @@ double ValorDoXML(const std::string& Texto, const std::string& Elemento)
     return valor;
 }
 
-std::string ValorExibido(const std::string& Texto, const std::string& Elemento)
-{
-    const std::int64_t centavos = platform::text::ToCents(ValorDoXML(Texto, Elemento));
-    return platform::text::FormatCurr("#,##0.00", platform::text::Currency::FromScaled(centavos * 100));
-}
-
 namespace {
 
 constexpr const char* kNamespaceCTe = "http://www.portalfiscal.inf.br/cte";

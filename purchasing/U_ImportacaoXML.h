@@ -46,8 +46,6 @@ std::string ChaveCTe(const std::string& Id);
 // The number of a document text, point as separator, read exactly; empty is 0. A text that is no
 // number raises an error naming its element.
 double ValorDoXML(const std::string& Texto, const std::string& Elemento);
-// An amount of a document text as the clerk reads it: Brazilian format, to the cent ("265.30" is "265,30").
-std::string ValorExibido(const std::string& Texto, const std::string& Elemento);
 // The information block of a CT-e, in its cteProc envelope or bare as carriers send it. A CT-e OS, or a
 // root that is no CT-e, raises an error naming it.
 platform::xml::IXMLNode InfCTe(const platform::xml::IXMLNode& Raiz);

@@ -902,7 +902,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CarregaDadosNotaFiscal()
         U_TALVO::PrimeiroValor({"SELECT UF FROM TALVO_FIS.EMPRESA WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA"},
                                {{"CODIGO_EMPRESA", Variant(CodigoEmpresa)}}));
     L_Documento->Caption = NumeroNota;
-    L_Valor->Caption = U_ImportacaoXML::ValorExibido(ValorTotal, nfe ? "vNF" : "vTPrest");
+    L_Valor->Caption = ValorTotal;
     Transporte();
     for (MemTable* t : {&RxMTitulos, &RxMemoryDocRelacionados}) {
         t->Close();

@@ -84,7 +84,7 @@ TEST_F(DadosXmlTest, AKeyFromTheManagerOpensTheImportFormOfItsVersion)
     driver.OnModal("F_Nota_Entrada_DE_PARA_Produtos_V3_Novo", [](Form& f) {
         auto& form = static_cast<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo&>(f);
         EXPECT_EQ(form.L_Remetente->Caption, "Charqueada Exemplo do Sul");
-        EXPECT_EQ(form.L_Valor->Caption, "265,30");
+        EXPECT_EQ(form.L_Valor->Caption, "265.30");
         EXPECT_EQ(form.codigo_fornecedor, 97800);
         EXPECT_EQ(form.nChaveAcesso, "35261297800000000108550010000978011978000010");
         form.edt_Data->SetText("15/12/2026");
@@ -327,7 +327,7 @@ TEST_F(DadosXmlTest, ACarriersFileIsReadBareOrRefusedByWhatItIs)
         EXPECT_EQ(f.ArquivoImportado, chave + "-cte.XML");
     });
     driver.Verify();
-    EXPECT_EQ(abertas, std::vector<std::string>(2, "Transportes Exemplo|100,00|" + chave));
+    EXPECT_EQ(abertas, std::vector<std::string>(2, "Transportes Exemplo|100.00|" + chave));
     for (const auto& entrada : driver.Transcript())
         EXPECT_EQ(entrada.Dialog.Caption, "Erro ao Recuperar XML do Cte! ") << entrada.Dialog.Text;
     std::filesystem::remove_all(pasta);
@@ -377,8 +377,8 @@ TEST_F(DadosXmlTest, AnNFe310KeyAndACTe200FileOpenTheOlderLayoutsForm)
     });
     driver.Verify();
     EXPECT_EQ(abertas, (std::vector<std::string>{
-                           "Importação de XML CTe 2.00 e NFe 3.10|Charqueada Exemplo do Sul|265,30",
-                           "Importação de XML CTe 2.00 e NFe 3.10|Transportes Exemplo|150,00"}));
+                           "Importação de XML CTe 2.00 e NFe 3.10|Charqueada Exemplo do Sul|265.30",
+                           "Importação de XML CTe 2.00 e NFe 3.10|Transportes Exemplo|150.00"}));
 }
 
 // Accents to their letters, symbols to letters or nothing, the marks of a misread UTF-8 text dropped, each

@@ -72,17 +72,6 @@ TEST(ImportacaoXML, DocumentTextsReadExactlyAndNameTheirElement)
         EXPECT_NE(ErroDeImportacaoXML([&] { ValorDoXML(texto, "vNF"); }).find("vNF"), std::string::npos) << texto;
 }
 
-TEST(ImportacaoXML, AmountsOfTheDocumentAreShownInBrazilianFormat)
-{
-    const struct {
-        const char* texto;
-        const char* exibido;
-    } casos[] = {{"265.30", "265,30"}, {"1234567.8", "1.234.567,80"}, {"0.1", "0,10"}, {"", "0,00"}, {"150", "150,00"}};
-    for (const auto& c : casos)
-        EXPECT_EQ(ValorExibido(c.texto, "vNF"), c.exibido) << c.texto;
-    EXPECT_NE(ErroDeImportacaoXML([] { ValorExibido("12x", "vTPrest"); }).find("vTPrest"), std::string::npos);
-}
-
 TEST(ImportacaoXML, DatesKeysAndCodesAreCutAsTheDocumentWritesThem)
 {
     EXPECT_EQ(DataDoXML("2026-12-10T09:15:00-03:00", "dhEmi"), "10/12/2026");

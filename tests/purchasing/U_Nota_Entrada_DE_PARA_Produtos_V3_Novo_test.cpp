@@ -48,7 +48,7 @@ TEST_F(ImportacaoXmlTest, AnNFeLoadsItsHeaderSupplierTransportAndInstalments)
     EXPECT_EQ(form->ChaveAcessoNFe, "NFe35261297800000000108550010000978011978000010");
     EXPECT_EQ(form->L_Documento->Caption, "97801");
     EXPECT_EQ(form->L_Remetente->Caption, "Charqueada Exemplo do Sul");
-    EXPECT_EQ(form->L_Valor->Caption, "265,30");
+    EXPECT_EQ(form->L_Valor->Caption, "265.30");
     EXPECT_DOUBLE_EQ(form->nValotTotalNF, 265.30);
     EXPECT_EQ(form->codigo_fornecedor, 97800);
     EXPECT_EQ(form->UF, "SP");

@@ -61,7 +61,7 @@ async function main() {
         'the sender shown');
       assert.ok(await form.getByText('Remetente', { exact: true }).isVisible());
       assert.ok(await form.getByText('Valor', { exact: true }).first().isVisible());
-      assert.strictEqual(await form.locator('[data-name="L_Valor"]').innerText(), '265,30');
+      assert.strictEqual(await form.locator('[data-name="L_Valor"]').innerText(), '265.30');
       await informaCategoria(form, '97800');
       const grid = form.locator('[data-name="cxGrid1"]');
       await until(() => grid.locator('tbody tr').count(), 2, 'one row per item');

@@ -44,7 +44,7 @@ async function main() {
       await importacao.waitFor({ timeout: 20000 });
       await until(() => importacao.locator('[data-name="L_Remetente"]').innerText(), 'Charqueada Exemplo do Sul Ltda',
         'the sender of the stored XML');
-      assert.strictEqual(await importacao.locator('[data-name="L_Valor"]').innerText(), '265,30');
+      assert.strictEqual(await importacao.locator('[data-name="L_Valor"]').innerText(), '265.30');
       await page.screenshot({ path: path.join(artefacts, 'notas_destinadas_importacao.png') });
       await importacao.locator('[data-name="B_Sair"]').click();
       await importacao.waitFor({ state: 'detached', timeout: waitMs });
