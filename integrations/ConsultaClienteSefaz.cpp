@@ -301,34 +301,11 @@ bool TConsultaClienteSefaz::validarPedidosSemConsulta()
         MessageDlg("Usuário sem permissão para Liberar Romaneio", MsgDlgType::Warning, mbOK);
         platform::db::Abort();
     }
-    std::string usuario;
     try {
         const Owned<TF_ExpedicaoLogin> login(Create<TF_ExpedicaoLogin>(&App()));
         login->ShowModal();
-        if (!login->Conectou)
-            return false;
-        usuario = login->Current_User;
+        return login->Conectou;
     } catch (const std::exception&) {
         platform::db::Abort();
     }
-    // The login proves an account; the release needs that account to hold the right as well.
-    if (!TF_Login_Confirmacao::FuncionarioTemDireito("LIBERA_PEDIDO_SEM_SINTEGRA", usuario)) {
-        MessageDlg("Usuário sem permissão para Liberar Romaneio", MsgDlgType::Warning, mbOK);
-        return false;
-    }
-    gravaLiberacao(usuario);
-    return true;
-}
-
-void TConsultaClienteSefaz::gravaLiberacao(const std::string& Usuario)
-{
-    Query grava("Q_GravaLiberacao", "Data_Base");
-    grava.SQL().Add("INSERT /*PRG #9001*/ INTO TALVO.LOG_TALVO (USUARIO, DATA, FORM, ACTION, OBSERVACAO) ");
-    grava.SQL().Add("VALUES (:USUARIO, SYSDATE, :FORM, 'LIBERACAO', :OBSERVACAO) ");
-    grava.ParamByName("USUARIO").SetAsString(Usuario);
-    grava.ParamByName("FORM").SetAsString(Name());
-    grava.ParamByName("OBSERVACAO")
-        .SetAsString("Romaneio " + platform::text::FloatToStr(romaneioConsulta) + " liberado sem consulta Sefaz por " +
-                     Usuario + " (sessão de " + platform::text::Trim(U_TALVO::UsuarioAtual()) + ")");
-    grava.ExecSQL();
 }

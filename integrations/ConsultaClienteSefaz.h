@@ -63,5 +63,4 @@ private:
     void atualizaSituacaoSefazPedido(const std::string& Situacao, int TipoConsulta, double pedido);
     // The registry's answer for a company customer: its line and writes.
     void consultaClienteEmpresa(platform::db::Query& Linhas, const std::string& Inicio);
-    void gravaLiberacao(const std::string& Usuario);
 };

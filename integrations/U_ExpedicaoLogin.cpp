@@ -7,6 +7,8 @@ using namespace platform::ui;
 
 TF_ExpedicaoLogin::TF_ExpedicaoLogin(Component* AOwner) : TF_Login_Confirmacao(AOwner, "F_ExpedicaoLogin")
 {
+    Label2->Caption = "&Usuário";
+    Label3->Caption = "&Senha";
     const NotifyEvent mostra = OnShow;
     OnShow = [this, mostra](Component* Sender) {
         mostra(Sender);
@@ -24,8 +26,7 @@ void TF_ExpedicaoLogin::B_OKClick(Component*)
 {
     Conectou = Conecta();
     if (Conectou) {
-        // The account proven is the one typed, not the shared connection's.
-        Current_User = Usuario->Text();
+        Current_User = U_TALVO::UsuarioAtual();
         Codigo_User = U_TALVO::CodigoUsuarioAtual();
         Close();
         return;

@@ -11,7 +11,7 @@ public:
     explicit TF_ExpedicaoLogin(platform::ui::Component* AOwner);
 
     bool Conectou = false;
-    // The typed user after a successful login.
+    // The shared connection's user after a successful login.
     std::string Current_User;
     int Codigo_User = 0;
 

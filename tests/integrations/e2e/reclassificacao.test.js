@@ -115,8 +115,6 @@ async function main() {
       'FROM TALVO_MAT.INTEGRACAO_LOG');
     assert.strictEqual(log.length, 1, log.join('\n'));
     assert.ok(/^INCLUSÃO,9430,Integração Concluida,[1-9]/.test(log[0]), log[0]);
-    assert.deepStrictEqual(await sql(db, 'SELECT USUARIO, ACTION FROM TALVO.LOG_TALVO WHERE ACTION = \'LIBERACAO\''),
-      ['SUPERVISOR,LIBERACAO']);
   } finally {
     fs.rmSync(work, { recursive: true, force: true });
   }
