@@ -153,7 +153,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::DefineConsultasGravacao()
          ":CODIGO_FORNECEDOR, :CODIGO_MATERIAL, :DESCRICAO, (SELECT M.CODIGO_UNIDADE_MEDIDA FROM TALVO_MAT.MATERIAL M "
          "WHERE M.CODIGO_MATERIAL = :CODIGO_MATERIAL), TALVO.SO_NUMERO(:CODIGO_MATERIAL_FORNECEDOR));",
          "end;"});
-    // The older layouts write the item's total as read, no IPI highlight and the PIS/COFINS release flags.
+    // The older layouts write the item's total as read, no IPI highlight and the PIS/COFINS release flags, and
+    // know no outgoing note, box quantity or retained ST.
     const bool simples = Perfil.ItemSimples;
     for (const std::string& linha : std::initializer_list<std::string>{
              "insert into TALVO_MAT.ITEM_ENTRADA (CODIGO_ALMOXARIFADO, CODIGO_MATERIAL, SEQUENCIAL_NOTA_ENTRADA, "
@@ -170,10 +171,13 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::DefineConsultasGravacao()
          "CODIGO_BASE_CREDITO, CREDITO_PRESUMIDO_PIS_COFINS, BASE_CALCULO_ISS, ALIQUOTA_ISS, VALOR_ISS, "
          "DESPESAS_ACESSORIAS, TRIBUTACAO_ALTERADA_MANUAL, NUMERO_PARCELA_CIAP_BEM, VALOR_ORIGINAL_CIAP_BEM, "
          "DESTACA_IPI_BASE_CALCULO_ICMS, DESPESAS_ADUANEIRAS, BASE_CALCULO_IMPORTACAO, VALOR_IMPOSTO_IMPORTACAO, IOF, "
-         "VALOR_IPI_NFE, LIBERADO_VALOR_ICMS_NFE, LIBERADO_VALOR_IPI_NFE, LIBERADO_VALOR_ISS, SEQUENCIAL_NOTA_SAIDA, "
-         "QUANTIDADE_CAIXA, ID_PARAMETRO_IMP_ENT_ICMS, ID_PARAMETRO_IMP_ENT_IPI, ID_PARAMETRO_IMP_ENT_PISCOFINS, "
-         "BASE_CALCULO_ICMS_ST_RETIDO, ALIQUOTA_ICMS_ST_RETIDO, ALIQUOTA_RED_ICMS_ST_RETIDO, FORMATO_ICMS_ST_RETIDO, "
-         "VALOR_ICMS_ST_RETIDO, LIBERADO_VALOR_PIS_NFE, LIBERADO_VALOR_COFINS_NFE)",
+         "VALOR_IPI_NFE, LIBERADO_VALOR_ICMS_NFE, LIBERADO_VALOR_IPI_NFE, LIBERADO_VALOR_ISS, " +
+             std::string(simples ? "" : "SEQUENCIAL_NOTA_SAIDA, QUANTIDADE_CAIXA, ") +
+             "ID_PARAMETRO_IMP_ENT_ICMS, ID_PARAMETRO_IMP_ENT_IPI, ID_PARAMETRO_IMP_ENT_PISCOFINS, " +
+             std::string(simples ? ""
+                                 : "BASE_CALCULO_ICMS_ST_RETIDO, ALIQUOTA_ICMS_ST_RETIDO, ALIQUOTA_RED_ICMS_ST_RETIDO, "
+                                   "FORMATO_ICMS_ST_RETIDO, VALOR_ICMS_ST_RETIDO, ") +
+             "LIBERADO_VALOR_PIS_NFE, LIBERADO_VALOR_COFINS_NFE)",
          "values (:CODIGO_ALMOXARIFADO, :CODIGO_MATERIAL, :SEQUENCIAL_NOTA_ENTRADA, :QUANTIDADE, :VALOR_UNITARIO, " +
              std::string(simples ? ":VALOR_TOTAL" : "CASE WHEN :VALOR_IPI > 0 THEN :VALOR_TOTAL + :VALOR_IPI ELSE :VALOR_TOTAL END") +
              ", :IPI, :ICMS, 0, 0, 0, 0, "
@@ -192,11 +196,12 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::DefineConsultasGravacao()
          ":CODIGO_NATUREZA_OPERACAO), 0, 0, 0, 0, :DESPESAS_ACESSORIAS, 0, 0, 0, " +
              std::string(simples ? "0" : "(SELECT V.DESTACA_IPI_BASE_CALCULO_ICMS FROM TALVO_MAT.V_MATERIAL V WHERE "
                                          "V.CODIGO_MATERIAL = :CODIGO_MATERIAL)") +
-             ", 0, 0, 0, 0, :VALOR_IPI_NFE, :LIBERADO, :LIBERADO, :LIBERADO, "
-         "DECODE(:SEQUENCIAL_NOTA_SAIDA, 0, NULL, :SEQUENCIAL_NOTA_SAIDA), :QUANTIDADE_CAIXA, "
-         ":ID_PARAMETRO_IMP_ENT_ICMS, :ID_PARAMETRO_IMP_ENT_IPI, :ID_PARAMETRO_IMP_ENT_PISCOFINS, "
-         ":BASE_CALCULO_ICMS_ST_RETIDO, :ALIQUOTA_ICMS_ST_RETIDO, :ALIQUOTA_RED_ICMS_ST_RETIDO, "
-         ":FORMATO_ICMS_ST_RETIDO, :VALOR_ICMS_ST_RETIDO, " + std::string(simples ? ":LIBERADO, :LIBERADO)" : "0, 0)")})
+             ", 0, 0, 0, 0, :VALOR_IPI_NFE, :LIBERADO, :LIBERADO, :LIBERADO, " +
+             std::string(simples ? "" : "DECODE(:SEQUENCIAL_NOTA_SAIDA, 0, NULL, :SEQUENCIAL_NOTA_SAIDA), :QUANTIDADE_CAIXA, ") +
+             ":ID_PARAMETRO_IMP_ENT_ICMS, :ID_PARAMETRO_IMP_ENT_IPI, :ID_PARAMETRO_IMP_ENT_PISCOFINS, " +
+             std::string(simples ? ":LIBERADO, :LIBERADO)"
+                                 : ":BASE_CALCULO_ICMS_ST_RETIDO, :ALIQUOTA_ICMS_ST_RETIDO, :ALIQUOTA_RED_ICMS_ST_RETIDO, "
+                                   ":FORMATO_ICMS_ST_RETIDO, :VALOR_ICMS_ST_RETIDO, 0, 0)")})
         Q_InsereItemNota.SQL().Add(linha);
     Q_InsereDistribuicaoCusto.SQL().AddStrings(
         {"begin",
@@ -760,15 +765,17 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::InsereItem(ItemNota& Item)
              {"LIBERADO", Variant(vImpostoEntradaAutomatico ? 0 : 1)},
              {"ID_PARAMETRO_IMP_ENT_ICMS", nuloSemImposto(Item.id_parametro_imp_ent_ICMS)},
              {"ID_PARAMETRO_IMP_ENT_IPI", nuloSemImposto(Item.id_parametro_imp_ent_IPI)},
-             {"ID_PARAMETRO_IMP_ENT_PISCOFINS", nuloSemImposto(Item.id_parametro_imp_ent_PISCOFINS)},
-             {"SEQUENCIAL_NOTA_SAIDA",
-              Variant(vRealizaApontamentoRetornoNotaRemessa == 1 ? Item.SequencialNotaSaida : 0.0)},
-             {"QUANTIDADE_CAIXA", Variant(Item.QtdeCxPc)},
-             {"BASE_CALCULO_ICMS_ST_RETIDO", Variant(Item.BASE_CALCULO_ICMS_ST_RETIDO)},
-             {"ALIQUOTA_ICMS_ST_RETIDO", Variant(Item.ALIQUOTA_ICMS_ST_RETIDO)},
-             {"ALIQUOTA_RED_ICMS_ST_RETIDO", Variant(Item.ALIQUOTA_RED_ICMS_ST_RETIDO)},
-             {"FORMATO_ICMS_ST_RETIDO", Item.FORMATO_ICMS_ST_RETIDO},
-             {"VALOR_ICMS_ST_RETIDO", Variant(Item.VALOR_ICMS_ST_RETIDO)}};
+             {"ID_PARAMETRO_IMP_ENT_PISCOFINS", nuloSemImposto(Item.id_parametro_imp_ent_PISCOFINS)}};
+    if (!Perfil.ItemSimples)
+        parametros.insert(parametros.end(),
+                          {{"SEQUENCIAL_NOTA_SAIDA",
+                            Variant(vRealizaApontamentoRetornoNotaRemessa == 1 ? Item.SequencialNotaSaida : 0.0)},
+                           {"QUANTIDADE_CAIXA", Variant(Item.QtdeCxPc)},
+                           {"BASE_CALCULO_ICMS_ST_RETIDO", Variant(Item.BASE_CALCULO_ICMS_ST_RETIDO)},
+                           {"ALIQUOTA_ICMS_ST_RETIDO", Variant(Item.ALIQUOTA_ICMS_ST_RETIDO)},
+                           {"ALIQUOTA_RED_ICMS_ST_RETIDO", Variant(Item.ALIQUOTA_RED_ICMS_ST_RETIDO)},
+                           {"FORMATO_ICMS_ST_RETIDO", Item.FORMATO_ICMS_ST_RETIDO},
+                           {"VALOR_ICMS_ST_RETIDO", Variant(Item.VALOR_ICMS_ST_RETIDO)}});
     Executa(Q_InsereItemNota, parametros);
     if (cte)
         gravaParametrosCte();

@@ -772,9 +772,16 @@ TEST_F(ImportacaoV2Test, AfterTheCommitTheCreditedItemsTakeTheirUnitCostNetOfThe
     db.Insert("TALVO_MAT.ALMOXARIFADO", {{"CODIGO_ALMOXARIFADO", 1}, {"CODIGO_EMPRESA", 1}, {"NOME", "CAMARA FRIA"}});
     db.Insert("TALVO_FIS.SITUACAO_TRIBUTARIA",
               {{"CODIGO_SITUACAO_TRIBUTARIA", "090"}, {"DESCRICAO", "OUTRAS"}, {"CODIGO_TIPO_TRIBUTACAO", 1}});
+    db.Insert("TALVO_FIS.SITUACAO_TRIBUTARIA", {{"CODIGO_SITUACAO_TRIBUTARIA", "060"}, {"DESCRICAO", "ST"},
+                                                {"CODIGO_TIPO_TRIBUTACAO", 5}, {"SUBSTITUICAO_TRIBUTARIA", 1}});
     db.Insert("TALVO_MAT.CONVERSAO_UNIDADE",
               {{"CODIGO_MATERIAL", 97801}, {"UNIDADE_MEDIDA_CONVERSAO", "KG"}, {"FATOR_CONVERSAO", 0.5}});
     Abre("nfe310_compra.xml", "NFE", "10", "2101");
+    // The document's ST item goes under a substitution situation: the V2 form keeps no retained-ST format.
+    auto& itens = form->RxMemoryData;
+    ASSERT_TRUE(itens.Locate("ProdutoPara", Variant("97801")));
+    U_Nota_Entrada_DE_PARA_Produtos_V3_Novo::EditaCampo(itens, "IcmsPara").SetAsVariant(Variant("060"));
+    U_Nota_Entrada_DE_PARA_Produtos_V3_Novo::GravaLinha(itens);
     Importa("92801");
     driver.Verify();
     const auto custo = [](int Material) {
@@ -783,9 +790,10 @@ TEST_F(ImportacaoV2Test, AfterTheCommitTheCreditedItemsTakeTheirUnitCostNetOfThe
             .AsFloat();
     };
     // 90.00 + IPI 9.50 - its credit 9.00 - ICMS 12 % of 86.40 - PIS 1.57 - COFINS 7.22 - the note's discount
-    // share 3.60 + its expenses' share 1.80, over 100 KG; the second, 150.00 - 6.00 + 3.00 over its 1.5 stock KG.
+    // share 3.60 + its expenses' share 1.80, over 100 KG; the second, 150.00 - 6.00 + 3.00 + its ICMS ST 10.80 over
+    // its 1.5 stock KG.
     EXPECT_DOUBLE_EQ(custo(97800), 0.6954);
-    EXPECT_DOUBLE_EQ(custo(97801), 98) << "written as 50.00 per box, then worked out per stock unit";
+    EXPECT_DOUBLE_EQ(custo(97801), 105.2) << "written as 50.00 per box, then worked out per stock unit";
 }
 
 TEST_F(ImportacaoV2Test, TheDistributionRefusalsShowTheirBoxesAndAbandonSilently)
