@@ -27,36 +27,35 @@ constexpr const char* kDivergencia = "* Divergência: Favor Verificar ! Produto 
 enum Layout { Venda = 0, VendaMatricial = 1, Distribuicao = 2 };
 enum Formato { Continuo = 0, UmPorPagina = 1, DoisPorPagina = 2 };
 
-// The order rows of the list's header query, with what the printouts add of the company and
-// the client; only not printed orders when asked, numbered in pairs for two orders a page. The
-// list's own search marker is dropped: the chosen orders are filtered here, on the order row.
+// The order rows of the list's header query, with what the printouts add of the company and the
+// client. The list's own search marker is dropped: the chosen orders are filtered here, where
+// the list's row carries the name PEDIDO.
 std::vector<std::string> SQL_Pedidos(std::string ConsultaLista)
 {
     const std::string marcador = "/*FILTRO*/";
     for (auto p = ConsultaLista.find(marcador); p != std::string::npos; p = ConsultaLista.find(marcador, p))
         ConsultaLista.erase(p, marcador.size());
-    std::vector<std::string> sql = {
-        "SELECT /*PRG# 0263*/ Z.*, TRUNC((ROW_NUMBER() OVER (ORDER BY Z.NUMERO_PEDIDO) + 1) / 2) PAGINA_DOIS ",
-        "  FROM (SELECT X.*, EMP.CGC CNPJ_EMPRESA, ",
-        "               CLI.ENDERECO || ', ' || CLI.NUMERO CLIENTE_ENDERECO_NUMERO, CLI.BAIRRO CLIENTE_BAIRRO, ",
-        "               CLI.FONE FONE_CLIENTE, X.ID_ESPECIE_COBRANCA ESPECIE_COBRANCA, PEDIDO.OBSERVACAO_PEDIDO OBS_PEDIDO, ",
-        "               PEDIDO.OBSERVACAO OBS_EXPEDICAO, PEDIDO.OBSERVACAO_NOTA OBS_FATURAMENTO, NVL(PEDIDO.IMPRESSO, 0) IMPRESSO ",
-        "          FROM ( ",
+    return {
+        "SELECT /*PRG# 0263*/ PEDIDO.*, ",
+        "       (SELECT EMP.CGC FROM TALVO_FIS.EMPRESA EMP WHERE EMP.CODIGO_EMPRESA = PEDIDO.CODIGO_EMPRESA) CNPJ_EMPRESA, ",
+        "       (SELECT CLI.ENDERECO || ', ' || CLI.NUMERO FROM TALVO_FIN.CLIENTE CLI ",
+        "         WHERE CLI.CODIGO_CLIENTE = PEDIDO.CODIGO_CLIENTE) CLIENTE_ENDERECO_NUMERO, ",
+        "       (SELECT CLI.BAIRRO FROM TALVO_FIN.CLIENTE CLI WHERE CLI.CODIGO_CLIENTE = PEDIDO.CODIGO_CLIENTE) CLIENTE_BAIRRO, ",
+        "       (SELECT CLI.FONE FROM TALVO_FIN.CLIENTE CLI WHERE CLI.CODIGO_CLIENTE = PEDIDO.CODIGO_CLIENTE) FONE_CLIENTE, ",
+        "       PEDIDO.ID_ESPECIE_COBRANCA ESPECIE_COBRANCA, ",
+        "       (SELECT P.OBSERVACAO_PEDIDO FROM TALVO_VEN.PEDIDO P WHERE P.SEQUENCIAL_PEDIDO = PEDIDO.SEQUENCIAL_PEDIDO) OBS_PEDIDO, ",
+        "       (SELECT P.OBSERVACAO FROM TALVO_VEN.PEDIDO P WHERE P.SEQUENCIAL_PEDIDO = PEDIDO.SEQUENCIAL_PEDIDO) OBS_EXPEDICAO, ",
+        "       (SELECT P.OBSERVACAO_NOTA FROM TALVO_VEN.PEDIDO P WHERE P.SEQUENCIAL_PEDIDO = PEDIDO.SEQUENCIAL_PEDIDO) OBS_FATURAMENTO ",
+        "  FROM ( ",
         ConsultaLista,
-        "               ) X ",
-        "          JOIN TALVO_VEN.PEDIDO PEDIDO ON PEDIDO.SEQUENCIAL_PEDIDO = X.SEQUENCIAL_PEDIDO ",
-        "          LEFT JOIN TALVO_FIS.EMPRESA EMP ON EMP.CODIGO_EMPRESA = X.CODIGO_EMPRESA ",
-        "          LEFT JOIN TALVO_FIN.CLIENTE CLI ON CLI.CODIGO_CLIENTE = X.CODIGO_CLIENTE ",
-        "         WHERE (:SOMENTE_NAO_IMPRESSOS = 0 OR NVL(PEDIDO.IMPRESSO, 0) = 0) ",
+        "       ) PEDIDO ",
+        " WHERE 1 = 1 ",
         marcador,
-        "       ) Z ",
-        " ORDER BY Z.NUMERO_PEDIDO",
     };
-    return sql;
 }
 
-// The unit of a product weighed in KG.
-const char* const kUnidadePeso = "NVL(PR.CODIGO_UNIDADE_PESO, PR.CODIGO_UNIDADE_MEDIDA)";
+// The product's weight unit.
+const char* const kUnidadePeso = "PR.CODIGO_UNIDADE_PESO";
 
 // The items of one order with their value, ICMS and IPI rates through the product's ICMS group
 // for the order's category and the client's state, the freight share, IPI and item total.
@@ -65,13 +64,18 @@ std::vector<std::string> SQL_ItemPedido()
     const std::string un = kUnidadePeso;
     const std::string peso = "NVL(I.PESO_MEDIO_ESTOQUE, PR.PESO_LIQUIDO)";
     return {
-        "SELECT /*PRG# 0263*/ W.*, ROUND(W.VALOR_TOTAL + W.VALOR_IPI + W.FRETE_ITEM, 2) TOTAL_ITEM ",
-        "  FROM (SELECT V.*, ROUND(V.VALOR_TOTAL * V.ALIQ_IPI / 100 ",
+        "SELECT /*PRG# 0263*/ W.*, ROUND(W.VALOR_ITEM + W.VALOR_IPI + W.FRETE_ITEM, 2) TOTAL_ITEM ",
+        "  FROM (SELECT V.*, ROUND(V.VALOR_ITEM * V.ALIQ_IPI / 100 ",
         "                          + DECODE(V.ALIQ_IPI, 0, 0, V.FRETE_ITEM) * V.ALIQ_IPI / 100, 2) VALOR_IPI ",
-        "          FROM (SELECT U.*, CASE WHEN U.TIPO_FRETE = 'C' AND SUM(U.VALOR_TOTAL) OVER () <> 0 ",
-        "                                 THEN U.VALOR_TOTAL / SUM(U.VALOR_TOTAL) OVER () * NVL(U.VALOR_FRETE, 0) ",
+        // An order whose items are all worth nothing shares no freight (no division by zero).
+        "          FROM (SELECT U.*, CASE WHEN U.TIPO_FRETE = 'C' AND SUM(U.VALOR_ITEM) OVER () <> 0 ",
+        "                                 THEN U.VALOR_TOTAL / SUM(U.VALOR_ITEM) OVER () * NVL(U.VALOR_FRETE, 0) ",
         "                                 ELSE 0 END FRETE_ITEM ",
-        "                  FROM (SELECT I.SEQUENCIAL_ITEM_PEDIDO, PR.CODIGO_PRODUTO, PR.DESCRICAO NOME, ",
+        "                  FROM (SELECT T.*, ",
+        "                               CASE WHEN T.EXPEDIDO = 0 AND T.UNIDADE_PESO = 'KG' ",
+        "                                    THEN ROUND(T.PESO_LIQUIDO * T.VALOR_UNITARIO, 2) ",
+        "                                    ELSE T.VALOR_ITEM END VALOR_TOTAL ",
+        "                          FROM (SELECT I.SEQUENCIAL_ITEM_PEDIDO, PR.CODIGO_PRODUTO, PR.DESCRICAO NOME, ",
         "                               PR.CODIGO_PRODUTO || ' ' || PR.DESCRICAO COD_NOME_PRODUTO, ",
         "                               LPAD(ROW_NUMBER() OVER (ORDER BY I.SEQUENCIAL_ITEM_PEDIDO), 2, '0') ITEM, ",
         "                               DECODE(I.TIPO_UNIDADE_MEDIDA, 'U', 'Und', 'Peso') TIPO_UNIDADE, ",
@@ -86,17 +90,15 @@ std::vector<std::string> SQL_ItemPedido()
         // The decimal digits of the fraction of a price: ",345" has three, "0" none.
         "                               NVL(MAX(LENGTH(TO_CHAR(ABS(I.VALOR_UNITARIO) - TRUNC(ABS(I.VALOR_UNITARIO)))) - 1) ",
         "                                   OVER (), 0) QTDE_DECIMAL, ",
-        "                               CASE WHEN NVL(I.EXPEDIDO, 0) = 0 AND " + un + " = 'KG' ",
-        "                                    THEN ROUND(CASE WHEN I.TIPO_UNIDADE_MEDIDA = 'U' THEN NVL(PR.PESO_LIQUIDO, 0) * NVL(I.QUANTIDADE, 0) ",
-        "                                                    ELSE NVL(I.QUANTIDADE, 0) END * I.VALOR_UNITARIO, 2) ",
-        "                                    ELSE ROUND(CASE WHEN NVL(I.EXPEDIDO, 0) <> 0 THEN ",
-        "                                           CASE WHEN I.TIPO_UNIDADE_MEDIDA = 'U' AND " + un + " = 'KG' ",
-        "                                                THEN NVL(NULLIF(I.QUANTIDADE_PESO, 0), I.QUANTIDADE * " + peso + ") ",
-        "                                                WHEN I.TIPO_UNIDADE_MEDIDA = 'U' THEN NVL(NULLIF(I.QUANTIDADE_EXPEDIDO, 0), I.QUANTIDADE) ",
-        "                                                ELSE NVL(NULLIF(I.QUANTIDADE_PESO, 0), I.QUANTIDADE) END ",
-        "                                         ELSE CASE WHEN I.TIPO_UNIDADE_MEDIDA = 'U' AND " + un + " = 'KG' ",
-        "                                                   THEN I.QUANTIDADE * " + peso + " ELSE I.QUANTIDADE END ",
-        "                                         END * I.VALOR_UNITARIO, 2) END VALOR_TOTAL, ",
+        "                               NVL(I.EXPEDIDO, 0) EXPEDIDO, " + un + " UNIDADE_PESO, ",
+        "                               ROUND(CASE WHEN NVL(I.EXPEDIDO, 0) <> 0 THEN ",
+        "                                       CASE WHEN I.TIPO_UNIDADE_MEDIDA = 'U' AND " + un + " = 'KG' ",
+        "                                            THEN NVL(NULLIF(I.QUANTIDADE_PESO, 0), I.QUANTIDADE * " + peso + ") ",
+        "                                            WHEN I.TIPO_UNIDADE_MEDIDA = 'U' THEN NVL(NULLIF(I.QUANTIDADE_EXPEDIDO, 0), I.QUANTIDADE) ",
+        "                                            ELSE NVL(NULLIF(I.QUANTIDADE_PESO, 0), I.QUANTIDADE) END ",
+        "                                     ELSE CASE WHEN I.TIPO_UNIDADE_MEDIDA = 'U' AND " + un + " = 'KG' ",
+        "                                               THEN I.QUANTIDADE * " + peso + " ELSE I.QUANTIDADE END ",
+        "                                     END * I.VALOR_UNITARIO, 2) VALOR_ITEM, ",
         "                               NVL(IG.ALIQUOTA, 0) ALIQ_ICMS, ",
         "                               CASE WHEN IG.SEQUENCIAL_GRUPO_ICMS IS NOT NULL AND NVL(CFG.RECUPERA_IPI, 0) = 1 ",
         "                                         AND NVL(EMP.INCIDE_IPI, 0) = 1 THEN NVL(CF.ALIQUOTA_IPI, 0) ELSE 0 END ALIQ_IPI, ",
@@ -112,7 +114,7 @@ std::vector<std::string> SQL_ItemPedido()
         "                          LEFT JOIN TALVO_FIS.CLASSIFICACAO_FISCAL CF ON CF.ID_CLASSIFICACAO_FISCAL = PR.ID_CLASSIFICACAO_FISCAL ",
         "                          LEFT JOIN TALVO_FIS.EMPRESA EMP ON EMP.CODIGO_EMPRESA = P.CODIGO_EMPRESA ",
         "                          CROSS JOIN (SELECT MAX(RECUPERA_IPI) RECUPERA_IPI FROM TALVO.CONFIG_TALVO) CFG ",
-        "                         WHERE I.SEQUENCIAL_PEDIDO = :sequencial_pedido) U) V) W ",
+        "                         WHERE I.SEQUENCIAL_PEDIDO = :sequencial_pedido) T) U) V) W ",
         " ORDER BY W.SEQUENCIAL_ITEM_PEDIDO",
     };
 }
@@ -271,7 +273,7 @@ namespace {
 // One A4 layout: the page header and footer, a page group (one, two or all orders a page), the
 // order group with its header, items and observations.
 void Monta(r::Report& R, r::DataPipeline& Pedidos, r::DataPipeline& Itens, const Modelo& M,
-           const std::function<void()>& AoImprimirPedido, const std::function<void(r::Band&)>& AoImprimirRodape,
+           const std::function<void(r::Group&)>& AoImprimirPedido, const std::function<void(r::Band&)>& AoImprimirRodape,
            const std::function<void(r::Band&)>& AoImprimirItem, const std::function<std::string()>& Usuario)
 {
     R.page = r::PageSetup::A4();
@@ -288,17 +290,17 @@ void Monta(r::Report& R, r::DataPipeline& Pedidos, r::DataPipeline& Itens, const
     titulo.align = r::Align::Right;
     R.page_header.Add(r::Line(0, 18, 197, 0));
 
-    R.groups.resize(2);
-    R.groups[1].field = "NUMERO_PEDIDO";
-    R.groups[1].keep_together = true;
-    r::Band& cabecalho = R.groups[1].header;
+    R.groups.resize(1);
+    R.groups[0].field = "NUMERO_PEDIDO";
+    R.groups[0].keep_together = true;
+    r::Band& cabecalho = R.groups[0].header;
     cabecalho.height = M.alturaCabecalho;
     for (const Campo& c : M.cabecalho) {
         const double largura = 28;
         cabecalho.Add(r::Label(c.esquerda, c.topo, largura, 4.5, c.rotulo)).font.bold = true;
         cabecalho.Add(r::DBText(c.esquerda + largura, c.topo, c.largura, 4.5, c.campo, c.formato));
     }
-    cabecalho.BeforePrint = [AoImprimirPedido](r::Band&) { AoImprimirPedido(); };
+    cabecalho.BeforePrint = [AoImprimirPedido, &R](r::Band&) { AoImprimirPedido(R.groups[0]); };
 
     auto itens = std::make_shared<r::Report>();
     itens->data = &Itens;
@@ -328,7 +330,7 @@ void Monta(r::Report& R, r::DataPipeline& Pedidos, r::DataPipeline& Itens, const
     itens->detail.BeforePrint = AoImprimirItem;
     cabecalho.sub_reports.push_back(itens);
 
-    r::Band& rodape = R.groups[1].footer;
+    r::Band& rodape = R.groups[0].footer;
     rodape.height = 30;
     rodape.Add(r::Label(0, 1, 30, 4.5, M.observacoes)).font.bold = true;
     auto& observacoes = rodape.Add(r::Memo(0, 6, 197, 14, ""));
@@ -399,7 +401,8 @@ TF_DigitacaoPedidoParametroRelatorio::TF_DigitacaoPedidoParametroRelatorio(Compo
          "  COMMIT;",
          "END;"});
     // The group footer prints once the next order is current: what it shows is kept at the header.
-    const auto aoImprimirPedido = [this] {
+    const auto aoImprimirPedido = [this](r::Group& Pedido) {
+        ContaPedidoPagina(Pedido);
         AbreItens();
         MarcaImpresso();
         observacoes_ = U_DigitacaoPedidoParametroRelatorio::ObservacoesConcatenadas(
@@ -421,6 +424,11 @@ TF_DigitacaoPedidoParametroRelatorio::TF_DigitacaoPedidoParametroRelatorio(Compo
     Monta(Report2, ppPedidos, ppItemPedido, ModeloDistribuicao(), aoImprimirPedido, aoImprimirRodape, aoImprimirItem,
           usuario);
     Monta(RepModeloB, ppPedidos, ppItemPedido, ModeloB(), aoImprimirPedido, aoImprimirRodape, aoImprimirItem, usuario);
+    for (r::Report* relatorio : {&Report1, &Report2, &RepModeloB})
+        relatorio->BeforePrint = [this](r::Report& Relatorio) {
+            RegrasPagina(Relatorio);
+            CarregaLogo();
+        };
 }
 
 TF_DigitacaoPedidoParametroRelatorio::~TF_DigitacaoPedidoParametroRelatorio() { DestroyComponents(); }
@@ -461,24 +469,23 @@ void TF_DigitacaoPedidoParametroRelatorio::RadioGroup2Click(Component*)
 void TF_DigitacaoPedidoParametroRelatorio::B_ImprimeClick(Component* Sender)
 {
     const bool visualiza = Sender == B_Visualiza;
-    if (RadioGroup1->ItemIndex() == Distribuicao && CheckBox2->Checked())
-        somenteNaoImpressos_ = true;
     Q_Pedidos.Close();
     for (int i = 0; i < Q_Pedidos.ParamCount(); ++i) {
         auto& parametro = Q_Pedidos.Params()[i];
         if (auto* daLista = F_DigitacaoPedido->MainTable.Params().FindParam(parametro.Name()))
             parametro.SetValue(daLista->Value());
     }
-    Q_Pedidos.ParamByName("SOMENTE_NAO_IMPRESSOS").SetAsInteger(somenteNaoImpressos_ ? 1 : 0);
     Q_Pedidos.Open();
     AbreItens();
     if (ModeloImpressao() != "B" && RadioGroup1->ItemIndex() == VendaMatricial) {
         ImprimeMatricial(visualiza);
         return;
     }
+    if (ModeloImpressao() != "B" && RadioGroup1->ItemIndex() == Distribuicao && CheckBox2->Checked()) {
+        Q_Pedidos.SetFilter(Q_Pedidos.Filter().empty() ? "IMPRESSO = 0" : Q_Pedidos.Filter() + " AND IMPRESSO = 0");
+        Q_Pedidos.SetFiltered(true);
+    }
     r::Report& relatorio = Relatorio();
-    RegrasPagina(relatorio);
-    CarregaLogo();
     if (visualiza)
         Preview(Sender, relatorio);
     else
@@ -492,15 +499,23 @@ r::Report& TF_DigitacaoPedidoParametroRelatorio::Relatorio()
     return RadioGroup1->ItemIndex() == Distribuicao ? Report2 : Report1;
 }
 
-// Every order on a page of its own, two a page (by the pair numbers of the orders) or all of them
-// running on; the company does not change within a run.
+// Every order on a page of its own, or all of them running on; two a page are counted as the
+// orders print.
 void TF_DigitacaoPedidoParametroRelatorio::RegrasPagina(r::Report& Relatorio)
 {
-    const int formato = RadioGroup2->ItemIndex();
-    r::Group& pagina = Relatorio.groups[0];
-    pagina.field = formato == DoisPorPagina ? "PAGINA_DOIS" : "CODIGO_EMPRESA";
-    pagina.new_page = formato == DoisPorPagina;
-    Relatorio.groups[1].new_page = formato == UmPorPagina;
+    Relatorio.groups[0].new_page = RadioGroup2->ItemIndex() == UmPorPagina;
+    vQtdePedidos = 1;
+}
+
+// After each order's header with two orders a page: the third starts a new page.
+void TF_DigitacaoPedidoParametroRelatorio::ContaPedidoPagina(r::Group& Pedido)
+{
+    if (RadioGroup2->ItemIndex() != DoisPorPagina)
+        return;
+    ++vQtdePedidos;
+    Pedido.new_page = vQtdePedidos == 3;
+    if (vQtdePedidos == 3)
+        vQtdePedidos = 1;
 }
 
 void TF_DigitacaoPedidoParametroRelatorio::CarregaLogo()

@@ -52,10 +52,11 @@ public:
     void RadioGroup2Click(platform::ui::Component* Sender);
     void B_ImprimeClick(platform::ui::Component* Sender);
 
+    // Orders placed on the current page.
+    int vQtdePedidos = 0;
+
 private:
     bool logoCarregado_ = false;
-    // Once asked for "Distribuição", the not printed orders alone for the rest of the show.
-    bool somenteNaoImpressos_ = false;
     // Of the order whose items are open.
     int qtdeDecimal_ = 0;
     bool divergencia_ = false;
@@ -64,6 +65,7 @@ private:
     std::string ModeloImpressao() const;
     platform::report::Report& Relatorio();
     void RegrasPagina(platform::report::Report& Relatorio);
+    void ContaPedidoPagina(platform::report::Group& Pedido);
     void CarregaLogo();
     void AbreItens();
     void MarcaImpresso();

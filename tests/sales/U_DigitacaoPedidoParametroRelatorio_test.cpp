@@ -3,6 +3,7 @@
 
 #include "core/U_Preview.h"
 #include "platform/text/DateFormat.h"
+#include "platform/text/NumberFormat.h"
 #include "sales/U_DigitacaoPedidoParametroRelatorio.h"
 
 #include <filesystem>
@@ -36,7 +37,7 @@ protected:
         db.Insert("TALVO_VEN.ITEM_GRUPO_ICMS", {{"SEQUENCIAL_CATEGORIA_PEDIDO", 61}, {"SEQUENCIAL_GRUPO_ICMS", 1},
                                                 {"DESTINO", 3},
                                                 {"ALIQUOTA", 12}});
-        db->Execute("UPDATE TALVO_VEN.PRODUTO SET SEQUENCIAL_GRUPO_ICMS = 1");
+        db->Execute("UPDATE TALVO_VEN.PRODUTO SET SEQUENCIAL_GRUPO_ICMS = 1, CODIGO_UNIDADE_PESO = 'KG'");
         db.Insert("TALVO_VEN.PRODUTO", {{"CODIGO_PRODUTO", 72}, {"SEQUENCIAL_PRODUTO", 72}, {"DESCRICAO", "Alcatra"},
                                         {"CODIGO_UNIDADE_MEDIDA", "KG"}, {"PESO_LIQUIDO", 1}});
         for (int pedido = 1; pedido <= 5; ++pedido) {
@@ -124,8 +125,9 @@ TEST_F(ImpressaoPedidoTest, TheDotMatrixLayoutPutsTwoOrdersAPageAndRefusesContin
         EXPECT_EQ(w.RadioGroup2->ItemIndex(), 2);
         const auto paginas = PaginasMatricial(w);
         ASSERT_EQ(paginas.size(), 3u);
+        // In the list's order, the highest number first.
         for (const auto& [pagina, linha, pedido] : std::vector<std::tuple<int, int, const char*>>{
-                 {0, 2, "PEDIDO 1"}, {0, 36, "PEDIDO 2"}, {1, 2, "PEDIDO 3"}, {1, 36, "PEDIDO 4"}, {2, 2, "PEDIDO 5"}})
+                 {0, 2, "PEDIDO 5"}, {0, 36, "PEDIDO 4"}, {1, 2, "PEDIDO 3"}, {1, 36, "PEDIDO 2"}, {2, 2, "PEDIDO 1"}})
             EXPECT_EQ(Linha(paginas[pagina], linha).substr(0, 9), std::string(" ") + pedido) << pedido;
         EXPECT_NE(Linha(paginas[0], 4).find("CLIENTE    21 - "), std::string::npos) << paginas[0];
     });
@@ -167,20 +169,24 @@ TEST_F(ImpressaoPedidoTest, TheSaleLayoutPutsTwoOrdersAPageNotesDivergencesAndMa
     Imprime({1, 2, 3, 4, 5}, 1, [this](Janela& w) {
         w.RadioGroup2->select_item(2);
         const auto paginas = PaginasA4(w);
+        // In the list's order, the highest number first: 5 and 4, 3 and 2, then 1 alone.
         ASSERT_EQ(paginas.size(), 3u);
-        EXPECT_NE(paginas[0].find("Número Pedido:|1|"), std::string::npos) << paginas[0];
-        EXPECT_NE(paginas[0].find("Número Pedido:|2|"), std::string::npos) << paginas[0];
-        EXPECT_NE(paginas[2].find("Número Pedido:|5|"), std::string::npos) << paginas[2];
-        EXPECT_NE(paginas[0].find("PEDIDO: Entregar cedo"), std::string::npos) << paginas[0];
-        EXPECT_NE(paginas[0].find("|Observações|"), std::string::npos) << paginas[0];
+        for (const auto& [pagina, pedido] : std::vector<std::pair<int, const char*>>{
+                 {0, "5"}, {0, "4"}, {1, "3"}, {1, "2"}, {2, "1"}})
+            EXPECT_NE(paginas[pagina].find(std::string("Número Pedido:|") + pedido + "|"), std::string::npos)
+                << pedido << " in " << paginas[pagina];
+        EXPECT_EQ(paginas[1].find("Número Pedido:|5|"), std::string::npos) << paginas[1];
+        EXPECT_NE(paginas[2].find("PEDIDO: Entregar cedo"), std::string::npos) << paginas[2];
+        EXPECT_NE(paginas[2].find("|Observações|"), std::string::npos) << paginas[2];
         // Order 1: two-decimal prices; order 2: one of three decimals turns the whole order to four.
-        EXPECT_NE(paginas[0].find("|60,00|1.200,00|"), std::string::npos) << paginas[0];
-        EXPECT_NE(paginas[0].find("|60,0000|1.200,00|"), std::string::npos) << paginas[0];
-        EXPECT_NE(paginas[0].find("|12,3450|61,73|*|"), std::string::npos) << paginas[0];
+        EXPECT_NE(paginas[2].find("|60,00|1.200,00|"), std::string::npos) << paginas[2];
+        EXPECT_NE(paginas[1].find("|60,0000|1.200,00|"), std::string::npos) << paginas[1];
+        EXPECT_NE(paginas[1].find("|12,3450|61,73|*|"), std::string::npos) << paginas[1];
         EXPECT_EQ(paginas[0].find("Usuário: "), std::string::npos) << paginas[0];
         const auto nota = std::string("* Divergência: Favor Verificar !");
-        EXPECT_EQ(paginas[0].find(nota), paginas[0].rfind(nota));
-        EXPECT_EQ(paginas[1].find(nota), std::string::npos);
+        EXPECT_NE(paginas[1].find(nota), std::string::npos) << paginas[1];
+        EXPECT_EQ(paginas[1].find(nota), paginas[1].rfind(nota));
+        EXPECT_EQ(paginas[0].find(nota), std::string::npos);
     });
     EXPECT_EQ(Impressos(), "1:1,2:1,3:1,4:1,5:1,6:0");
 }
@@ -201,6 +207,35 @@ TEST_F(ImpressaoPedidoTest, AnOrdersPriceDecimalsAreTheMostThatAnyOfItsUnitPrice
             for (; !w.Q_ItemPedido.Eof(); w.Q_ItemPedido.Next())
                 EXPECT_EQ(w.Q_ItemPedido.FieldByName("QTDE_DECIMAL").AsInteger(), casas) << pedido;
         }
+    });
+}
+
+// A unit item in kilos not yet shipped: its value counts the stock average weight, its total the
+// product's net weight; the freight share, IPI and item total go by the value.
+TEST_F(ImpressaoPedidoTest, FreightIpiAndItemTotalGoByTheItemValue)
+{
+    db->Execute("UPDATE TALVO.CONFIG_TALVO SET RECUPERA_IPI = 1");
+    db->Execute("UPDATE TALVO_FIS.EMPRESA SET INCIDE_IPI = 1");
+    db.Insert("TALVO_FIS.CLASSIFICACAO_FISCAL", {{"ID_CLASSIFICACAO_FISCAL", 5}, {"ALIQUOTA_IPI", 10}});
+    db->Execute("UPDATE TALVO_VEN.PRODUTO SET SEQUENCIAL_GRUPO_ICMS = 1, CODIGO_UNIDADE_PESO = 'KG', "
+                "       ID_CLASSIFICACAO_FISCAL = 5 WHERE SEQUENCIAL_PRODUTO = 72");
+    db->Execute("UPDATE TALVO_VEN.PEDIDO SET TIPO_FRETE = 'C', VALOR_FRETE = 123 WHERE SEQUENCIAL_PEDIDO = 1");
+    db.Insert("TALVO_VEN.ITEM_PEDIDO", {{"SEQUENCIAL_PEDIDO", 1}, {"SEQUENCIAL_ITEM_PEDIDO", 11}, {"SEQUENCIAL_PRODUTO", 72},
+                                        {"QUANTIDADE", 2}, {"TIPO_UNIDADE_MEDIDA", "U"}, {"VALOR_UNITARIO", 10},
+                                        {"PESO_MEDIO_ESTOQUE", 1.5}, {"EXPEDIDO", 0}});
+    Imprime({}, 1, [](Janela& w) {
+        w.Q_ItemPedido.Close();
+        w.Q_ItemPedido.ParamByName("sequencial_pedido").SetAsInteger(1);
+        w.Q_ItemPedido.Open();
+        ASSERT_TRUE(w.Q_ItemPedido.Locate("SEQUENCIAL_ITEM_PEDIDO", {Variant(11)}));
+        auto valor = [&w](const char* campo) {
+            return platform::text::FormatFloat("0.00", w.Q_ItemPedido.FieldByName(campo).AsFloat());
+        };
+        // Value 2 x 1,5 x 10 = 30; total 2 x 1 x 10 = 20; share 20 / (1.200 + 30) x 123 = 2;
+        // IPI 30 x 10% + 2 x 10% = 3,20; item total 30 + 3,20 + 2.
+        EXPECT_EQ(valor("VALOR_TOTAL"), "20,00");
+        EXPECT_EQ(valor("VALOR_IPI"), "3,20");
+        EXPECT_EQ(valor("TOTAL_ITEM"), "35,20");
     });
 }
 
