@@ -573,7 +573,7 @@ bool TF_Nota_Entrada_Detalhe_Novo::Verifica_RateioItem()
     const bool semTotal = valor("VALOR_TOTAL") == 0;
     if (semTotal || Centavos(item) != Centavos(total)) {
         // While the clerk is in the XML chooser the item is refused without a word; the import's own opening warns.
-        if (F_Dados_XML_Novo && F_Dados_XML_Novo->Visible && !ModoImportacaoXML)
+        if (F_Dados_XML_Novo && F_Dados_XML_Novo->Visible && !NotaAbertaPelaImportacao)
             return false;
         return divergente(semTotal ? std::string() : FormatFloat(kFormatoMoeda, item));
     }

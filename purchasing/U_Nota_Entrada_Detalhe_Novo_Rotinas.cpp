@@ -111,7 +111,7 @@ void TF_Nota_Entrada_Detalhe_Novo::CalculaRessarcimentoAutomatico()
         if (!Qr_Ressarcimento.IsEmpty())
             valor = Qr_Ressarcimento.FieldByName("TOTAL_SALDO_COMPENSAR").AsFloat();
         const auto moeda = [](double v) { return platform::text::FormatFloat("#,###,##0.00", v); };
-        if (valor != 0 && V_Ressarcimento_Automatico == "P" && MainTable->FieldByName("VALOR_RESSARCIMENTO").AsFloat() == 0 &&
+        if (V_Ressarcimento_Automatico == "P" && MainTable->FieldByName("VALOR_RESSARCIMENTO").AsFloat() == 0 &&
             platform::ui::MessageDlg(
                 "O(s) adiantamentos(s) selecionados(s) de (R$ " +
                     moeda(Qr_Ressarcimento.FieldByName("SALDO_ADIANTAMENTO").AsFloat()) +

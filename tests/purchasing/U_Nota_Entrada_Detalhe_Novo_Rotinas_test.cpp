@@ -260,11 +260,19 @@ TEST_F(RessarcimentoAutomaticoTest, AskedModeWritesTheBalanceOnlyOnYes)
     }
 }
 
-TEST_F(RessarcimentoAutomaticoTest, WithoutABalanceNothingIsAskedAndZeroIsWritten)
+// Without a balance zero is written; an invoice without a reimbursement is still asked, over nothing.
+TEST_F(RessarcimentoAutomaticoTest, WithoutABalanceZeroIsWritten)
 {
     db.Session().Execute("UPDATE TALVO_MAT.VENCIMENTOS_NOTA SET VALOR_PAGO = 270 WHERE SEQUENCIAL_TITULO_PAGAR = 7001");
     Abre();
     EXPECT_DOUBLE_EQ(Calcula("P", 5), 0);
+    ScriptedDriver driver;
+    driver.ExpectMessage(MsgDlgType::Confirmation,
+                         "O(s) adiantamentos(s) selecionados(s) de (R$ 0,00) ultrapassam o Valor do Acerto (R$ 100,00), "
+                         "restando um Saldo a Compensar de (R$ 0,00).  Deseja gerar um ressarcimento neste valor?",
+                         mrYes);
+    EXPECT_DOUBLE_EQ(Calcula("P", 0), 0);
+    driver.Verify();
 }
 
 TEST_F(RessarcimentoAutomaticoTest, TheCompanysModeIsOffWithoutParameters)
