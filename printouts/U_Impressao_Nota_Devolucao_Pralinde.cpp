@@ -211,7 +211,6 @@ void ImprimeNotaDevolucaoPralinde(Componente* Dono, TRDprint* Impressora)
     l.pagina = {66, 160, Seis, S20cpp};
     l.dialogo = true;
     l.setup = false;
-    l.reimprime_numero_gravado = true;
     l.marcacao = Layout::Marcacao::NotaEntrada;
     l.imprime = [](Devolucao& D) { Formularios(D).Imprime(); };
     Executa(Dono, *Impressora, l);

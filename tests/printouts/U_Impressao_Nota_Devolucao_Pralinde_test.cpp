@@ -132,7 +132,7 @@ TEST(NotaDevolucaoPralinde, TheCarriedAmountIsTheDecimalSumOfTheRows)
     }
 }
 
-TEST_F(NotaDevolucaoPralindeTest, AReprintTakesTheStoredNumberAndTheEntryInvoiceDecidesTheMarking)
+TEST_F(NotaDevolucaoPralindeTest, EveryPrintTakesTheEntryInvoicesNumberAndTheEntryInvoiceDecidesTheMarking)
 {
     struct Case {
         const char* devolucao;
@@ -140,9 +140,10 @@ TEST_F(NotaDevolucaoPralindeTest, AReprintTakesTheStoredNumberAndTheEntryInvoice
         const char* numero;
         const char* situacoes;
     };
-    // The entry invoice's state decides the marking: a return printed before is marked again under
-    // its stored number, a new one of a printed entry invoice is left unmarked.
-    const Case cases[] = {{"I", "N", "004600", "951I4600/4600,4000,4000"},
+    // The entry invoice's state decides the marking: a return printed before under another number
+    // is printed and marked again under its entry invoice's, a new one of a printed entry invoice
+    // is left unmarked.
+    const Case cases[] = {{"I", "N", "004521", "951I4521/4521,4000,4000"},
                           {"N", "I", "004521", "951N4600/4000,4000,4000"}};
     for (const auto& c : cases) {
         db->Execute(std::string("UPDATE TALVO_VEN.DEVOLUCAO_CLIENTE SET NUMERO_NOTA_ENTRADA = 4600, SITUACAO = '") +
