@@ -318,6 +318,7 @@ void Executa(Componente* Dono, TRDprint& P, const Definicao& D)
         try {
             ImprimeNota(n);
         } catch (...) {
+            // The forms of the notes marked before the failure still go out; the failing one's do not.
             if (banco.InTransaction())
                 banco.Rollback();
             P.DescartaDesdeMarca();

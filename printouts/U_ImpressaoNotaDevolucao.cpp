@@ -516,6 +516,7 @@ void Executa(Componente* Dono, TRDprint& P, const Layout& L)
         try {
             ImprimeDevolucao(d);
         } catch (...) {
+            // The forms of the notes marked before the failure still go out; the failing one's do not.
             if (banco.InTransaction())
                 banco.Rollback();
             P.DescartaDesdeMarca();

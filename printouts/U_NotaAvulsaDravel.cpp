@@ -230,11 +230,11 @@ private:
         q.SQL().AddStrings({"SELECT tr.Data_Vencimento, max(ROWNUM) num",
                             "  FROM TALVO_MAT.nota_saida ns, talvo_fin.titulo_receber tr, "
                             "talvo_fin.relacionamento_titulo_receber rtr",
-                            " WHERE ns.CODIGO_EMPRESA               = :codigo_empresa",
-                            "   AND ns.SEQUENCIAL_NOTA_SAIDA        = :sequencial_nota_saida",
-                            "   AND ns.SEQUENCIAL_NOTA_SAIDA(+)     = rtr.SEQUENCIAL_NOTA_SAIDA",
-                            "   AND tr.sequencial_titulo_receber(+) = rtr.sequencial_titulo_receber",
-                            " GROUP BY tr.Data_Vencimento"});
+                            "WHERE ns.CODIGO_EMPRESA               = :codigo_empresa",
+                            "AND ns.SEQUENCIAL_NOTA_SAIDA        = :sequencial_nota_saida",
+                            "AND ns.SEQUENCIAL_NOTA_SAIDA(+)     = rtr.SEQUENCIAL_NOTA_SAIDA",
+                            "AND tr.sequencial_titulo_receber(+) = rtr.sequencial_titulo_receber",
+                            "GROUP BY tr.Data_Vencimento"});
         q.ParamByName("codigo_empresa").SetAsFloat(N_.Numero("CODIGO_EMPRESA"));
         q.ParamByName("sequencial_nota_saida").SetAsFloat(N_.Sequencial());
         q.Open();
