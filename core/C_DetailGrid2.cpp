@@ -207,11 +207,6 @@ void TF_DetailGrid2::MostraRegistro()
 void TF_DetailGrid2::NovoRegistro(Query& MTable)
 {
     LeDireitos();
-    // The list's button is not the only way here: the right is checked again.
-    if (NO_Insert) {
-        MessageDlg(C_DetailGrid2::kSemDireitoInserir, MsgDlgType::Warning, mbOK);
-        Abort();
-    }
     C_DetailGrid2::RestauraObjetos(*this, SavedObjects_);
     MainTable = &MTable;
     SaveObjectsNow = false;

@@ -54,7 +54,6 @@ void RestauraObjetos(platform::ui::Form& Form, TSavedObjects& SavedObjects);
 inline constexpr const char* kPerguntaExcluir = "Deseja excluir registro?";
 inline constexpr const char* kPerguntaGravar = "Dados alterados. Deseja gravar o registro?";
 // The refusal of a new row to a user without the insert right.
-inline constexpr const char* kSemDireitoInserir = "Usuário sem permissão para incluir registros!";
 
 // A menu item with its caption and short cut ("Ctrl+S"; empty for none), added to the menu.
 platform::ui::MenuItem* CriaItemMenu(platform::ui::Form& Form, platform::ui::PopupMenu& Menu, const std::string& Name,

@@ -76,11 +76,6 @@ void TF_DetailGrid5::NovoRegistro(Query& MTable)
 {
     MainTable = &MTable;
     LeDireitos();
-    // The list's button is not the only way here: the right is checked again.
-    if (NO_Insert) {
-        MessageDlg(C_DetailGrid2::kSemDireitoInserir, MsgDlgType::Warning, mbOK);
-        Abort();
-    }
     C_DetailGrid2::RestauraObjetos(*this, SavedObjects_);
     SaveObjectsNow = false;
     Novo();

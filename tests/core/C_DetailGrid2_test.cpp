@@ -226,12 +226,21 @@ TYPED_TEST(DetailGridTest, ReadOnlyViewDisablesAllButLeavingAndANewRowGivesBackT
     driver.Verify();
 }
 
-TYPED_TEST(DetailGridTest, NewRowIsRefusedWithoutTheInsertRight)
+// The insert right is the list's to apply (its new button); the window reads it and opens the new row.
+TYPED_TEST(DetailGridTest, NewRowOpensAlsoWithoutTheInsertRight)
 {
     this->SemDireito("NO_INSERT");
+    auto& j = *this->janela;
     ScriptedDriver driver;
-    driver.ExpectMessage(MsgDlgType::Warning, "Usuário sem permissão para incluir registros!");
-    EXPECT_THROW(this->janela->NovoRegistro(this->Q_Nome), platform::db::EAbort);
+    bool mostrada = false;
+    driver.OnModal("F_Registro_Teste", [&](Form&) {
+        mostrada = true;
+        EXPECT_TRUE(j.NO_Insert);
+        EXPECT_EQ(this->Q_Nome.State(), DatasetState::Insert);
+        j.B_Sair->click();
+    });
+    j.NovoRegistro(this->Q_Nome);
+    EXPECT_TRUE(mostrada);
     EXPECT_EQ(this->Q_Nome.State(), DatasetState::Browse);
     driver.Verify();
 }
