@@ -640,7 +640,7 @@ void TF_Notify::btnEnviarClick(ui::Component*)
     }
     try {
         alimentarListaNotificacoes();
-        // notificar shows the error of each row it could not store.
+        // notificar shows the error of each row it could not store; success is told only when all were stored.
         if (validarListaDeEmail(listaNotificacoes)) {
             GravaEmailsEntidade(listaNotificacoes);
             if (notificar(listaNotificacoes))
