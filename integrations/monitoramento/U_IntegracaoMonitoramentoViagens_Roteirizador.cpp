@@ -212,6 +212,8 @@ bool TF_IntegracaoMonitoramentoViagens::ImportaRota(const Json& Rota, double AId
     importada.ParamByName("id_integracao_ravex").SetAsString(vIdRota);
     importada.ParamByName("codigo_empresa").SetAsInteger(vCodigoEmpresa);
     importada.Open();
+    // A route that an earlier fetch imported is skipped, not made a second manifest whose orders,
+    // all linked already, would end every later fetch at this route.
     if (!importada.IsEmpty()) {
         exibirLog("Roteirização id: " + vIdRota + " já importada no Romaneio " +
                       Numero(importada.FieldByName("SEQUENCIAL_ROMANEIO").AsFloat()),
