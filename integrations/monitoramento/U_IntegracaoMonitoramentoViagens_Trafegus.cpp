@@ -764,7 +764,7 @@ bool TF_IntegracaoMonitoramentoViagens::InserirViagem(double AIdAPI, const std::
         GravaLogMonitoramento(ARecurso, INCLUSAO, AIdAPI, status, Manifesto(), corpo, resposta.body, identificador);
         return true;
     } catch (const std::exception&) {
-        RegistroFalha(StatusFalha(), ARecurso, corpo, identificador);
+        RegistroFalha(StatusFalha(), "enviarViagem", corpo, identificador);
         vMsgRetorno = "Falha";
         exibirLog("Atenção! Falha no Envio de Viagem - " + erros, clRed);
         throw;

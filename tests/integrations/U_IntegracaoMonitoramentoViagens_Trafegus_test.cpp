@@ -69,6 +69,7 @@ protected:
             {"AtualizarViagem", "/viagens/:id_viagem/status"},
             {"cancelarViagem", "/viagens/:id_viagem/status"},
             {"efetivarviagem", "/viagens/:id_viagem/status"},
+            {"enviarViagem", "/viagens"},
         };
         int id = 130;
         for (const auto& [nome, caminho] : recursos)
@@ -510,8 +511,8 @@ TEST_F(TrafegusTest, TheTripCodeIsTakenAtAnyDepthAndARefusalStoresNothing)
 }
 
 // An answer refused by its status or not a JSON object: the failure line, the button's message (the
-// status's, the parser's, the server's answer) and a failure row under the insert's resource.
-TEST_F(TrafegusTest, AFailedInsertShowsItsFailureAndLogsItUnderItsResource)
+// status's, the parser's, the server's answer) and a failure row under the resource "enviarViagem".
+TEST_F(TrafegusTest, AFailedInsertShowsItsFailureAndLogsItUnderTheSendResource)
 {
     struct Caso {
         ScriptedResponse resposta;
@@ -534,7 +535,7 @@ TEST_F(TrafegusTest, AFailedInsertShowsItsFailureAndLogsItUnderItsResource)
         EXPECT_EQ(linhas[linhas.size() - 2], (Linha{"Atenção! Falha no Envio de Viagem - ", clRed}));
         EXPECT_EQ(linhas.back().texto.substr(0, std::string(c.mensagem).size()), c.mensagem);
         EXPECT_EQ(linhas.back().cor, clRed);
-        EXPECT_EQ(Log().back(), std::string("INSERIRVIAGEM | InserirViagem Romaneio: 30 INCLUSÃO | ") + c.situacao +
+        EXPECT_EQ(Log().back(), std::string("ENVIARVIAGEM | InserirViagem Romaneio: 30 INCLUSÃO | ") + c.situacao +
                                     " | Falha | 30");
         EXPECT_EQ(Status(), "0");
         EXPECT_EQ(Valor("SELECT ID_VIAGEM_TRAFEGUS FROM TALVO_VEN.ROMANEIO"), "7777");
