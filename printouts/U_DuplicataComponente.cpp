@@ -89,8 +89,7 @@ void AbreTitulosBrovenza(TNotaFaturadaImpressao& I)
     I.Q_Titulo_Observacao.Close();
     I.Q_Titulo_Observacao.SQL().SetStrings(
         {"SELECT /*PRG#4492*/ OBSERVACAO1, OBSERVACAO2, OBSERVACAO3, OBSERVACAO4",
-         "  FROM TALVO_FIN.TITULO_RECEBER_OBSERVACAO WHERE SEQUENCIAL_TITULO_RECEBER = :sequencial_titulo_receber",
-         " ORDER BY ID_TITULO_RECEBER_OBSERVACAO"});
+         "  FROM TALVO_FIN.TITULO_RECEBER_OBSERVACAO WHERE SEQUENCIAL_TITULO_RECEBER = :sequencial_titulo_receber"});
 }
 
 bool AcordoComercial(double Titulo)
