@@ -3,7 +3,6 @@
 #include "core/C_Global_Form.h"
 #include "core/C_PesquisaGlobal2.h"
 #include "core/U_TALVO.h"
-#include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/text/Strings.h"
 #include "platform/ui/Dialogs.h"
@@ -413,7 +412,7 @@ bool TF_Nota_Entrada_Detalhe_Documentos_Novo::JaRelacionado(const char* Coluna, 
     return relacionado;
 }
 
-// A row of the invoice's referenced documents with one related invoice, in the caller's transaction.
+// A row of the invoice's referenced documents with one related invoice, committed by itself.
 void TF_Nota_Entrada_Detalhe_Documentos_Novo::Insere(const char* Coluna, double Relacionada)
 {
     Executa({"INSERT INTO TALVO_MAT.NOTA_ENTRADA_DOCUMENTOS (ID_NOTA_ENTRADA_DOCUMENTOS, SEQUENCIAL_NOTA_ENTRADA, " +
@@ -445,9 +444,7 @@ bool TF_Nota_Entrada_Detalhe_Documentos_Novo::GravaEntrada()
     const double relacionada = nota_entrada_relacionada.AsFloat();
     if (JaRelacionado("NOTA_ENTRADA_RELACIONADA", relacionada))
         return false;
-    platform::db::Transaction escrita(*platform::db::Database::Find("Data_Base"));
     Insere("NOTA_ENTRADA_RELACIONADA", relacionada);
-    escrita.Commit();
     return true;
 }
 
@@ -496,7 +493,7 @@ bool TF_Nota_Entrada_Detalhe_Documentos_Novo::GravaSaida()
     const Variant numero = Texto(edt_numero_nota_ns);
     if (romaneio.IsNull() && numero.IsNull())
         return Recusa(kRomaneioOuNotaSaida);
-    platform::db::Transaction escrita(*platform::db::Database::Find("Data_Base"));
+    // A manifest's invoices are stored one statement each: those stored before a failure stay.
     if (numero.IsNull()) {
         if (!RomaneioLiberado(romaneio))
             return false;
@@ -512,7 +509,6 @@ bool TF_Nota_Entrada_Detalhe_Documentos_Novo::GravaSaida()
             saidas.push_back(notas.Fields()[0].AsFloat());
         for (double saida : saidas)
             Insere("NOTA_SAIDA_RELACIONADA", saida);
-        escrita.Commit();
         return true;
     }
     if (nota_saida_relacionada.IsNull()) {
@@ -530,7 +526,6 @@ bool TF_Nota_Entrada_Detalhe_Documentos_Novo::GravaSaida()
     if (JaRelacionado("NOTA_SAIDA_RELACIONADA", relacionada) || !NotaSaidaLiberada(relacionada))
         return false;
     Insere("NOTA_SAIDA_RELACIONADA", relacionada);
-    escrita.Commit();
     return true;
 }
 

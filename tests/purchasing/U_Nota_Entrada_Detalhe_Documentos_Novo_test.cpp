@@ -1,6 +1,7 @@
 #include "tests/purchasing/NotaEntradaFixture.h"
 
 #include "core/C_PesquisaGlobal2.h"
+#include "platform/db/Errors.h"
 #include "platform/ui/ScriptedDriver.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Documentos_Novo.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo.h"
@@ -156,6 +157,17 @@ TEST_F(DocumentosNovoTest, AManifestRelatesItsLiveOutputInvoices)
     EXPECT_FALSE(D().Grava());
     driver.Verify();
     EXPECT_EQ(Linhas(), "0/41;0/42");
+}
+
+// Each output invoice of a manifest is stored by its own statement: a failure at the second keeps the first.
+TEST_F(DocumentosNovoTest, AManifestsInvoicesStoredBeforeAFailureStay)
+{
+    const int proxima = std::stoi(Valor("SELECT TALVO_MAT.SQ_NOTA_ENTRADA_DOCUMENTOS.NEXTVAL FROM DUAL"));
+    db.Insert("TALVO_MAT.NOTA_ENTRADA_DOCUMENTOS", {{"ID_NOTA_ENTRADA_DOCUMENTOS", proxima + 2},
+                                                    {"SEQUENCIAL_NOTA_ENTRADA", 93134}});
+    Saida("40", "");
+    EXPECT_THROW(D().Grava(), platform::db::OracleError);
+    EXPECT_EQ(Linhas(), "0/41");
 }
 
 // Output invoices another purchase invoice relates are refused unless the category allows it.
