@@ -224,8 +224,7 @@ TF_Nota_Entrada_ExportarXml::TF_Nota_Entrada_ExportarXml(Component* AOwner, TF_N
          "   AND (N.CODIGO_EMPRESA = :CODIGO_EMPRESA OR :CODIGO_EMPRESA = 0)",
          "   AND N.CODIGO_EMPRESA IN (SELECT EPP.CODIGO_EMPRESA FROM TALVO.EMPRESAS_PERMITIDAS EPP)",
          "   AND NOT EXISTS (SELECT 1 FROM TALVO_VEN.DEVOLUCAO_CLIENTE DC WHERE DC.SEQUENCIAL_NOTA_ENTRADA = N.SEQUENCIAL_NOTA_ENTRADA)",
-         "   AND N.DATA_ENTRADA BETWEEN :DATA_INICIAL AND :DATA_FINAL",
-         " ORDER BY N.DATA_ENTRADA, N.CODIGO_EMPRESA, N.NOTA_ENTRADA"});
+         "   AND N.DATA_ENTRADA BETWEEN :DATA_INICIAL AND :DATA_FINAL"});
     Q_Nota_Entrada.SetCachedUpdates(true);
     Q_Nota_Entrada.AfterOpen = [this](Dataset& d) {
         d.FieldByName("VALOR_TOTAL").DisplayFormat = "###,###,##0.00";
