@@ -66,6 +66,7 @@ std::vector<std::string> BlocoItens(const std::string& Chave, const std::string&
             "   AND INF.QUANTIDADE >= " + Limite + " "};
 }
 
+// An invoice item is offered while its quantity covers the exports of its own material.
 std::vector<std::string> SQL_Itens()
 {
     const std::string contadosOutros = Exportado(true, true);
@@ -412,7 +413,7 @@ void TF_FaturamentoRemessaFormacaoLote::GravaItens()
         copia(insere, {"SEQUENCIAL_PEDIDO", "SEQUENCIAL_ITEM_PEDIDO", "CODIGO_PRODUTO", "CODIGO_MATERIAL",
                        "SEQUENCIAL_NOTA_SAIDA"});
         insere.ParamByName("QUANTIDADE_EXPORTADA").SetValue(Q_Itens.FieldByName("QTDE_EXPORTADA").AsVariant());
-        insere.ParamByName("NUMERO_RE").SetAsString(platform::text::Trim(Q_Itens.FieldByName("NUMERO_RE").AsString()));
+        insere.ParamByName("NUMERO_RE").SetValue(Q_Itens.FieldByName("NUMERO_RE").AsVariant());
         insere.ExecSQL();
         Q_Itens.Next();
     }

@@ -1125,7 +1125,6 @@ void TF_Faturamento_Detalhe_Romaneio::ConfiguraRemessaFormacaoLote()
     if (!tabRemessaFormacaoLote->TabVisible)
         return;
     Reabre(Q_ItemPedidoExportacao);
-    AjustaAlturaFormulario();
     PageControl1->SetActivePage(tabRemessaFormacaoLote);
 }
 

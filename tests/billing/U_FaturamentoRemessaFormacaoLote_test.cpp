@@ -184,7 +184,7 @@ TEST_F(RemessaFormacaoLoteTest, AFailedWriteRollsBackTheRemovedLinkAndKeepsTheDi
 {
     janela->FormShow(janela.get());
     EscolheNota();
-    const std::string longo(25, 'R');
+    const std::string longo(31, 'R');  // one past the 30 characters of an RE
     Exportada(100, longo);
     janela->edtNumeroRE->SetText(longo);
     std::string erro;
