@@ -132,6 +132,8 @@ using namespace U_Titulo_Pagar_Detalhe;
 
 namespace {
 
+constexpr const char* kMoedaNacional = "Moeda Nacional";
+
 // The percentage in the column of the title's value.
 double PercentualDoValorPagar(Query& Titulo, const char* Coluna)
 {
@@ -688,7 +690,7 @@ void TF_Titulo_Pagar_Detalhe::CriaHistoricoPagamento()
         d->SetDataField(coluna);
         Posiciona(d, l, t, w, 13);
     };
-    rotulo(pMoedaNacional, "lblMoedaNacional", "Moeda Nacional", 110, 4);
+    lblMoedaNacional = rotulo(pMoedaNacional, "lblMoedaNacional", kMoedaNacional, 110, 4);
     rotulo(pMoedaNacional, "lblOriginal", "Original", 8, 20);
     rotulo(pMoedaNacional, "lblAtualizado", "Atualizado", 8, 34);
     LbNacional = rotulo(pMoedaNacional, "LbNacional", "Liquidado", 8, 48);
@@ -882,7 +884,9 @@ void TF_Titulo_Pagar_Detalhe::Q_ResumoAfterOpen(Dataset& DataSet)
 void TF_Titulo_Pagar_Detalhe::LayoutResumo()
 {
     const Variant nacional = U_TALVO::LeConfiguracao("MOEDA_NACIONAL");
-    LbNacional->Caption = "Liquidado (" + CifraMoeda(nacional) + ") ";
+    lblMoedaNacional->Caption = std::string(kMoedaNacional) + " (" + CifraMoeda(nacional) + ") ";
+    lblMoedaEstrangeira->Caption = Titulo().FieldByName("CIFRA").AsString();
+    MostraPainelMoeda();
     const std::string estrangeira1 = CifraMoeda(U_TALVO::LeConfiguracao("MOEDA_ESTRANGEIRA1"));
     const double conta = Num(U_TALVO::LeConfiguracao("conta_moeda_internacional"));
     // Read before the summary's own queries reopen.
@@ -909,6 +913,7 @@ void TF_Titulo_Pagar_Detalhe::LayoutResumo()
         LbEstrangeira1->Visible = true;
         LbEstrangeira2->Visible = false;
     } else {
+        lblMoedaEstrangeira->Caption += " (" + internacional1 + ") ";
         linha(LbEstrangeira1, internacional1);
         linha(LbEstrangeira2, internacional2);
     }
@@ -956,7 +961,6 @@ void TF_Titulo_Pagar_Detalhe::FormShow(Component* Sender)
          {"MULTA", "MORA_DIARIA", "DESPESAS", "ABATIMENTO", "VALOR_PAGO", "VALOR_LIQUIDO", "DESCONTO", "DESCONTO_DIARIO"})
         titulo.FieldByName(campo).DisplayFormat = formatoValor;
     LayoutResumo();
-    MostraPainelMoeda();
     ReabreHistorico();
     b_imprimir->Enabled = !Q_Baixa.IsEmpty();
     ReabreResumo();
@@ -2148,6 +2152,7 @@ bool TF_Titulo_Pagar_Detalhe::VerificaPrazoMinimo()
 void TF_Titulo_Pagar_Detalhe::RestauraControles()
 {
     LbNacional->Caption = LbEstrangeira1->Caption = LbEstrangeira2->Caption = "Liquidado";
+    lblMoedaNacional->Caption = kMoedaNacional;
     for (Control* raiz : std::initializer_list<Control*>{Panel1, TabSheet1}) {
         std::vector<Control*> pendentes = {raiz};
         while (!pendentes.empty()) {

@@ -178,6 +178,7 @@ public:
     platform::ui::Panel* pMoedaNacional;
     platform::ui::Panel* pCotacao;
     platform::ui::Panel* pMoedaEstrangeira;
+    platform::ui::Label* lblMoedaNacional;
     platform::ui::Label* lblMoedaEstrangeira;
     platform::ui::Label* LbNacional;
     platform::ui::Label* LbEstrangeira1;

@@ -171,6 +171,7 @@ void TF_Titulo_Pagar_Detalhe::MostraPainelMoeda()
 {
     const platform::text::Variant indice = Titulo().FieldByName("CODIGO_INDICE").AsVariant();
     const bool estrangeira = !indice.IsNull() && Num(indice) != Num(U_TALVO::LeConfiguracao("MOEDA_NACIONAL"));
-    lblMoedaEstrangeira->Caption = estrangeira ? CifraMoeda(indice) : std::string();
+    if (estrangeira)
+        lblMoedaEstrangeira->Caption = CifraMoeda(indice);
     ExibePainelMoeda(estrangeira);
 }

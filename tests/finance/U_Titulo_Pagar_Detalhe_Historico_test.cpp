@@ -88,8 +88,8 @@ TEST_F(HistoricoPagamentoTest, ANationalTitlePrintsItsPaymentsAndTheOpenRowUnder
                               "|TALVO - Sistemas Corporativos (RB)|"})
         EXPECT_NE(todos.find(texto), std::string::npos) << texto << "\n" << todos;
     EXPECT_NE(todos.find(titulo->LbNacional->Caption), std::string::npos) << "the national row takes the screen's caption";
-    EXPECT_EQ(std::count_if(textos.begin(), textos.end(), [](const auto& t) { return t.first == "Liquidado"; }), 0)
-        << "no foreign row";
+    EXPECT_EQ(std::count_if(textos.begin(), textos.end(), [](const auto& t) { return t.first == "Liquidado"; }), 1)
+        << "the national row only, no foreign one";
     const double original = Topo(textos, "Original");
     EXPECT_NEAR(Topo(textos, "Em Aberto") - original, 21.96 - 9.26, 0.01);
     EXPECT_NEAR(Topo(textos, titulo->LbNacional->Caption) - original, 17.727 - 9.26, 0.01);
@@ -152,12 +152,13 @@ TEST_F(HistoricoPagamentoTest, TheSummaryShowsTheConfiguredForeignCurrencyOrTheP
                                                  {"SEQUENCIAL_MOVIMENTO_BANCARIO", p.movimento}, {"MOEDA_PAGAMENTO", p.moeda},
                                                  {"DATA", platform::text::Variant(platform::text::EncodeDate(2024, 5, 2))},
                                                  {"VALOR_BRUTO", p.valor}, {"VALOR_LIQUIDO", p.valor}});
+    // The national heading carries the national symbol; the foreign heading, the payments' first currency.
     const struct {
         int estrangeira1, conta;
         const char* resumo;
-    } casos[] = {{66, 0, "100,00|Liquidado (US$) 55,00|Liquidado (EUR) 20,00"},
-                 {77, 0, "100,00|Liquidado (US$) 20,00|Liquidado (EUR) 20,00"},
-                 {77, 1, "100,00|Liquidado (US$) 55,00|Liquidado (EUR) 20,00"}};
+    } casos[] = {{66, 0, "Moeda Nacional (R$) |R$ (US$) |Liquidado 100,00|Liquidado (US$) 55,00|Liquidado (EUR) 20,00"},
+                 {77, 0, "Moeda Nacional (R$) |R$ (US$) |Liquidado 100,00|Liquidado (US$) 20,00|Liquidado (EUR) 20,00"},
+                 {77, 1, "Moeda Nacional (R$) |R$ (US$) |Liquidado 100,00|Liquidado (US$) 55,00|Liquidado (EUR) 20,00"}};
     for (const auto& c : casos) {
         db->Execute("UPDATE TALVO.CONFIG_TALVO SET MOEDA_ESTRANGEIRA1 = :E, CONTA_MOEDA_INTERNACIONAL = :C",
                     {{"E", platform::text::Variant(c.estrangeira1)}, {"C", platform::text::Variant(c.conta)}});
@@ -165,10 +166,14 @@ TEST_F(HistoricoPagamentoTest, TheSummaryShowsTheConfiguredForeignCurrencyOrTheP
         const auto linha = [](const Label* rotulo, const Label* valor) {
             return rotulo->Visible ? "|" + rotulo->Caption + valor->Caption : std::string();
         };
-        EXPECT_EQ(t.lblResumoNacional->Caption + linha(t.LbEstrangeira1, t.lblResumoEstrangeira1) +
+        EXPECT_EQ(t.lblMoedaNacional->Caption + "|" + t.lblMoedaEstrangeira->Caption + "|" + t.LbNacional->Caption + " " +
+                      t.lblResumoNacional->Caption + linha(t.LbEstrangeira1, t.lblResumoEstrangeira1) +
                       linha(t.LbEstrangeira2, t.lblResumoEstrangeira2),
                   c.resumo)
             << c.estrangeira1 << "/" << c.conta;
+        t.Close();
+        EXPECT_EQ(t.lblMoedaNacional->Caption + "|" + t.LbEstrangeira1->Caption, "Moeda Nacional|Liquidado")
+            << "closing gives the next opening the design captions";
         titulo.reset();
     }
 }
