@@ -243,8 +243,7 @@ void TF_eDocContingenciaEPEC::processar(bool Regenerar)
     RichProgresso->AddLine("Processo Concluído", clBlack);
 }
 
-// The note and its items made again from the source document; a cattle-purchase settlement
-// ('FE') keeps its items on its entry note, as the company's own entry notes ('ES') do.
+// The note and its items made again from the source document, the items by the note's origin.
 void TF_eDocContingenciaEPEC::regenerarNFe(double id_nota_fiscal)
 {
     try {
@@ -258,17 +257,34 @@ void TF_eDocContingenciaEPEC::regenerarNFe(double id_nota_fiscal)
                   "  SELECT SEQUENCIAL_NOTA, ORIGEM INTO v_sequencial, v_origem",
                   "    FROM TALVO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = :p_id_nota_fiscal;",
                   "  TALVO_NFE.PKG_NOTA_FISCAL.GERAR_NFE(v_sequencial, v_origem, 1);",
-                  "  IF v_origem = 'F' THEN",
-                  "    FOR r IN (SELECT I.ID_ITEM_SAIDA_PRODUTO ITEM FROM TALVO_VEN.ITEM_SAIDA_PRODUTO I",
-                  "               WHERE I.SEQUENCIAL_NOTA_SAIDA = v_sequencial ORDER BY I.ID_ITEM_SAIDA_PRODUTO) LOOP",
-                  "      TALVO_NFE.PKG_ITEM_NOTA.GERAR_ITEM_NFE(r.ITEM, v_origem, 1);",
-                  "    END LOOP;",
-                  "  ELSIF v_origem IN ('ES', 'FE') THEN",
-                  "    FOR r IN (SELECT I.SEQUENCIAL_ITEM_ENTRADA ITEM FROM TALVO_MAT.ITEM_ENTRADA I",
-                  "               WHERE I.SEQUENCIAL_NOTA_ENTRADA = v_sequencial ORDER BY I.SEQUENCIAL_ITEM_ENTRADA) LOOP",
-                  "      TALVO_NFE.PKG_ITEM_NOTA.GERAR_ITEM_NFE(r.ITEM, v_origem, 1);",
-                  "    END LOOP;",
-                  "  END IF;",
+                  "  FOR r IN (SELECT I.ID_ITEM_SAIDA_PRODUTO ITEM FROM TALVO_VEN.ITEM_SAIDA_PRODUTO I",
+                  "             WHERE v_origem = 'F' AND I.SEQUENCIAL_NOTA_SAIDA = v_sequencial",
+                  "            UNION ALL",
+                  "            SELECT S.SEQUENCIAL_ITEM_NOTA_SERVICO FROM TALVO_MAT.ITEM_NOTA_SERVICO S",
+                  "              JOIN TALVO_NFE.ITEM_NOTA NI ON NI.ID_ITEM_NOTA = S.ID_ITEM_NOTA",
+                  "              JOIN TALVO_MAT.NOTA_SAIDA NS ON NS.ID_NOTA_FISCAL = NI.ID_NOTA_FISCAL",
+                  "             WHERE v_origem = 'A' AND NS.SEQUENCIAL_NOTA_SAIDA = v_sequencial",
+                  "            UNION ALL",
+                  "            SELECT I.SEQUENCIAL_ITEM_ENTRADA FROM TALVO_MAT.ITEM_ENTRADA I",
+                  "             WHERE v_origem = 'ES' AND I.SEQUENCIAL_NOTA_ENTRADA = v_sequencial",
+                  "            UNION ALL",
+                  "            SELECT I.ID_ITEM_ESPECIE_NOTA FROM TALVO_PEC.ITEM_ESPECIE_NOTA I",
+                  "             WHERE v_origem IN ('FEA', 'FE') AND I.SEQUENCIAL_NOTA_ENTRADA = v_sequencial",
+                  "            UNION ALL",
+                  "            SELECT I.ID_ITEM_DESCRICAO_NOTA FROM TALVO_PEC.ITEM_DESCRICAO_NOTA I",
+                  "             WHERE v_origem IN ('FEM', 'FE') AND I.SEQUENCIAL_NOTA_ENTRADA = v_sequencial",
+                  "            UNION ALL",
+                  "            SELECT I.ID_DEVOLUCAO_CLIENTE_ITEM FROM TALVO_VEN.DEVOLUCAO_CLIENTE_ITEM I",
+                  "              JOIN TALVO_VEN.DEVOLUCAO_CLIENTE_NOTA DN ON DN.ID_DEVOLUCAO_CLIENTE_NOTA = I.ID_DEVOLUCAO_CLIENTE_NOTA",
+                  "              JOIN TALVO_VEN.DEVOLUCAO_CLIENTE D ON D.ID_DEVOLUCAO_CLIENTE = DN.ID_DEVOLUCAO_CLIENTE",
+                  "             WHERE v_origem = 'DS' AND D.SEQUENCIAL_NOTA_ENTRADA = v_sequencial",
+                  "            UNION ALL",
+                  "            SELECT I.ID_ITEM_NOTA_DEVOLUCAO FROM TALVO_PEC.ITEM_NOTA_DEVOLUCAO I",
+                  "              JOIN TALVO_MAT.NOTA_DEVOLUCAO ND ON ND.SEQUENCIAL_NOTA_DEVOLUCAO = I.SEQUENCIAL_NOTA_DEVOLUCAO",
+                  "              JOIN TALVO_MAT.ENTRADA_NOTA_DEVOLUCAO EN ON EN.ID_NOTA_DEVOLUCAO = ND.SEQUENCIAL_NOTA_DEVOLUCAO",
+                  "             WHERE v_origem = 'DE' AND ND.SEQUENCIAL_NOTA_SAIDA = v_sequencial) LOOP",
+                  "    TALVO_NFE.PKG_ITEM_NOTA.GERAR_ITEM_NFE(r.ITEM, v_origem, 1);",
+                  "  END LOOP;",
                   "  COMMIT;",
                   "EXCEPTION",
                   "  WHEN OTHERS THEN",

@@ -125,6 +125,7 @@ std::string HashCSRT(const std::string& CSRT, const std::string& Chave)
     return platform::net::Base64Encode(std::string(digest.begin(), digest.end()));
 }
 
+// American Express gives its code under its own name as well as under the misspelt one.
 std::string CodigoBandeiraCartao(const std::string& Bandeira)
 {
     static const std::map<std::string, std::string> codigos = {

@@ -4,6 +4,7 @@
 #include "platform/db/engine/Error.h"
 
 #include <map>
+#include <string>
 
 namespace hostdb::packages {
 
@@ -15,24 +16,48 @@ using platform::text::Variant;
 
 namespace {
 
-// The source document of an origin: outgoing invoices ('F') or incoming ones: the company's
-// own entry notes ('ES') and the settlement notes of its cattle purchases ('FE').
+// The source document of an origin: outgoing invoices ('F', the returns of goods 'DE') or incoming ones: the
+// company's own entry notes ('ES'), the settlement notes of its cattle purchases ('FE' with both kinds of items,
+// 'FEA' by species, 'FEM' by description) and the customers' returns ('DS').
 struct Fonte {
     int tipoDocumento;
     const char* existe;
-    const char* item;
+    std::string item;
 };
-const Fonte kEntrada = {0, "SELECT 1 FROM TALVO_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = :SEQ",
-                        "SELECT NE.ID_NOTA_FISCAL, NULL, I.UNIDADE_ENTRADA, I.QUANTIDADE "
-                        "FROM TALVO_MAT.ITEM_ENTRADA I JOIN TALVO_MAT.NOTA_ENTRADA NE "
-                        "ON NE.SEQUENCIAL_NOTA_ENTRADA = I.SEQUENCIAL_NOTA_ENTRADA WHERE I.SEQUENCIAL_ITEM_ENTRADA = :ITEM"};
+const char* const kExisteSaida = "SELECT 1 FROM TALVO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = :SEQ";
+const char* const kExisteEntrada = "SELECT 1 FROM TALVO_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = :SEQ";
+// An item of a settlement note's own item table, with the settlement's NF-e.
+std::string ItemPec(const std::string& Tabela, const std::string& Id)
+{
+    return "SELECT NE.ID_NOTA_FISCAL, NULL, I.UNIDADE, I.QUANTIDADE FROM TALVO_PEC." + Tabela +
+           " I JOIN TALVO_MAT.NOTA_ENTRADA NE ON NE.SEQUENCIAL_NOTA_ENTRADA = I.SEQUENCIAL_NOTA_ENTRADA WHERE I." + Id +
+           " = :ITEM";
+}
 const std::map<std::string, Fonte> kFontes = {
-    {"F", {1, "SELECT 1 FROM TALVO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = :SEQ",
+    {"F", {1, kExisteSaida,
            "SELECT NS.ID_NOTA_FISCAL, I.SITUACAO_TRIBUTARIA_ICMS, I.CODIGO_UNIDADE_MEDIDA, I.QUANTIDADE "
            "FROM TALVO_VEN.ITEM_SAIDA_PRODUTO I JOIN TALVO_MAT.NOTA_SAIDA NS "
            "ON NS.SEQUENCIAL_NOTA_SAIDA = I.SEQUENCIAL_NOTA_SAIDA WHERE I.ID_ITEM_SAIDA_PRODUTO = :ITEM"}},
-    {"ES", kEntrada},
-    {"FE", kEntrada},
+    {"ES", {0, kExisteEntrada,
+            "SELECT NE.ID_NOTA_FISCAL, NULL, I.UNIDADE_ENTRADA, I.QUANTIDADE "
+            "FROM TALVO_MAT.ITEM_ENTRADA I JOIN TALVO_MAT.NOTA_ENTRADA NE "
+            "ON NE.SEQUENCIAL_NOTA_ENTRADA = I.SEQUENCIAL_NOTA_ENTRADA WHERE I.SEQUENCIAL_ITEM_ENTRADA = :ITEM"}},
+    {"FEA", {0, kExisteEntrada, ItemPec("ITEM_ESPECIE_NOTA", "ID_ITEM_ESPECIE_NOTA")}},
+    {"FEM", {0, kExisteEntrada, ItemPec("ITEM_DESCRICAO_NOTA", "ID_ITEM_DESCRICAO_NOTA")}},
+    {"FE", {0, kExisteEntrada,
+            ItemPec("ITEM_ESPECIE_NOTA", "ID_ITEM_ESPECIE_NOTA") + " UNION ALL " +
+                ItemPec("ITEM_DESCRICAO_NOTA", "ID_ITEM_DESCRICAO_NOTA")}},
+    {"DS", {0, kExisteEntrada,
+            "SELECT NE.ID_NOTA_FISCAL, NULL, NULL, I.QUANTIDADE FROM TALVO_VEN.DEVOLUCAO_CLIENTE_ITEM I "
+            "JOIN TALVO_VEN.DEVOLUCAO_CLIENTE_NOTA DN ON DN.ID_DEVOLUCAO_CLIENTE_NOTA = I.ID_DEVOLUCAO_CLIENTE_NOTA "
+            "JOIN TALVO_VEN.DEVOLUCAO_CLIENTE D ON D.ID_DEVOLUCAO_CLIENTE = DN.ID_DEVOLUCAO_CLIENTE "
+            "JOIN TALVO_MAT.NOTA_ENTRADA NE ON NE.SEQUENCIAL_NOTA_ENTRADA = D.SEQUENCIAL_NOTA_ENTRADA "
+            "WHERE I.ID_DEVOLUCAO_CLIENTE_ITEM = :ITEM"}},
+    {"DE", {1, kExisteSaida,
+            "SELECT NS.ID_NOTA_FISCAL, NULL, I.UNIDADE, I.QUANTIDADE FROM TALVO_PEC.ITEM_NOTA_DEVOLUCAO I "
+            "JOIN TALVO_MAT.NOTA_DEVOLUCAO ND ON ND.SEQUENCIAL_NOTA_DEVOLUCAO = I.SEQUENCIAL_NOTA_DEVOLUCAO "
+            "JOIN TALVO_MAT.NOTA_SAIDA NS ON NS.SEQUENCIAL_NOTA_SAIDA = ND.SEQUENCIAL_NOTA_SAIDA "
+            "WHERE I.ID_ITEM_NOTA_DEVOLUCAO = :ITEM"}},
 };
 
 const Fonte& FonteDe(const Variant& origem)

@@ -146,27 +146,60 @@ TEST_F(EDocContingenciaEPECTest, ResolvingRegeneratesTheTickedNotesFromTheirItem
     EXPECT_EQ(Situacao(35001), "P");
 }
 
-// A cattle-purchase settlement note ('FE') keeps its items on its entry note: they are made again with it.
-TEST_F(EDocContingenciaEPECTest, ResolvingASettlementNoteRegeneratesTheItemsOfItsEntryNote)
+// Each origin's note is made again from its own source items: a settlement's by species ('FEA'), by description
+// ('FEM') or both ('FE'), a customer's return ('DS') and the return note of an outgoing invoice ('DE').
+TEST_F(EDocContingenciaEPECTest, RegeneratingANoteTakesTheItemsOfItsOrigin)
 {
-    db->Execute("INSERT INTO TALVO_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, CHAVE_ACESSO, SITUACAO, FORMA_EMISSAO, "
-                "TIPO_DOCUMENTO, ORIGEM, SEQUENCIAL_NOTA, NUMERO_DOCUMENTO, ID_ENTIDADE_DEST) VALUES (35003, "
-                "'50261211222333000181550010000350034000350031', 'P', 4, 0, 'FE', 35003, 35003, 3001)");
-    db->Execute("INSERT INTO TALVO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_EMPRESA, NUMERO_NOTA, SERIE, "
-                "ID_NOTA_FISCAL) VALUES (35003, 1, 35003, '1', 35003)");
-    db->Execute("INSERT INTO TALVO_MAT.ITEM_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, SEQUENCIAL_ITEM_ENTRADA, UNIDADE_ENTRADA, "
-                "QUANTIDADE) VALUES (35003, 35031, 'CB', 12)");
+    struct Caso {
+        int nota;
+        const char* origem;
+        std::vector<int> itens;
+    };
+    const Caso casos[] = {{35003, "FE", {350031, 350032}}, {35004, "FEA", {350041}}, {35005, "FEM", {350052}},
+                          {35006, "DS", {350063}}, {35007, "DE", {350074}}};
+    for (const Caso& c : casos) {
+        const bool saida = std::string(c.origem) == "DE";
+        db->Execute("INSERT INTO TALVO_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, SITUACAO, FORMA_EMISSAO, TIPO_DOCUMENTO, ORIGEM, "
+                    "SEQUENCIAL_NOTA, NUMERO_DOCUMENTO) VALUES (:1, 'P', 4, :2, :3, :1, :1)",
+                    {{"", c.nota}, {"", saida ? 1 : 0}, {"", std::string(c.origem)}});
+        if (saida) {
+            db->Execute("INSERT INTO TALVO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, ID_NOTA_FISCAL, "
+                        "NOTA_SAIDA, SERIE, ORIGEM, SITUACAO, ESPECIE) VALUES (:1, 1, :1, :1, '1', 'F', 'G', 'NF')",
+                        {{"", c.nota}});
+            db->Execute("INSERT INTO TALVO_MAT.NOTA_DEVOLUCAO (SEQUENCIAL_NOTA_DEVOLUCAO, SEQUENCIAL_NOTA_SAIDA) "
+                        "VALUES (:1, :1)", {{"", c.nota}});
+            db->Execute("INSERT INTO TALVO_MAT.ENTRADA_NOTA_DEVOLUCAO (SEQUENCIAL_NOTA_ENTRADA, ID_NOTA_DEVOLUCAO) "
+                        "VALUES (:1, :1)", {{"", c.nota}});
+            db->Execute("INSERT INTO TALVO_PEC.ITEM_NOTA_DEVOLUCAO (ID_ITEM_NOTA_DEVOLUCAO, SEQUENCIAL_NOTA_DEVOLUCAO, "
+                        "UNIDADE, QUANTIDADE) VALUES (:1, :2, 'KG', 5)", {{"", c.nota * 10 + 4}, {"", c.nota}});
+            continue;
+        }
+        db->Execute("INSERT INTO TALVO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_EMPRESA, NUMERO_NOTA, SERIE, "
+                    "ID_NOTA_FISCAL) VALUES (:1, 1, :1, '1', :1)", {{"", c.nota}});
+        db->Execute("INSERT INTO TALVO_PEC.ITEM_ESPECIE_NOTA (ID_ITEM_ESPECIE_NOTA, SEQUENCIAL_NOTA_ENTRADA, UNIDADE, "
+                    "QUANTIDADE) VALUES (:1, :2, 'CB', 12)", {{"", c.nota * 10 + 1}, {"", c.nota}});
+        db->Execute("INSERT INTO TALVO_PEC.ITEM_DESCRICAO_NOTA (ID_ITEM_DESCRICAO_NOTA, SEQUENCIAL_NOTA_ENTRADA, UNIDADE, "
+                    "QUANTIDADE) VALUES (:1, :2, 'KG', 300)", {{"", c.nota * 10 + 2}, {"", c.nota}});
+        db->Execute("INSERT INTO TALVO_VEN.DEVOLUCAO_CLIENTE (ID_DEVOLUCAO_CLIENTE, SEQUENCIAL_NOTA_ENTRADA) "
+                    "VALUES (:1, :1)", {{"", c.nota}});
+        db->Execute("INSERT INTO TALVO_VEN.DEVOLUCAO_CLIENTE_NOTA (ID_DEVOLUCAO_CLIENTE_NOTA, ID_DEVOLUCAO_CLIENTE, "
+                    "SEQUENCIAL_NOTA_SAIDA) VALUES (:1, :1, 30001)", {{"", c.nota}});
+        db->Execute("INSERT INTO TALVO_VEN.DEVOLUCAO_CLIENTE_ITEM (ID_DEVOLUCAO_CLIENTE_ITEM, ID_DEVOLUCAO_CLIENTE_NOTA, "
+                    "QUANTIDADE) VALUES (:1, :2, 2)", {{"", c.nota * 10 + 3}, {"", c.nota}});
+    }
     NoDialogo([&](TF_eDocContingenciaEPEC& d) {
-        for (int id : {35001, 35002})
-            Marca(d, id, 0);
-        d.b_Resolver->click();
+        for (const Caso& c : casos)
+            d.regenerarNFe(c.nota);
     });
-    const auto itens = db->Execute("SELECT ID_ITEM_NOTA, ORIGEM, QUANTIDADE FROM TALVO_NFE.ITEM_NOTA "
-                                   "WHERE ID_NOTA_FISCAL = 35003").rows;
-    ASSERT_EQ(itens.size(), 1u);
-    EXPECT_EQ(itens[0][0].AsInteger(), 35031);
-    EXPECT_EQ(itens[0][1].AsString(), "FE");
-    EXPECT_EQ(itens[0][2].AsInteger(), 12);
+    for (const Caso& c : casos) {
+        std::vector<int> itens;
+        for (const auto& r : db->Execute("SELECT ID_ITEM_NOTA, ORIGEM FROM TALVO_NFE.ITEM_NOTA WHERE ID_NOTA_FISCAL = :1 "
+                                         "ORDER BY ID_ITEM_NOTA", {{"", c.nota}}).rows) {
+            itens.push_back(r[0].AsInteger());
+            EXPECT_EQ(r[1].AsString(), c.origem);
+        }
+        EXPECT_EQ(itens, c.itens) << c.origem;
+    }
 }
 
 TEST_F(EDocContingenciaEPECTest, OutsideNormalEmissionTheListDoesNotOpenAndSaysWhy)
