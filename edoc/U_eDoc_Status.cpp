@@ -1,5 +1,6 @@
 #include "edoc/U_eDoc.h"
 
+#include "core/U_CodificaTextoURL.h"
 #include "core/U_TALVO.h"
 #include "platform/db/Errors.h"
 #include "platform/os/Files.h"
@@ -272,12 +273,13 @@ void TF_eDoc::exportarXMLNFSe(const std::string& pasta, double id)
     Q_cancelamento.Open();
     const std::string data = platform::text::FormatDateTime("dd/mm/yyyy", Q_cancelamento.FieldByName("DATA_EMISSAO").AsDateTime());
     const std::string numero = Q_cancelamento.FieldByName("NUMERO_DOCUMENTO").AsString();
-    const std::string endereco = Trim(ManagerPost(
-        "/ManagerAPIWeb/nfse/exportaxml",
-        {U_eDoc::CampoPost("DtInicial", data), U_eDoc::CampoPost("DtFinal", data), U_eDoc::CampoPost("NInicial", numero),
-         U_eDoc::CampoPost("NFinal", numero), U_eDoc::CampoPost("Tipo", "EMISSAO"),
-         U_eDoc::CampoPost("NomeCidade", Q_Parametros.FieldByName("CIDADE").AsString()), U_eDoc::CampoPost("URL", "1"),
-         U_eDoc::CampoPost("CNPJ", Q_Parametros.FieldByName("CNPJ").AsString())}));
+    // The city is the company's, as the other NFS-e operations send it.
+    const std::string campos = U_eDoc::TextoLista(
+        {"DtInicial=" + data, "DtFinal=" + data, "NInicial=" + numero, "NFinal=" + numero, "Tipo=EMISSAO",
+         "NomeCidade=" + Q_Parametros.FieldByName("CIDADE").AsString(), "URL=1",
+         "CNPJ=" + Q_Parametros.FieldByName("CNPJ").AsString()});
+    const std::string endereco =
+        Trim(ManagerPost("/ManagerAPIWeb/nfse/exportaxml", {U_CodificaTextoURL::CodificaTextoURL(campos)}));
     validaException(endereco);
     if (endereco.rfind(ServerURL + "/", 0) != 0)
         throw std::runtime_error("O endereço do XML não pertence ao Manager eDoc: " + endereco);

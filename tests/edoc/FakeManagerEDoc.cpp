@@ -390,6 +390,7 @@ struct FakeManagerEDoc::Impl {
         RequisicaoManager r;
         r.metodo = pedido.method;
         r.caminho = pedido.path;
+        r.corpo = corpo;
         for (const auto& [nome, valor] : pedido.headers)
             r.cabecalhos[nome] = valor;
         const auto interrogacao = pedido.target.find('?');
@@ -463,9 +464,12 @@ struct FakeManagerEDoc::Impl {
             modoNFCe = Campo(req, "modo");
             resposta = "OK" + D() + " Modo alterado para " + modoNFCe;
         } else if (p == "/ManagerAPIWeb/nfse/exportaxml") {
+            const auto campos = CamposDaLista(corpo);
+            const auto numero = campos.find("NInicial");
             resposta = !enderecoXMLNFSe.empty() ? enderecoXMLNFSe
                                                 : "http://127.0.0.1:" + std::to_string(pedido.local_port) +
-                                                      "/ManagerAPIWeb/nfse/arquivo?numero=" + Campo(req, "NInicial");
+                                                      "/ManagerAPIWeb/nfse/arquivo?numero=" +
+                                                      (numero == campos.end() ? std::string() : numero->second);
         } else if (p == "/ManagerAPIWeb/nfse/arquivo") {
             resposta = "<CompNfse><Numero>" + Campo(req, "numero") + "</Numero></CompNfse>";
         } else if (p == "/ManagerAPIWeb/nfe/status" || p == "/ManagerAPIWeb/nfce/status") {
@@ -665,6 +669,19 @@ std::string InfCad(const std::string& CNPJ, const std::string& IE, const std::st
            "<xRegApur>NORMAL - REGIME PERIÓDICO DE APURAÇÃO</xRegApur><CNAE>1011201</CNAE><ender><xLgr>RUA DAS "
            "PALMEIRAS</xLgr><nro>100</nro><xBairro>CENTRO</xBairro><cMun>5002704</cMun><xMun>CAMPO GRANDE</xMun>"
            "<CEP>79002000</CEP></ender>";
+}
+
+std::map<std::string, std::string> CamposDaLista(const std::string& corpo)
+{
+    std::map<std::string, std::string> campos;
+    std::stringstream linhas(platform::net::UrlDecode(corpo));
+    for (std::string linha; std::getline(linhas, linha);) {
+        if (!linha.empty() && linha.back() == '\r')
+            linha.pop_back();
+        if (const auto igual = linha.find('='); igual != std::string::npos)
+            campos[linha.substr(0, igual)] = linha.substr(igual + 1);
+    }
+    return campos;
 }
 
 }

@@ -32,10 +32,14 @@ struct ContaManager {
 };
 
 // A request as the fake records it: never the password.
+// The fields of a body posted as one encoded line of "name=value" lines.
+std::map<std::string, std::string> CamposDaLista(const std::string& corpo);
+
 struct RequisicaoManager {
     std::string metodo;
     std::string caminho;
     std::map<std::string, std::string> parametros;  // query string and form fields, decoded
+    std::string corpo;                               // the posted body as sent
     std::string cnpj;
     std::string grupo;
     std::string usuario;

@@ -119,6 +119,7 @@ TEST_F(EDocPDVTest, TheTaxableUnitIsPrintedWhenAnItemIsSoldInAnotherUnit)
     });
 }
 
+// The fields go as one encoded line of lines, as the e-mail fields do.
 TEST_F(EDocPDVTest, TheNFSeExportSendsTheCompanysCityAndTheNotesNumberAndFetchesOnlyFromTheManager)
 {
     const auto pasta = std::filesystem::temp_directory_path() / "edoc_nfse_export";
@@ -135,11 +136,12 @@ TEST_F(EDocPDVTest, TheNFSeExportSendsTheCompanysCityAndTheNotesNumberAndFetches
                     return r;
             return {};
         }();
-        EXPECT_EQ(pedido.parametros.at("NomeCidade"), "Campo Grande");
-        EXPECT_EQ(pedido.parametros.at("NInicial"), "3001");
-        EXPECT_EQ(pedido.parametros.at("NFinal"), "3001");
-        EXPECT_EQ(pedido.parametros.at("DtInicial"), "01/12/2026");
-        EXPECT_EQ(pedido.parametros.at("CNPJ"), "12345678000195");
+        EXPECT_EQ(pedido.corpo.find('&'), std::string::npos) << "one encoded line: " << pedido.corpo;
+        const auto campos = edoc::testing::CamposDaLista(pedido.corpo);
+        const std::map<std::string, std::string> esperados = {
+            {"DtInicial", "01/12/2026"}, {"DtFinal", "01/12/2026"}, {"NInicial", "3001"},     {"NFinal", "3001"},
+            {"Tipo", "EMISSAO"},         {"NomeCidade", "Campo Grande"}, {"URL", "1"}, {"CNPJ", "12345678000195"}};
+        EXPECT_EQ(campos, esperados);
         std::filesystem::remove(pasta / "3001.xml");
         manager.EnderecoXMLNFSe("http://192.0.2.10/nota.xml");
         driver.ExpectMessage(MsgDlgType::Error, "Problemas ao exportar XML!\rO endereço do XML não pertence ao Manager "
