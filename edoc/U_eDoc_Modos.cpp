@@ -266,9 +266,7 @@ void TF_eDoc::TrataIndicadoresContingencia(const TFormaEmissao& Forma)
         platform::db::WithQuery("Data_Base", [&](Query& q) {
             q.SQL().Add("SELECT COUNT(*) FROM TALVO_NFE.NOTA_FISCAL NF");
             q.SQL().Add(" WHERE NF.CHAVE_ACESSO IS NOT NULL AND SUBSTR(NF.CHAVE_ACESSO, 21, 2) = '55'");
-            q.SQL().Add("   AND NF.SITUACAO = 'P' AND NF.FORMA_EMISSAO = '4'");
-            q.SQL().Add("   AND EXISTS (SELECT 1 FROM TALVO_MAT.NOTA_SAIDA NS WHERE NS.ID_NOTA_FISCAL = NF.ID_NOTA_FISCAL");
-            q.SQL().Add("                  AND NS.CODIGO_EMPRESA = :codigo_empresa)");
+            q.SQL().Add("   AND NF.SITUACAO = 'P' AND NF.FORMA_EMISSAO = '4' AND NF.CODIGO_EMPRESA = :codigo_empresa");
             q.ParamByName("codigo_empresa").SetValue(Q_Parametros.FieldByName("CODIGO_EMPRESA").AsVariant());
             q.Open();
             pendentes = q.Fields()[0].AsInteger();

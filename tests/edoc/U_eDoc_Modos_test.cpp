@@ -124,14 +124,17 @@ TEST_F(EDocTest, TheEPECTimerFollowsTheInterval)
     });
 }
 
-// Only the company's NF-e of model 55 left in 'P' after EPEC count; the ticks in EPEC leave the alert.
+// Only the company's own NF-e of model 55 left in 'P' after EPEC count; the ticks in EPEC leave the alert.
 TEST_F(EDocTest, TheEPECAlertCountsTheUnauthorisedNotes)
 {
     db->Execute("INSERT INTO TALVO_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, CHAVE_ACESSO, SITUACAO, FORMA_EMISSAO) VALUES "
                 "(35002, '50261211222333000181650010000350024000350021', 'P', 4)");
     db->Execute("INSERT INTO TALVO_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, CHAVE_ACESSO, SITUACAO, FORMA_EMISSAO) VALUES "
                 "(35003, '50261211222333000181550010000350034000350031', 'A', 4)");
-    for (int id : {35002, 35003})
+    // Another company's note counts for that company, whatever its outgoing row says.
+    db->Execute("INSERT INTO TALVO_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, CHAVE_ACESSO, SITUACAO, FORMA_EMISSAO, CODIGO_EMPRESA) "
+                "VALUES (35004, '50261211222333000181550010000350044000350041', 'P', 4, 2)");
+    for (int id : {35002, 35003, 35004})
         db->Execute("INSERT INTO TALVO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, ID_NOTA_FISCAL) "
                     "VALUES (:ID, 1, :ID)",
                     {{"ID", id}});
