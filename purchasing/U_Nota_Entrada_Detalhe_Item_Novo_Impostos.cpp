@@ -477,7 +477,6 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit18Exit(Component*)
         Campo("DESCRICAO_NATUREZA_OPERACAO").SetValue(natureza->ParamByName("NOME").Value());
     }
     Valor_Unitario();
-    Cfop_Old = CFOP_new;
 }
 
 // The CFOP's first credit base and type: written when the CFOP changed or the item has none; a CFOP without

@@ -204,6 +204,7 @@ bool TF_IntegracaoMonitoramentoViagens::ImportaRota(const Json& Rota, double AId
 {
     exibirLog("Iniciando Roteirização", clBlack);
     vIdRota = Membro(Rota, "id");
+    // A route already imported in an earlier fetch of an overlapping window is not imported again.
     Query importada("Q_RotaImportada", kBanco);
     importada.SQL().SetStrings({
         "SELECT SEQUENCIAL_ROMANEIO FROM TALVO_VEN.ROMANEIO ",
