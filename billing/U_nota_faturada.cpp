@@ -538,12 +538,14 @@ void TF_Nota_Faturada::FormShow(Component* Sender)
     Q_Nota_Fiscal.Close();
     Q_Nota_Fiscal.ParamByName("romaneio").SetAsFloat(r.sequencial_romaneio);
     TF_EntryGrid2::FormShow(Sender);
-    auto P = U_TALVO::AbreConsulta("SELECT NVL(UTILIZA_NFE, 0) U, NVL(IDENTIFICACAO_AMBIENTE_NFE, 2) A,"
-                                   " NVL(TIPO_EMISSOR, 0) T FROM TALVO_VEN.PARAMETROS WHERE CODIGO_EMPRESA = " +
-                                   U_TALVO::EmpresaAtual().AsString());
-    utiliza_nfe = P->IsEmpty() ? 0 : P->FieldByName("U").AsInteger();
-    tipo_ambiente = P->IsEmpty() ? 2 : P->FieldByName("A").AsInteger();
-    tipo_emissor = P->IsEmpty() ? 0 : P->FieldByName("T").AsInteger();
+    platform::db::Query P("Q_ParametrosNFe", "Data_Base");
+    P.SQL().Add("SELECT NVL(UTILIZA_NFE, 0) U, NVL(IDENTIFICACAO_AMBIENTE_NFE, 2) A,");
+    P.SQL().Add(" NVL(TIPO_EMISSOR, 0) T FROM TALVO_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA");
+    P.ParamByName("CODIGO_EMPRESA").SetValue(U_TALVO::EmpresaAtual());
+    P.Open();
+    utiliza_nfe = P.IsEmpty() ? 0 : P.FieldByName("U").AsInteger();
+    tipo_ambiente = P.IsEmpty() ? 2 : P.FieldByName("A").AsInteger();
+    tipo_emissor = P.IsEmpty() ? 0 : P.FieldByName("T").AsInteger();
     novo_registro = 0;
     controla_formulario = U_TALVO::LeConfiguracao("controla_formulario").IsNull()
                               ? 0
@@ -796,10 +798,12 @@ void TF_Nota_Faturada::NumeraNotaCarne(Dataset& Q)
 
 void TF_Nota_Faturada::Q_Nota_FiscalBeforePost(Dataset& Q)
 {
-    auto Tipo = U_TALVO::AbreConsulta("SELECT E.TIPO FROM TALVO_VEN.PEDIDO P JOIN TALVO_FIN.ESPECIE_COBRANCA E"
-                                      " ON E.ID_ESPECIE_COBRANCA = P.ID_ESPECIE_COBRANCA WHERE P.SEQUENCIAL_PEDIDO = " +
-                                      platform::text::FloatToStr(Q.FieldByName("SEQUENCIAL_PEDIDO").AsFloat()));
-    const std::string especie = Tipo->IsEmpty() ? std::string() : Tipo->FieldByName("TIPO").AsString();
+    platform::db::Query Tipo("Q_EspeciePedido", "Data_Base");
+    Tipo.SQL().Add("SELECT E.TIPO FROM TALVO_VEN.PEDIDO P JOIN TALVO_FIN.ESPECIE_COBRANCA E");
+    Tipo.SQL().Add(" ON E.ID_ESPECIE_COBRANCA = P.ID_ESPECIE_COBRANCA WHERE P.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO");
+    Tipo.ParamByName("SEQUENCIAL_PEDIDO").SetValue(Q.FieldByName("SEQUENCIAL_PEDIDO").AsVariant());
+    Tipo.Open();
+    const std::string especie = Tipo.IsEmpty() ? std::string() : Tipo.FieldByName("TIPO").AsString();
     Q.FieldByName("BOLETO").SetAsString(especie == "CO" ? "Sim" : "Não");
     Q.FieldByName("DUPLICATA").SetAsString(especie == "CA" ? "Sim" : "Não");
     if (Q.State() == platform::db::DatasetState::Insert && RamoCarne(U_TALVO::RamoAtividadeEmpresa(Romaneio().codigo_empresa)))
