@@ -303,9 +303,9 @@ bool TF_Nota_Entrada_Detalhe_Novo::RecusaAprovacaoTitulos(double Sequencial)
          "   AND NVL(T.SITUACAO_APROVACAO, ' ') <> 'C' AND NVL(T.ORIGEM, ' ') NOT IN ('A', 'T')"});
     titulos.ParamByName("SEQ").SetAsFloat(Sequencial);
     titulos.Open();
+    U_TALVO::LimpaClausulaIn(10);
     if (titulos.IsEmpty())
         return false;
-    U_TALVO::LimpaClausulaIn(10);
     bool necessita = false;
     for (; !titulos.Eof(); titulos.Next()) {
         U_TALVO::InsereClausulaIn(10, Variant(titulos.FieldByName("SEQUENCIAL_TITULO_PAGAR").AsFloat()));

@@ -231,6 +231,19 @@ TEST_F(FechamentoNotaEntradaTest, ARefusedReopeningLeavesLotsNotesAndReceptionsA
     driver.Verify();
 }
 
+// Under the approval rule the payables' key list is emptied even when the invoice has no payable to list.
+TEST_F(FechamentoNotaEntradaTest, ReopeningUnderTheApprovalRuleEmptiesThePayablesKeyList)
+{
+    db.Session().Execute("UPDATE TALVO.CONFIG_TALVO SET APROVACAO_PAGAMENTO = 1");
+    U_TALVO::InsereClausulaIn(10, Variant(777));
+    Abre("F");
+    ScriptedDriver driver;
+    Clica();
+    driver.Verify();
+    EXPECT_EQ(Coluna("SITUACAO"), "A");
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO.CLAUSULA_IN WHERE CHAVE = 10"), "0");
+}
+
 TEST_F(FechamentoNotaEntradaTest, AReturnNotCancelledKeepsTheInvoiceClosed)
 {
     db.Insert("TALVO_MAT.ENTRADA_NOTA_DEVOLUCAO", {{"SEQUENCIAL_NOTA_ENTRADA", kNotaFechamento}, {"ID_NOTA_DEVOLUCAO", 3}});
