@@ -733,7 +733,6 @@ void TF_DevolucaoMercadoriaAssistente::CurrencyEdit1Exit()
 {
     const double codigo = CurrencyEdit1->Value();
     if (codigo == 0) {
-        Lb_Motivo->Caption = "";
         MessageDlg(kInformeMotivo, MsgDlgType::Information, mbOK);
         if (CurrencyEdit1->CanFocus())
             CurrencyEdit1->SetFocus();

@@ -181,6 +181,7 @@ TEST_F(DevolucaoTest, AReturnIsRecordedThenItsInstructionConcludes)
 {
     Tela(0);
     driver.ExpectMessage(MsgDlgType::Information, kInformeMotivo);
+    driver.ExpectMessage(MsgDlgType::Information, kInformeMotivo);
     driver.ExpectMessage(MsgDlgType::Confirmation, kConfirmaAtualizacao, platform::ui::mrYes);
     driver.ExpectMessage(MsgDlgType::Information, kProcessamentoConcluido);
     driver.ExpectMessage(MsgDlgType::Information, std::string(U_DevolucaoMercadoria::kConcluida) + "1");
@@ -191,6 +192,10 @@ TEST_F(DevolucaoTest, AReturnIsRecordedThenItsInstructionConcludes)
             EXPECT_THROW(Motivo(a, 0), platform::db::EAbort);
             Motivo(a, 1);
             EXPECT_EQ(a.Lb_Motivo->Caption, "Avaria no transporte");
+            // A missing reason only says so and keeps the focus: the description shown stays.
+            EXPECT_THROW(Motivo(a, 0), platform::db::EAbort);
+            EXPECT_EQ(a.Lb_Motivo->Caption, "Avaria no transporte");
+            Motivo(a, 1);
             a.B_Avancar[6]->click();
             ASSERT_EQ(a.PaginaAtual(), 0);
             a.B_GerarPedido->click();
