@@ -327,6 +327,7 @@ void TPatrimonio::CriaLocalizacao()
     DBMemo3 = new DBMemo(&janela_, "DBMemo3", tsLocalizacaoGeral);
     DBMemo3->SetDataSource(&cabecalho_.DS_Item_Entrada);
     DBMemo3->SetDataField("OBSERVACAO_LOCAL_BEM");
+    janela_.Rotulo(tsLocalizacaoGeral, "DBMemo3", "Observações", 4, 32);
     Posiciona(DBMemo3, 4, 48, 600, 40);
     DBEdit23->OnExit = [this](Component*) { DBEdit23Exit(); };
     DBEdit28->OnExit = [this](Component*) { DBEdit28Exit(); };
