@@ -599,6 +599,7 @@ void ConferenciaDivergencias::verificaWorkflow()
 
 void ConferenciaDivergencias::BloqueiaCabecalho()
 {
+    Cabecalho_.FecharNota1->Enabled = false;
     BaixarDivergncias1->Enabled = false;
     ReabrirDivergncias1->Enabled = true;
     ParaCadaControle(Cabecalho_, [this](Control& c) {
@@ -615,6 +616,7 @@ void ConferenciaDivergencias::BloqueiaCabecalho()
 
 void ConferenciaDivergencias::LiberaCabecalho()
 {
+    Cabecalho_.FecharNota1->Enabled = true;
     BaixarDivergncias1->Enabled = true;
     ReabrirDivergncias1->Enabled = false;
     const bool inserindo = Nota().State() == DatasetState::Insert;

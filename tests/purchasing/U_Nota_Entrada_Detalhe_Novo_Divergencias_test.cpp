@@ -292,6 +292,7 @@ TEST_F(DivergenciasNotaEntradaTest, TheWorkflowFilesARequestAndTheLatestRowGover
         Conferencia().b_reabrirClick(nullptr);
         EXPECT_EQ(Conferencia().b_reabrir->Enabled, c.bloqueado);
         EXPECT_EQ(Conferencia().ReabrirDivergncias1->Enabled, c.bloqueado);
+        EXPECT_EQ(Cabecalho().FecharNota1->Enabled, !c.bloqueado) << "the closing's pop-up item";
         EXPECT_EQ(Cabecalho().DBEdit7->Enabled, !c.bloqueado);
         EXPECT_FALSE(Cabecalho().DBEdit4->Enabled);
         EXPECT_FALSE(Cabecalho().DBEdit_ChaveAcessoNFe->Enabled) << "a printed invoice takes no access key";
