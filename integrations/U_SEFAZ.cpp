@@ -19,6 +19,7 @@ using namespace platform::ui;
 
 namespace {
 
+// Counted in bytes of the answer text, the cache column's own limit.
 constexpr std::size_t kMaximoCache = 4000;
 constexpr std::chrono::milliseconds kTempoLeitura{12000};
 
