@@ -91,7 +91,8 @@ std::optional<invoice_tax::NotaCadeia> PassoCadeia(Query& Q, const invoice_tax::
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::PreparaCadeiaComplemento()
 {
-    // ne2 complements ne; the partner is the supplier, or the customer on a return category.
+    // ne2 complements ne; the partner is the supplier, or the customer on a return category. An empty return flag
+    // counts as 0, as the start of the walk reads it.
     const char* const par =
         "  FROM TALVO_MAT.NOTA_ENTRADA NE, TALVO_MAT.NOTA_ENTRADA NE2, TALVO_MAT.CATEGORIA_NOTA_ENTRADA C"
         " WHERE NE2.NOTA_COMPLEMENTO = NE.NOTA_ENTRADA AND NE2.SERIE_COMPLEMENTO = NE.SERIE";
@@ -163,6 +164,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::Valor_Unitario()
         inicio, [this](const invoice_tax::NotaCadeia& K) { return PassoCadeia(Q_NF_Complementar, K); },
         [this](const invoice_tax::NotaCadeia& K) { return PassoCadeia(Q_NF_Origem, K); }, custoDaNota);
     Custo_medio_unit_old = Campo("VALOR_UNITARIO").AsFloat();
+    // The column keeps four decimals: the record holds what is stored.
     Campo("VALOR_UNITARIO").SetAsFloat(platform::text::RoundDecimal(custo, 4));
     Custo_medio_unit_new = Campo("VALOR_UNITARIO").AsFloat();
     if (Custo_medio_unit_new > 0)

@@ -248,6 +248,7 @@ double CustoUnitarioCadeia(const NotaCadeia& Inicio, const PassoCadeia& Compleme
                            const std::function<std::optional<CustoNota>(const NotaCadeia&)>& CustoDaNota)
 {
     NotaCadeia K = Inicio;
+    // A chain whose invoices name each other in a loop is walked once each way.
     std::set<double> vistas{K.Sequencial};
     for (auto proxima = Complementar(K); proxima && vistas.insert(proxima->Sequencial).second;
          proxima = Complementar(K))
