@@ -391,11 +391,15 @@ void TF_DigitacaoPedido::CriaGrade()
         const std::string numero = Valor.IsNull() ? "0" : platform::text::FormatFloat("0", Valor.AsFloat());
         Texto = numero == "0" ? "" : numero + " Pedidos";
     };
+    // A footer item of no column with its fixed text.
+    SummaryItem quantidade(nullptr, SummaryKind::Count);
+    quantidade.OnGetText = [](const SummaryItem&, const Variant&, std::string& Texto) { Texto = "Quantidade->"; };
     view_Pedido->FooterSummaryItems = {
         SummaryItem(view_Pedido->GetColumnByFieldName("PESO"), SummaryKind::Sum, ",0.000"),
         SummaryItem(view_Pedido->GetColumnByFieldName("TOTAL_DESCONTOS"), SummaryKind::Sum, ",0.00"),
         SummaryItem(view_Pedido->GetColumnByFieldName("VALOR_TOTAL_GRID"), SummaryKind::Sum, ",0.00"),
         pedidos,
+        quantidade,
     };
     view_Pedido->OnCustomDrawCell = [this](CxGridDBTableView&, CellStyle& ACanvas, const CellViewInfo& AViewInfo,
                                            bool&) {
