@@ -264,7 +264,6 @@ void OrdensCompra::Q_Ordem_Compra_EntregueBeforePost(Dataset& DataSet)
     ordem.SQL().Add("   AND " + relacionado.front());
     for (std::size_t i = 1; i < relacionado.size(); ++i)
         ordem.SQL().Add(relacionado[i]);
-    ordem.SQL().Add(" ORDER BY OC.ANO_ORDEM_COMPRA, OC.NUMERO_ORDEM_COMPRA");
     ordem.ParamByName("NUMERO_ORDEM").SetAsString(numeroOrdem);
     ordem.ParamByName("CGC_CHAVE").SetAsString(U_Nota_Entrada_Detalhe_Ordem_Novo::ChaveFornecedor(
         Nota().FieldByName("CGC_MATRIZ").AsString(), Nota().FieldByName("CGC_FORNECEDOR").AsString()));
@@ -343,8 +342,7 @@ void OrdensCompra::CriaHistorico()
          " INNER JOIN TALVO_MAT.ITEM_COMPRA IC ON IC.ANO_ORDEM_COMPRA = OE.ANO_ORDEM_COMPRA",
          "       AND IC.NUMERO_ORDEM_COMPRA = OE.NUMERO_ORDEM_COMPRA",
          "  LEFT JOIN TALVO_MAT.MATERIAL M ON M.CODIGO_MATERIAL = IC.CODIGO_MATERIAL",
-         " WHERE OE.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA AND IC.CODIGO_MATERIAL = :CODIGO_MATERIAL",
-         " ORDER BY IC.ANO_ORDEM_COMPRA, IC.NUMERO_ORDEM_COMPRA, IC.ID_ITEM_COMPRA"});
+         " WHERE OE.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA AND IC.CODIGO_MATERIAL = :CODIGO_MATERIAL"});
     Q_ItensOrdemCompra.AfterOpen = [](Dataset& d) {
         for (const char* campo :
              {"VALOR_UNITARIO", "FRETE", "VALOR_IMPOSTOS", "ACRESCIMO_VALOR", "DESCONTO_VALOR", "VALOR_TOTAL"})

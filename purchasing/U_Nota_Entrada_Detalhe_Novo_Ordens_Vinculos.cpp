@@ -282,8 +282,7 @@ void OrdensAbastecimento::btnAdicionaOrdemAbastecimentoClick(Component*)
                 "  FROM TALVO_FIS.CTE_VIAGEM_ABASTECIMENTO A"
                 "  LEFT JOIN TALVO_FIS.CTE_VIAGEM V ON V.ID_CTE_VIAGEM = A.ID_CTE_VIAGEM"
                 " WHERE A.DATA_CANCELAMENTO IS NULL AND A.SEQUENCIAL_NOTA_ENTRADA IS NULL"
-                "   AND A.CODIGO_FORNECEDOR = " + Literal(nota.FieldByName("CODIGO_FORNECEDOR").AsVariant()) +
-                " ORDER BY A.CODIGO_ORDEM_ABASTECIMENTO");
+                "   AND A.CODIGO_FORNECEDOR = " + Literal(nota.FieldByName("CODIGO_FORNECEDOR").AsVariant()));
     if (!escolhida.IsNull())
         Vincula(sequencial, "CODIGO_ORDEM_ABASTECIMENTO", escolhida);
     Reabre(Q_OrdemAbastecimento, sequencial);
