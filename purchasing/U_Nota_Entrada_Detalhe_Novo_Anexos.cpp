@@ -106,8 +106,7 @@ AbaAnexos::AbaAnexos(TF_Nota_Entrada_Detalhe_Novo& Cabecalho, TF_Nota_Entrada_No
          "                                      WHERE VN.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA)",
          "    OR T.SEQUENCIAL_TITULO_PAGAR IN (SELECT AF.SEQUENCIAL_TITULO_PAGAR FROM TALVO_PEC.ACERTO_FORMA_PAGAMENTO AF",
          "                                     INNER JOIN TALVO_PEC.ACERTO_NOTA_FISCAL AN ON AN.ID_ACERTO = AF.ID_ACERTO",
-         "                                      WHERE AN.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA)",
-         " ORDER BY 1, 4"});
+         "                                      WHERE AN.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA)"});
     Q_NotaEntradaAnexos.SetCachedUpdates(true);
     UPD_NotaEntradaAnexos.InsertSQL.AddStrings(
         {"INSERT INTO TALVO_MAT.NOTA_ENTRADA_ANEXOS (ID_NOTA_ENTRADA_ANEXOS, SEQUENCIAL_NOTA_ENTRADA, DESCRICAO, NOME_ARQUIVO)",

@@ -75,8 +75,7 @@ AbaRateioFrete::AbaRateioFrete(TF_Nota_Entrada_Detalhe_Novo& Cabecalho, TF_Nota_
          "  FROM TALVO_MAT.FRETE_NOTA_ENTRADA FN",
          "  LEFT JOIN TALVO_MAT.NOTA_ENTRADA NE ON NE.SEQUENCIAL_NOTA_ENTRADA = FN.SEQUENCIAL_NOTA_ENTRADA",
          "  LEFT JOIN TALVO_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = NE.CODIGO_FORNECEDOR",
-         " WHERE FN.SEQUENCIAL_NOTA_FRETE = :sequencial_nota_entrada",
-         " ORDER BY FN.SEQUENCIAL_FRETE_NOTA_ENTRADA"});
+         " WHERE FN.SEQUENCIAL_NOTA_FRETE = :sequencial_nota_entrada"});
     Q_Frete_Nota.SetCachedUpdates(true);
     UPD_Frete_Nota.InsertSQL.AddStrings(
         {"INSERT INTO TALVO_MAT.FRETE_NOTA_ENTRADA (SEQUENCIAL_FRETE_NOTA_ENTRADA, SEQUENCIAL_NOTA_FRETE,",
