@@ -437,10 +437,10 @@ void TF_eDoc::cancelarNFe(const std::string& chave, double id)
                    MsgDlgType::Warning, mbOK);
         return;
     }
+    setarNFeProcessamento(id);
     mensagemCancelamento.clear();
     if (!cancelamento_.cancelamento_nota)
         return;
-    setarNFeProcessamento(id);
     auto& banco = *platform::db::Database::Find("Data_Base");
     try {
         exibirLog("Configurando Cancelamento...", clBlack);
