@@ -398,7 +398,7 @@ TEST_F(EDocTest, TheAuthorisedXmlIsImportedByItsRecipientCompanyAsAPurchaseInvoi
         auto& form = static_cast<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo&>(f);
         EXPECT_EQ(form.nChaveAcesso, chave);
         EXPECT_EQ(form.codigo_fornecedor, 4001);
-        EXPECT_EQ(form.L_Valor->Caption, "300,00");
+        EXPECT_EQ(form.L_Valor->Caption, "300.00") << "the total as the XML gives it";
         form.edt_Data->SetText(emissao);
         form.edt_CategoriaEntrada->SetText("30100");
         form.edt_CategoriaEntradaExit(form.edt_CategoriaEntrada);
