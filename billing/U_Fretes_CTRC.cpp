@@ -442,6 +442,11 @@ void TF_Fretes_CTRC::AbreParametros()
 
 void TF_Fretes_CTRC::FormShow(Component* Sender)
 {
+    // The base opens the list before the filter is bound: its parameters are null, and no bill is listed.
+    for (int i = 0; i < Q_Fretes.ParamCount(); ++i)
+        if (!Q_Fretes.Params()[i].Bound())
+            Q_Fretes.Params()[i].SetValue(Variant::Null());
+    TF_EntryGrid2::FormShow(Sender);
     Q_Empresa.Close();
     Q_Empresa.Open();
     if (!editar_frete) {
@@ -452,8 +457,6 @@ void TF_Fretes_CTRC::FormShow(Component* Sender)
     }
     AbreParametros();
     b_liberar_emissao->Visible = Parametros().UTILIZA_CTE == 1;
-    ParametrosFiltro();
-    TF_EntryGrid2::FormShow(Sender);
     FiltrarTipo();
 }
 
