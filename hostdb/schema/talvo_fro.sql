@@ -64,7 +64,7 @@ CREATE TABLE TALVO_FRO.MODELO (
 -- The owner of a vehicle (its carrier) and the Ravex ids of the owner and the vehicle.
 CREATE TABLE TALVO_FRO.PROPRIETARIO (
   CODIGO_PROPRIETARIO NUMBER(10) PRIMARY KEY,
-  NOME                VARCHAR2(100),
+  DESCRICAO           VARCHAR2(100),
   CNPJ_CPF            VARCHAR2(20),
   ID_INTEGRACAO_RAVEX VARCHAR2(60)
 );

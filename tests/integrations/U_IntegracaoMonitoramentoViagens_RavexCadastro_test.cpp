@@ -61,7 +61,7 @@ protected:
         Lista({401});
         db.Insert("TALVO_FRO.TIPO_FROTA", {{"CODIGO_TIPO", 7}, {"DESCRICAO", "TRUCK"}, {"CAPACIDADE_M3", 90},
                                            {"CAPACIDADE_KG", 27000}});
-        db.Insert("TALVO_FRO.PROPRIETARIO", {{"CODIGO_PROPRIETARIO", 9}, {"NOME", "TRANSPORTES NOVE"},
+        db.Insert("TALVO_FRO.PROPRIETARIO", {{"CODIGO_PROPRIETARIO", 9}, {"DESCRICAO", "TRANSPORTES NOVE"},
                                              {"CNPJ_CPF", "11222333000181"}});
         for (int v = 1; v <= 2; ++v)
             db.Insert("TALVO_FRO.EQUIPAMENTO", {{"CODIGO_EQUIPAMENTO", 500 + v}, {"CODIGO_TIPO", 7},

@@ -26,7 +26,7 @@ protected:
             {"enviarItensNotasFiscais", FakeRavexRest::kItensNota},
             {"cancelarViagemFaturada", FakeRavexRest::kCancelaViagem},
         });
-        db.Insert("TALVO_FRO.PROPRIETARIO", {{"CODIGO_PROPRIETARIO", 9}, {"NOME", "TRANSPORTES NOVE"},
+        db.Insert("TALVO_FRO.PROPRIETARIO", {{"CODIGO_PROPRIETARIO", 9}, {"DESCRICAO", "TRANSPORTES NOVE"},
                                              {"ID_INTEGRACAO_RAVEX", "TR9"}});
         db.Insert("TALVO_FRO.EQUIPAMENTO", {{"CODIGO_EQUIPAMENTO", 501}, {"NUMERO_PLACA", "ABC 1D23"},
                                             {"CODIGO_PROPRIETARIO", 9}, {"ID_INTEGRACAO_RAVEX", "VE5"}});
