@@ -25,6 +25,8 @@ ComponentRef<TF_Gera_Nota_Saida> F_Gera_Nota_Saida;
 
 namespace U_Gera_Nota_Saida {
 
+// The number is drawn and the note inserted under one lock of the notes table, so that two
+// generations at the same time never take the same number.
 std::vector<std::string> BlocoGeraNota(Numeracao Modo)
 {
     std::vector<std::string> bloco = {"BEGIN", "  LOCK TABLE TALVO_MAT.NOTA_SAIDA IN EXCLUSIVE MODE;"};
