@@ -850,8 +850,6 @@ private:
     void RecusaLote(const char* Mensagem, int Coluna);
     void InsereLote(const platform::text::Variant& CodigoProduto);
     void DescartaLoteSemProduto();
-    // The id of the lot row inserted by "Adiciona" with quantity 0, which posts without the lot checks.
-    platform::text::Variant LoteAdicionado_;
     void AbrePrevidencia();
     void AparenciaRetencaoLiberada(platform::ui::DBCheckBox* Caixa);
     void LigaEventosPrevidencia(bool Liga);

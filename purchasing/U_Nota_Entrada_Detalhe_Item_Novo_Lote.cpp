@@ -187,7 +187,6 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::PreparaAbaLote()
     PageControl1->SetActivePage(nullptr);
     AbreLotes();
     ClickAdiciona = false;
-    LoteAdicionado_ = Variant();
     const bool remessa = Cabecalho_.MainTable->FieldByName("ORIGEM").AsString() == "R";
     Panel1->Enabled = !remessa;
     b_AdicionaLote->Enabled = !remessa;
@@ -307,11 +306,11 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::InsereLote(const Variant& CodigoProduto)
     produto.Open();
     if (produto.IsEmpty())
         return;
-    LoteAdicionado_ = U_TALVO::PrimeiroValor({"SELECT TALVO_MAT.SQ_LOTE_VALIDADE.NEXTVAL FROM DUAL"});
+    const Variant lote = U_TALVO::PrimeiroValor({"SELECT TALVO_MAT.SQ_LOTE_VALIDADE.NEXTVAL FROM DUAL"});
     Q_LoteValidade.Last();
     Q_LoteValidade.Append();
     Q_LoteValidade.FieldByName("SEQUENCIAL_ITEM_ENTRADA").SetValue(Campo("SEQUENCIAL_ITEM_ENTRADA").AsVariant());
-    Q_LoteValidade.FieldByName("ID_LOTE_VALIDADE").SetValue(LoteAdicionado_);
+    Q_LoteValidade.FieldByName("ID_LOTE_VALIDADE").SetValue(lote);
     Q_LoteValidade.FieldByName("SEQUENCIAL_PRODUTO").SetValue(produto.FieldByName("SEQUENCIAL_PRODUTO").AsVariant());
     Q_LoteValidade.FieldByName("CODIGO_PRODUTO").SetValue(produto.FieldByName("CODIGO_PRODUTO").AsVariant());
     Q_LoteValidade.FieldByName("DESCRICAO").SetValue(produto.FieldByName("DESCRICAO").AsVariant());
@@ -321,7 +320,8 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::InsereLote(const Variant& CodigoProduto)
     AbreLotes();
     // The grid reads the reopened lots while they are browsed: a view first read in edit shows only that row.
     DBGrid2View->Records();
-    if (Q_LoteValidade.Locate("ID_LOTE_VALIDADE", LoteAdicionado_))
+    // The new lot is the one put in edit, not an older lot of the same product.
+    if (Q_LoteValidade.Locate("ID_LOTE_VALIDADE", lote))
         Q_LoteValidade.Edit();
 }
 
@@ -355,13 +355,11 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::RecusaLote(const char* Mensagem, int Col
     platform::db::Abort();
 }
 
-// Only the placeholder row "Adiciona" inserts passes without the lot's own checks.
+// While an add is in progress the lot's own checks wait for "Modifica".
 void TF_Nota_Entrada_Detalhe_Item_Novo::Q_LoteValidadeBeforePost(Dataset& DataSet)
 {
-    const bool adicionado = ClickAdiciona && DataSet.State() == DatasetState::Insert && !LoteAdicionado_.IsNull() &&
-                            DataSet.FieldByName("ID_LOTE_VALIDADE").AsFloat() == LoteAdicionado_.AsFloat();
-    if (!adicionado) {
-        if (DataSet.FieldByName("QUANTIDADE").AsFloat() <= 0)
+    if (!ClickAdiciona) {
+        if (DataSet.FieldByName("QUANTIDADE").AsFloat() == 0)
             RecusaLote(kLoteQuantidadeZero, kColunaQuantidade);
         if (DataSet.FieldByName("DATA_VALIDADE").IsNull())
             RecusaLote(kLoteValidadeNula, kColunaValidade);

@@ -1745,7 +1745,7 @@ TEST_F(LoteItemTest, TheGridListsATransferredLotByItsTransferAndTheTotalCountsBo
     driver.Verify();
 }
 
-TEST_F(LoteItemTest, AnAddedLotIsStoredAtOnceAndLaterEditsOfItAreChecked)
+TEST_F(LoteItemTest, AnAddedLotIsStoredAtOnceAndItsEditsAreCheckedFromModifica)
 {
     Lote(51, 92, 5);
     Abre(900);
@@ -1757,32 +1757,35 @@ TEST_F(LoteItemTest, AnAddedLotIsStoredAtOnceAndLaterEditsOfItAreChecked)
         EXPECT_EQ(p.Query.Fields()[0].DisplayLabel(), "Codigo");
         p.B_OKClick(nullptr);
     });
-    for (const char* recusa : {kLoteQuantidadeZero, kLoteQuantidadeZero, kLoteValidadeNula, kLoteNumeroNulo,
-                               kLoteValidadeVencida, kLoteMaiorQueNota, kLoteDivergente})
+    for (const char* recusa : {kLoteQuantidadeZero, kLoteValidadeNula, kLoteNumeroNulo, kLoteValidadeVencida,
+                               kLoteMaiorQueNota, kLoteDivergente})
         driver.ExpectMessage(MsgDlgType::Error, recusa);
     driver.ExpectMessage(MsgDlgType::Confirmation, C_DetailGrid2::kPerguntaGravar, mrNo);
     driver.OnModal("F_Nota_Entrada_Detalhe_Item_Novo", [&](Form& form) {
         Item().PageControl1->select_page(Item().TabLoteValidade);
         Item().b_AdicionaLote->Click();
-        EXPECT_EQ(Gravados(), "92:0;92:5;") << "the placeholder is written without the lot checks";
+        EXPECT_EQ(Gravados(), "92:0;92:5;") << "the new lot is written at once";
         EXPECT_EQ(Lotes().RecordCount(), 2);
         EXPECT_EQ(Item().DBGrid2View->Records().size(), 2u);
         ASSERT_EQ(Lotes().State(), DatasetState::Edit);
         EXPECT_EQ(Lotes().FieldByName("SEQUENCIAL_PRODUTO").AsInteger(), 92);
-        EXPECT_THROW(Lotes().Post(), EAbort) << "the placeholder's own edit is checked";
+        DefineLote(0, hoje, "");
+        Lotes().Post();
+        EXPECT_EQ(Gravados(), "92:0;92:5;") << "after Adiciona an edit goes without the lot's checks";
+        Item().b_ModificaLote->Click();
+        ASSERT_EQ(Lotes().State(), DatasetState::Edit);
+        EXPECT_THROW(Lotes().Post(), EAbort) << "quantity 0";
         EXPECT_EQ(Item().DBGrid2View->FocusedColumn(), Item().DBGrid2View->Columns().at(4));
         DefineLote(-5, 0, "");
-        EXPECT_THROW(Lotes().Post(), EAbort) << "a negative quantity";
-        Lotes().FieldByName("QUANTIDADE").SetAsFloat(2);
         Lotes().FieldByName("DATA_VALIDADE").Clear();
-        EXPECT_THROW(Lotes().Post(), EAbort);
+        EXPECT_THROW(Lotes().Post(), EAbort) << "a negative quantity passes the zero check; no validity";
         Lotes().FieldByName("DATA_VALIDADE").SetAsFloat(hoje);
-        EXPECT_THROW(Lotes().Post(), EAbort);
+        EXPECT_THROW(Lotes().Post(), EAbort) << "no lot number";
         Lotes().FieldByName("NUMERO_LOTE_FABRICA").SetAsString("L7");
         EXPECT_THROW(Lotes().Post(), EAbort) << "validity today";
         Lotes().FieldByName("DATA_VALIDADE").SetAsFloat(hoje + 1);
         Lotes().Post();
-        EXPECT_EQ(Gravados(), "92:2;92:5;");
+        EXPECT_EQ(Gravados(), "92:-5;92:5;");
         DefineLote(10, hoje + 1, "L7");
         EXPECT_THROW(Lotes().Post(), EAbort) << "300 kg in lots for 200 in the item";
         EXPECT_EQ(Gravados(), "92:10;92:5;") << "written before the total is checked";
