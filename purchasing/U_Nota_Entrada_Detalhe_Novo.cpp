@@ -328,8 +328,7 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(Component* AOwner, TF
          "       SUBSTR(M.CODIGO_MODALIDADE_FRETE || ' - ' || M.DESCRICAO, 1, 120) DESCRICAO",
          "  FROM TALVO_FIS.MODALIDADE_FRETE_NFE M",
          " WHERE M.CODIGO_MODALIDADE_FRETE IN (0, 1, 2, 3, 4, 9)",
-         "    OR SUBSTR(:VERSAO_XML_NFE, 1, 1) IN ('4', '5', '6', '7', '8', '9')",
-         " ORDER BY M.CODIGO_MODALIDADE_FRETE"});
+         "    OR SUBSTR(:VERSAO_XML_NFE, 1, 1) IN ('4', '5', '6', '7', '8', '9')"});
     Q_ModalidadeFrete.BeforeOpen = [this](platform::db::Dataset& DataSet) { Q_ModalidadeFreteBeforeOpen(DataSet); };
     Q_EspecieSerie.SQL().AddStrings({"SELECT ESPECIE_PADRAO, SERIE_PADRAO, FORMATO_SERIE FROM TALVO_FIS.MODELO_DOCUMENTO_EFD",
                                      " WHERE CODIGO = :CODIGO"});
@@ -749,7 +748,7 @@ bool TF_Nota_Entrada_Detalhe_Novo::EscolheFornecedorPorCNPJ(const std::string& C
     const Variant escolhido = F_PesquisaGlobal5->Open(
         "SELECT F.CODIGO_FORNECEDOR \"Código\", F.RAZAO_SOCIAL \"Razão Social\", F.ENDERECO \"Endereço\", F.UF "
         "\"UF\" FROM TALVO_MAT.FORNECEDOR F WHERE F.CGC IN (SELECT C.CARACTER FROM TALVO.CLAUSULA_IN C WHERE C.CHAVE = " +
-            std::to_string(kChaveCNPJFornecedor) + ") ORDER BY 2",
+            std::to_string(kChaveCNPJFornecedor) + ")",
         1, 2, 2, pgWordSearch, "");
     U_TALVO::LimpaClausulaIn(kChaveCNPJFornecedor);
     Codigo = escolhido;
@@ -1117,7 +1116,7 @@ void TF_Nota_Entrada_Detalhe_Novo::b_transportadoraClick(Component*)
     F_PesquisaGlobal->Query.SQL().Clear();
     F_PesquisaGlobal->Query.SQL().AddStrings(
         {"SELECT RAZAO_SOCIAL \"Razão Social\", SEQUENCIAL_TRANSPORTADORA \"Código\"",
-         "  FROM TALVO_VEN.TRANSPORTADORA", " WHERE UPPER(RAZAO_SOCIAL) LIKE :WordSearch", " ORDER BY 1"});
+         "  FROM TALVO_VEN.TRANSPORTADORA", " WHERE UPPER(RAZAO_SOCIAL) LIKE :WordSearch"});
     F_PesquisaGlobal->ResultField = 2;
     F_PesquisaGlobal->WordSearch = true;
     Variant escolhida;
@@ -1391,7 +1390,7 @@ void TF_Nota_Entrada_Detalhe_Novo::b_solicitanteClick(Component*)
     F_PesquisaGlobal->Query.SQL().AddStrings(
         {"SELECT F.NOME \"Nome\", F.CODIGO_FUNCIONARIO \"Código\" FROM TALVO_RH.FUNCIONARIO F",
          " WHERE F.ID_ENTIDADE IN (SELECT E.ID_ENTIDADE FROM TALVO_VEN.V_ENTIDADE E)",
-         "   AND UPPER(F.NOME) LIKE :WordSearch", " ORDER BY 1"});
+         "   AND UPPER(F.NOME) LIKE :WordSearch"});
     F_PesquisaGlobal->ResultField = 2;
     F_PesquisaGlobal->WordSearch = true;
     Variant escolhido;
@@ -1445,8 +1444,7 @@ void TF_Nota_Entrada_Detalhe_Novo::b_modalidadeClick(Component*)
     F_PesquisaGlobal->Query.SQL().AddStrings(
         {"SELECT CODIGO_MODALIDADE_TRANSPORTE \"Código\", DESCRICAO_MODALIDADE_TRANSP \"Descrição\"",
          "  FROM TALVO_MAT.MODALIDADE_TRANSPORTE",
-         " WHERE UPPER(DESCRICAO_MODALIDADE_TRANSP) LIKE :WordSearch",
-         " ORDER BY 1"});
+         " WHERE UPPER(DESCRICAO_MODALIDADE_TRANSP) LIKE :WordSearch"});
     F_PesquisaGlobal->ResultField = 1;
     F_PesquisaGlobal->WordSearch = true;
     Variant escolhida;
@@ -1473,8 +1471,7 @@ void TF_Nota_Entrada_Detalhe_Novo::b_categoriaClick(Component*)
          " WHERE C.ATIVA = 1",
          "   AND (NVL(C.UTILIZA_PERMISSAO_USUARIO, 0) = 0",
          "     OR EXISTS (SELECT 1 FROM TALVO_MAT.CATEGORIA_ENTRADA_USUARIO CU",
-         "                 WHERE CU.SEQUENCIAL_CATEGORIA_ENTRADA = C.SEQUENCIAL_CATEGORIA_ENTRADA AND CU.USERNAME = USER))",
-         " ORDER BY C.DESCRICAO"});
+         "                 WHERE CU.SEQUENCIAL_CATEGORIA_ENTRADA = C.SEQUENCIAL_CATEGORIA_ENTRADA AND CU.USERNAME = USER))"});
     F_PesquisaGlobal->ResultField = 2;
     F_PesquisaGlobal->WordSearch = false;
     Variant escolhida;
