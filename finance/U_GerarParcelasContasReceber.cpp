@@ -44,16 +44,17 @@ void Posiciona(platform::ui::Control* c, int l, int t, int w, int h)
 }
 
 // Every column copied from the source title but the key, the due dates and the number; the
-// settlement columns are left out, so that a new instalment is open.
+// settlement columns are left out, so that a new instalment is open. The species code, the manual mark
+// and the approval state go with the copy: an instalment of a title waiting for approval waits too.
 const char* const kColunasCopiadas =
     "SEQUENCIAL_COBRANCA, SEQUENCIAL_NOTA_SAIDA, SEQUENCIAL_TRANSPORTADORA, CODIGO_EMPENHO, CODIGO_CLIENTE, "
-    "SEQUENCIAL_ESPECIE_TITULO, CODIGO_REPRESENTANTE, CODIGO_EMPRESA, SEQUENCIAL_TITULO_ANTERIOR, "
+    "SEQUENCIAL_ESPECIE_TITULO, CODIGO_ESPECIE, CODIGO_REPRESENTANTE, CODIGO_EMPRESA, SEQUENCIAL_TITULO_ANTERIOR, "
     "SEQUENCIAL_BORDERO, DATA_EMISSAO, VALOR, MULTA, MORA_DIARIA, DESCONTO, DATA_DESCONTO, ORIGEM, JUSTIFICATIVA, "
     "COMISSAO, TERMO_RESPONSABILIDADE, USUARIO_REABERTURA, DATA_REABERTURA, NUMERO_TITULO_BANCO, DATA_COMISSAO, "
     "ABATIMENTO, DESPESAS, NUMERO_COBRANCA, NUMERO_RECNO_DATAFLEX, SEQUENCIAL_AD, CODIGO_INDICE, CODIGO_BANCO, "
     "SEQUENCIAL_CONTA_CORRENTE, BANCO_CORRESPONDENTE, OBSERVACAO, DATA_LUCRO_PERDA, CODIGO_INDICE_LUCRO_PERDA, "
     "VALOR_LUCRO_PERDA, ID_CONTRATO, ID_ESPECIE_COBRANCA, CODIGO_EMPRESA_LOCAL, CODIGO_CLIENTE_EMITENTE, "
-    "CODIGO_OBJETO_CUSTO";
+    "CODIGO_OBJETO_CUSTO, MANUAL, SITUACAO_APROVACAO";
 
 struct Parcela {
     double chave;

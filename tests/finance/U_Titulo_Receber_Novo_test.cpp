@@ -866,19 +866,24 @@ protected:
 
 TEST_F(ParcelasTest, InstalmentsAreNumberedAfterTheSourceAndProjectedByDays)
 {
-    // The source was settled: its instalments still start open. Its species code, manual mark and approval
-    // are not among the copied columns.
+    // The source was settled: its instalments still start open. A manual title waiting for approval gives
+    // instalments waiting for approval, under its species.
     db->Execute("UPDATE TALVO_FIN.TITULO_RECEBER SET DATA_BAIXA = SYSDATE, USUARIO_BAIXA = 'X', VALOR_RECEBIDO = 250, "
-                "CODIGO_ESPECIE = 'DM', MANUAL = 1, SITUACAO_APROVACAO = 'A' WHERE SEQUENCIAL_TITULO_RECEBER = 4512");
+                "CODIGO_ESPECIE = 'DM', MANUAL = 1, SITUACAO_APROVACAO = 'N' WHERE SEQUENCIAL_TITULO_RECEBER = 4512");
+    auto& lista = Lista().Q_Titulo_Receber;
+    lista.Cancel();
+    lista.Close();
+    lista.Open();
+    lista.Edit();
     driver.ExpectMessage(MsgDlgType::Information, U_GerarParcelasContasReceber::kConfirma, mrYes);
     driver.ExpectMessage(MsgDlgType::Warning, U_GerarParcelasContasReceber::kGeradas);
     Gera(2);
     driver.Verify();
     EXPECT_EQ(Parcelas(), "4512/2:30:-:0 4512/3:60:-:0 ");
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER <> 4512 AND "
-                    "(CODIGO_ESPECIE IS NOT NULL OR MANUAL IS NOT NULL OR SITUACAO_APROVACAO IS NOT NULL)")
+                    "CODIGO_ESPECIE = 'DM' AND MANUAL = 1 AND SITUACAO_APROVACAO = 'N'")
                   .AsInteger(),
-              0);
+              2);
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO.CLAUSULA_IN WHERE CHAVE = 33").AsInteger(), 2);
     EXPECT_EQ(F_Titulo_Receber_Novo_Detalhe->gerou_parcela, 1);
     EXPECT_EQ(Lista().Q_Titulo_Receber.FieldByName("NUMERO_TITULO").AsString(), "4512/3") << "the list shows the last one";
