@@ -182,7 +182,7 @@ AbaFinanceiro::AbaFinanceiro(TF_Nota_Entrada_Detalhe_Novo& Cabecalho, TF_Nota_En
     TabSheetCusto = new TabSheet(&Cabecalho, "TabSheetCusto", Cabecalho.PageControl1);
     TabSheetCusto->Caption = "Fin&anceiro";
     GrTitulo = new GroupBox(&Cabecalho, "GrTitulo", TabSheetCusto);
-    GrTitulo->Caption = kCaptionTitulosPagar;
+    GrTitulo->Caption = " Titulos a Pagar ";
     GrTitulo->Align = AlignMode::Left;
     GrTitulo->Width = 480;
     b_add_vencimento = Botao(Cabecalho, GrTitulo, "b_add_vencimento", "Adiciona um novo registro", "Adiciona", 8);
