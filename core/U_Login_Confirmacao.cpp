@@ -23,6 +23,7 @@ TF_Login_Confirmacao::TF_Login_Confirmacao(Component* AOwner, std::string AName)
     Senha = new Edit(this, "Senha", this);
     Senha->TabStop = true;
     Senha->PasswordChar = '*';
+    // The password goes as typed, not in small letters: the server compares passwords with their case.
     Width = 320;
     Height = 180;
     // Below the tool bar: the prompt, then the user and the password with their captions.
