@@ -181,10 +181,13 @@ void TF_CEP::SincronizaTabelas()
     } else {
         Dados.IDCidade = U_TALVO::ProximaSequencia("TALVO_FIN.SQ_CIDADE");
         platform::db::Query grava("Q_GravaCidade", "Data_Base");
-        grava.SQL().Add("INSERT INTO TALVO_FIN.CIDADE (ID_CIDADE, CODIGO, DESCRICAO, UF, CODIGO_MUNICIPIO_IBGE) ");
-        grava.SQL().Add("VALUES (:ID_CIDADE, :CODIGO, :DESCRICAO, :UF, :CODIGO_MUNICIPIO_IBGE) ");
+        // The city's key goes to CODIGO_CIDADE as well, the column by which the postal codes' readers find it.
+        grava.SQL().Add("INSERT INTO TALVO_FIN.CIDADE (ID_CIDADE, CODIGO, CODIGO_CIDADE, DESCRICAO, UF, ");
+        grava.SQL().Add("       CODIGO_MUNICIPIO_IBGE) ");
+        grava.SQL().Add("VALUES (:ID_CIDADE, :CODIGO, :CODIGO_CIDADE, :DESCRICAO, :UF, :CODIGO_MUNICIPIO_IBGE) ");
         grava.ParamByName("ID_CIDADE").SetAsFloat(Dados.IDCidade);
         grava.ParamByName("CODIGO").SetAsFloat(Dados.IDCidade);
+        grava.ParamByName("CODIGO_CIDADE").SetAsFloat(Dados.IDCidade);
         grava.ParamByName("DESCRICAO").SetAsString(Dados.Municipio);
         grava.ParamByName("UF").SetAsString(Dados.UF);
         grava.ParamByName("CODIGO_MUNICIPIO_IBGE").SetAsFloat(platform::text::StrToFloat(Dados.CodigoMunicipio));

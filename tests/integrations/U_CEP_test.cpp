@@ -74,6 +74,11 @@ TEST_F(CepTest, AKnownCepAddsItsCityAndItselfOnceAndAnExistingCityKeepsItsId)
     EXPECT_EQ(linha[0][0].AsString(), "79002-000");
     EXPECT_EQ(linha[0][2].AsInt64(), 900000);
     EXPECT_EQ(linha[0][3].AsString(), "CENTRO");
+    // The readers of a postal code reach its city by the city's CODIGO_CIDADE.
+    EXPECT_EQ(db->Execute("SELECT CI.DESCRICAO FROM TALVO_FIN.CEP CE "
+                          "  JOIN TALVO_FIN.CIDADE CI ON CI.CODIGO_CIDADE = CE.CODIGO_CIDADE WHERE CE.CEP = '79002-000'")
+                  .rows.at(0).at(0).AsString(),
+              "CAMPO GRANDE");
 
     EXPECT_EQ(cep->Consulta("79002-000"), 0);
     EXPECT_EQ(cep->Consulta("79002-010"), 0);
