@@ -538,21 +538,18 @@ void TF_Fretes_CTRC::ExcluirFretes()
 {
     if (MessageDlg(C_DetailGrid2::kPerguntaExcluir, MsgDlgType::Confirmation, mbYesNo) != mrYes)
         return;
-    auto linhas = Selecao();
-    if (linhas.empty() && !Q_Fretes.IsEmpty())
-        linhas.push_back(Q_Fretes.GetBookmark());
     platform::db::Database& banco = Q_Fretes.GetDatabase();
-    const bool propria = !banco.InTransaction();
-    if (propria)
+    if (!banco.InTransaction())
         banco.StartTransaction();
+    // Each bill is committed as it goes: a failure keeps the bills deleted before it.
     try {
-        for (const auto marca : linhas) {
+        for (const auto marca : Selecao()) {
             Q_Fretes.GotoBookmark(marca);
             Q_Fretes.Delete();
             Q_Fretes.ApplyUpdates();
+            if (banco.InTransaction())
+                banco.Commit();
         }
-        if (propria)
-            banco.Commit();
     } catch (...) {
         if (banco.InTransaction())
             banco.Rollback();
@@ -560,8 +557,6 @@ void TF_Fretes_CTRC::ExcluirFretes()
         throw;
     }
     Q_Fretes.CommitUpdates();
-    DBGrid1->ClearSelection();
-    Q_FretesAfterScroll(Q_Fretes);
 }
 
 // One package call in its own block that commits.

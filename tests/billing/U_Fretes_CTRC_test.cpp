@@ -1,8 +1,11 @@
 #include "FretesCTRCFixture.h"
 
 #include "core/C_DetailGrid2.h"
+#include "core/U_Erro.h"
 #include "platform/db/Errors.h"
 #include "platform/print/TextPage.h"
+
+#include <sqlite3.h>
 
 using namespace platform::ui;
 using namespace U_Fretes_CTRC;
@@ -275,7 +278,7 @@ TEST_F(FretesCTRCTest, WithCteTheBillNeedsTownsValuePayerVehicleAndTaxSituationF
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_PEC.FRETE_CTRC").AsInteger(), 0);
 }
 
-TEST_F(FretesCTRCTest, DeletingTheSelectedPendingBillsTakesTheirNotesInOneTransaction)
+TEST_F(FretesCTRCTest, DeletingTheSelectedPendingBillsTakesTheirNotes)
 {
     Frete(1, 10, "P");
     Frete(2, 11, "P");
@@ -290,4 +293,30 @@ TEST_F(FretesCTRCTest, DeletingTheSelectedPendingBillsTakesTheirNotesInOneTransa
     EXPECT_EQ(Lista("SELECT NUMERO_CTRC FROM TALVO_PEC.FRETE_CTRC"), "12");
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_PEC.FRETE_CTRC_NOTA").AsInteger(), 0);
     EXPECT_EQ(Listados(), "12:P");
+}
+
+TEST_F(FretesCTRCTest, EachDeletedBillIsCommittedSoALaterFailureKeepsTheEarlierOnesDeleted)
+{
+    Frete(1, 10, "P");
+    Frete(2, 11, "P");
+    auto& w = AbreLista();
+    // The host refuses to delete the second bill.
+    ASSERT_EQ(sqlite3_exec(db->Handle(),
+                           "CREATE TRIGGER RECUSA_FRETE BEFORE DELETE ON \"TALVO_PEC.FRETE_CTRC\" "
+                           "WHEN OLD.ID_FRETE_CTRC = 2 BEGIN SELECT RAISE(ABORT, 'exclusão recusada'); END",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    Seleciona({10, 11});
+    driver.ExpectMessage(MsgDlgType::Confirmation, C_DetailGrid2::kPerguntaExcluir, mrYes);
+    std::string erro;
+    driver.OnModal("TF_Erro", [&erro](Form& janela) {
+        for (const auto& linha : static_cast<TF_Erro&>(janela).Memo1->Lines())
+            erro += linha;
+        janela.Close();
+    });
+    w.B_Exclui->click();
+    driver.Verify();
+    EXPECT_NE(erro.find("exclusão recusada"), std::string::npos) << erro;
+    EXPECT_EQ(Lista("SELECT NUMERO_CTRC FROM TALVO_PEC.FRETE_CTRC"), "11");
+    EXPECT_FALSE(db->InTransaction());
 }
