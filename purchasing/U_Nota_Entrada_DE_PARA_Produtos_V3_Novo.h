@@ -203,8 +203,8 @@ struct PerfilImportacao {
     // The referenced documents found give the note its TIPO_DOCUMENTOS_RELACIONADOS, the last one's kind; else the
     // note's column is left as it is.
     bool ResumoDocumentosRelacionados = false;
-    // The document's unit matched as written by the material's completion and the conversion factor; else in
-    // capitals.
+    // The document's unit matched as written by the material's completion, the conversion factor, the unit check
+    // and the learned conversions of the save; else in capitals.
     bool UnidadeComoLida = false;
     // The PARA material's validation leaves the row as it is; else it gives the row the material's direct
     // application and shows or hides the distribution.

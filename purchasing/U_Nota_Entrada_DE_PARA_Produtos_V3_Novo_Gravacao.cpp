@@ -619,7 +619,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::AprendeDePara()
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::AprendeConversao()
 {
     auto& d = RxMemoryData;
-    const std::string unidade = platform::text::UpperCase(Texto(d, "UnidadeMedida"));
+    const std::string lida = Texto(d, "UnidadeMedida");
+    const std::string unidade = Perfil.UnidadeComoLida ? lida : platform::text::UpperCase(lida);
     if (unidade.empty())
         return;
     const Valores chave = {{"CODIGO_MATERIAL", Variant(Valor(d, "ProdutoPara"))},

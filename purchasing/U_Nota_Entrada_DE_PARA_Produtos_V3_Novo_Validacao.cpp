@@ -399,7 +399,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::validaUnidadeMedida(const std::st
 {
     if (U_TALVO::PrimeiroValor(
             {"SELECT 1 FROM talvo_mat.unidade_medida WHERE codigo_unidade_medida = :codigo_unidade_medida"},
-            {{"codigo_unidade_medida", Variant(platform::text::UpperCase(Unidade))}})
+            {{"codigo_unidade_medida", Variant(Perfil.UnidadeComoLida ? Unidade : platform::text::UpperCase(Unidade))}})
             .IsNull())
         RecusaPerfil("Unidade de Medida informada não existe! Por Favor verifique!", "Nota Entrada",
                      "Unidade de Medida informada não existe! Por Favor verifique!");

@@ -577,6 +577,43 @@ TEST_F(ImportacaoV2Test, TheGridChecksShowTheirBoxesAndACTeCfopFollowsTheDigitRu
     EXPECT_EQ(d.FieldByName("AliquotaPis").AsFloat(), 0) << "the situation's rates are not taken";
 }
 
+// The V2 save learns the supplier's unit as the document writes it, where the V3 save takes it in capitals.
+TEST_F(ImportacaoV2Test, TheSupplierUnitIsLearnedAsWritten)
+{
+    db.Insert("TALVO_MAT.CONVERSAO_UNIDADE",
+              {{"CODIGO_MATERIAL", 97801}, {"UNIDADE_MEDIDA_CONVERSAO", "KG"}, {"FATOR_CONVERSAO", 0.5}});
+    Abre("nfe310_compra.xml", "NFE", "10", "2101");
+    auto& d = form->RxMemoryData;
+    ASSERT_TRUE(d.Locate("ProdutoPara", Variant("97801")));
+    EditaCampo(d, "UnidadeMedida").SetAsString("cx");
+    GravaLinha(d);
+    Importa("92801");
+    driver.Verify();
+    EXPECT_EQ(U_TALVO::PrimeiroValor({"SELECT UNIDADE_MEDIDA_CONVERSAO FROM TALVO_MAT.CONVERSAO_UNIDADE "
+                                      "WHERE CODIGO_MATERIAL = 97801 AND UNIDADE_MEDIDA_CONVERSAO <> 'KG'"})
+                  .AsString(),
+              "cx");
+}
+
+// The V2 save looks the firm's unit up as typed, where the V3 save takes it in capitals.
+TEST_F(ImportacaoV2Test, TheSavesUnitCheckTakesTheUnitAsTyped)
+{
+    // The materials convert from "kg", a unit the unit table does not hold.
+    for (int material : {97800, 97801})
+        db.Insert("TALVO_MAT.CONVERSAO_UNIDADE",
+                  {{"CODIGO_MATERIAL", material}, {"UNIDADE_MEDIDA_CONVERSAO", "kg"}, {"FATOR_CONVERSAO", 1}});
+    Abre("nfe310_compra.xml", "NFE", "10", "2101");
+    auto& d = form->RxMemoryData;
+    for (d.First(); !d.Eof(); d.Next()) {
+        EditaCampo(d, "UnidadeMaterial").SetAsString("kg");
+        GravaLinha(d);
+    }
+    driver.ExpectMessage(MsgDlgType::Information, " - Unidade de Medida informada não existe! Por Favor verifique!");
+    EXPECT_EQ(ErroAoGravar(*form).rfind("Importação não realizada!\r\r", 0), 0u);
+    driver.Verify();
+    EXPECT_EQ(Conta("TALVO_MAT.NOTA_ENTRADA"), 0);
+}
+
 TEST_F(ImportacaoV2Test, TheSavesCfopDigitCheckWarnsWithoutTheNoteAndIsNotRealized)
 {
     Abre("cte200_frete.xml", "CTE", "20", "2353");
