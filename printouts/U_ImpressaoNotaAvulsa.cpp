@@ -642,7 +642,7 @@ void QuebraContada::VerificaQuebraPagina()
     if (na_folha_ >= capacidade_ - trazido_ && linhas_ > capacidade_) {
         pendente_ = true;
         P_.Imp(++linha_, 28, KitImpressao::kATransportar + FormatFloat("##,###,##0.00", platform::text::FromCents(transportado_)));
-        if (restantes_ != 0) {
+        if (restantes_ != 0 || alem_da_contagem_) {
             deixa_();
             P_.Novapagina();
             abre_();

@@ -309,6 +309,10 @@ public:
     }
     void Soma(double Valor) { transportado_ += platform::text::ToCents(Valor); }
     void Avanca(int Linhas) { linha_ += Linhas; }
+    // A due change of form happens also once the forms counted from the rows are used up
+    // (further description lines fill forms the count does not see); without it the
+    // carried lines then repeat on the same form and the items run on below their area.
+    void MudaAlemDaContagem() { alem_da_contagem_ = true; }
     int Linha() const { return linha_; }
     void VerificaQuebraPagina();
 
@@ -317,7 +321,7 @@ private:
     int capacidade_, continuacao_;
     std::function<void()> deixa_, abre_;
     int linha_ = 0, na_folha_ = 0, linhas_ = 0, restantes_ = 0, trazido_ = 0;
-    bool pendente_ = false;
+    bool pendente_ = false, alem_da_contagem_ = false;
     std::int64_t transportado_ = 0;  // cents
 };
 

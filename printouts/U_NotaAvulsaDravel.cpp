@@ -95,6 +95,7 @@ public:
                                 Cabecalho();
                             })
     {
+        quebra_.MudaAlemDaContagem();
     }
 
     void Imprime()

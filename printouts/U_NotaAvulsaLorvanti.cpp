@@ -130,6 +130,7 @@ void LinhasItens(Nota& N, const Formulario& F, const Continuacao& C)
             Numero(N, F, F.rodape);
         },
         [&] { ImprimeCabecalho(N, F); });
+    quebra.MudaAlemDaContagem();
     const auto itens = AbreItens(N, U_ImpressaoNotaAvulsa::Itens::SemJuncao);
     int linhas = 0;
     for (; !itens->Eof(); itens->Next()) ++linhas;

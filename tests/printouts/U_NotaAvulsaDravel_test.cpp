@@ -95,6 +95,30 @@ TEST_F(NotaAvulsaDravelTest, Company6ChecksTheFormAfterEveryLineSoAFullLastFormG
     EXPECT_EQ(Texto(1, 22, 22, 6), "Contra");
 }
 
+TEST_F(NotaAvulsaDravelTest, Company6GoesOnOverFormsItsRowCountDoesNotForesee)
+{
+    // Six rows of five lines count one form, but their 30 lines fill three: the first form
+    // ends before the line that would be its thirteenth (the third row's third), the second
+    // after 12 lines from line 21, and the third takes the last six.
+    Empresa(6);
+    Lista({702});
+    db->Execute("DELETE FROM TALVO_MAT.ITEM_NOTA_SERVICO");
+    Itens(702, 6, std::string(200, 'C'));
+    Imprime("ex_impressao_nota_avulsa_dravel");
+    ASSERT_EQ(P.Paginas().size(), 3u);
+    const int ultima[] = {31, 32, 26};
+    for (std::size_t f = 0; f < 3; ++f) {
+        EXPECT_EQ(Texto(f, ultima[f], 22, 5), "CCCCC") << f;
+        EXPECT_EQ(Texto(f, ultima[f] + 1, 22, 5), "     ") << f;
+        if (f < 2) {
+            EXPECT_EQ(Texto(f, ultima[f] + 1, 28, 17), "A TRANSPORTAR....") << f;
+            EXPECT_EQ(Texto(f, 39, 12, 6), "******") << f;
+            EXPECT_EQ(Texto(f + 1, 20, 10, 17), "DE TRANSPORTE ...") << f;
+        }
+    }
+    EXPECT_EQ(Texto(2, 39, 12, 6), "0,00  ");
+}
+
 TEST_F(NotaAvulsaDravelTest, DravelPrintsRowsThatAreNoFullProductAsTextLines)
 {
     db->Execute("UPDATE TALVO_MAT.ITEM_NOTA_SERVICO SET TIPO = 'S', DESCRICAO = RPAD('s', 150, 's')"

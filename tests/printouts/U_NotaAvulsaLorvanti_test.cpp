@@ -120,4 +120,26 @@ TEST_F(NotaAvulsaLorvantiTest, AFullFormChangesAndCarriesTheAmountOfItsRows)
     EXPECT_EQ(Texto(1, 20, 83, 10), "    250,00");
 }
 
+TEST_F(NotaAvulsaLorvantiTest, LongDescriptionsGoOnOverAsManyFormsAsTheirLinesNeed)
+{
+    // Norte: eleven rows of five description lines each count one form, but their 55 lines fill
+    // six (11 on the first, 10 on every later one after its brought-forward line).
+    Lista({702});
+    db->Execute("DELETE FROM TALVO_MAT.ITEM_NOTA_SERVICO");
+    Itens(702, 11, std::string(200, 'C'));
+    Imprime("ex_impressao_nota_avulsa_lorvantinorte");
+    ASSERT_EQ(P.Paginas().size(), 6u);
+    for (std::size_t f = 0; f < 5; ++f) {
+        EXPECT_EQ(Texto(f, 32, 7, 5), "CCCCC") << f;
+        EXPECT_EQ(Texto(f, 33, 28, 17), "A TRANSPORTAR....") << f;
+        EXPECT_EQ(Texto(f, 34, 7, 5), "     ") << f;
+        EXPECT_EQ(Texto(f, 40, 14, 6), "******") << f;
+        EXPECT_EQ(Texto(f + 1, 22, 10, 17), "DE TRANSPORTE ...") << f;
+    }
+    // The last form: the brought-forward line, the four lines left, then the totals.
+    EXPECT_EQ(Texto(5, 26, 7, 5), "CCCCC");
+    EXPECT_EQ(Texto(5, 27, 7, 5), "     ");
+    EXPECT_NE(Texto(5, 40, 14, 6), "******");
+}
+
 }
