@@ -64,12 +64,14 @@ Tipo TipoCampo(const platform::db::Field& Campo)
     return Tipo::Texto;
 }
 
-// A text that reads as a day/month/year date is written with the field's format as a date pattern.
+// A date, with or without its time; a time alone is no date.
 bool LeData(const std::string& Valor, platform::text::DateTime& Data)
 {
-    return Valor.size() >= 8 && platform::text::TryStrToDateTime(Valor, Data);
+    platform::text::DateTime hora;
+    return platform::text::TryStrToDateTime(Valor, Data) && !platform::text::TryStrToTime(Valor, hora);
 }
 
+// A text that reads as a day/month/year date is written with the field's format as a date pattern.
 std::string PassoData(const std::string& Valor, const std::string& Formato)
 {
     platform::text::DateTime data;

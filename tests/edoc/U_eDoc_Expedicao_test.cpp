@@ -186,6 +186,15 @@ TEST_F(ExpedicaoTest, ACsvValueGoesThroughTheDateStepOnce)
     }
 }
 
+// Any text that reads as a day/month/year date is rewritten, a short one too; a time alone is no date.
+TEST_F(ExpedicaoTest, AShortDateTextIsRewrittenAndATimeIsNot)
+{
+    db->Execute("UPDATE TALVO_VEN.ITEM_PEDIDO_LOTE SET NUMERO_CAIXA = '5/11/26' WHERE ID_ITEM_PEDIDO_LOTE = 48101");
+    db->Execute("UPDATE TALVO_VEN.ITEM_PEDIDO_LOTE SET NUMERO_CAIXA = '07:45' WHERE ID_ITEM_PEDIDO_LOTE = 48102");
+    Campos({{"NUMERO_NOTA", "000000"}, {"NUMERO_CAIXA", "dd/mm/yyyy"}, {"SERIE_NOTA", "X"}, {"PESO_LIQUIDO", "9990,000"}});
+    EXPECT_EQ(Escreve("P"), "003001;05/11/2026;1;20,500\r\n003001;07:45;1;19,250\r\n");
+}
+
 TEST_F(ExpedicaoTest, AFieldOutsideTheCatalogueNamesIsRefused)
 {
     platform::db::Query campos("Q_Campos", "Data_Base");
