@@ -24,16 +24,24 @@ TF_HistoricoTransacaoPagamento::TF_HistoricoTransacaoPagamento(Component* AOwner
          " WHERE H.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO ",
          " ORDER BY H.DATA, H.DATA_EVENTO"});
     Q_HistoricoTransacaoPagamento.AfterOpen = [this](platform::db::Dataset& D) { Q_HistoricoTransacaoPagamentoAfterOpen(D); };
-    cxGridTransacao = new DBGrid(this, "cxGridTransacao", this);
+    cxGridTransacao = new CxGrid(this, "cxGridTransacao", this);
     cxGridTransacao->Align = AlignMode::Client;
-    cxGridTransacao->Columns = {{"OPERACAO", "Operação", 150, TextAlign::Center, true, true},
-                                {"DATA", "Data", 120, TextAlign::Center, true, true},
-                                {"DATA_EVENTO", "Data Evento", 120, TextAlign::Center, true, true},
-                                {"VIGENCIA_AUTORIZACAO", "Vigência", 120, TextAlign::Center, true, true},
-                                {"VALOR", "Valor", 90, TextAlign::Center, true, true},
-                                {"STATUS", "Status", 85, TextAlign::Center, true, true},
-                                {"MOTIVO", "Motivo", 190, TextAlign::Center, true, true}};
-    cxGridTransacao->SetDataSource(&DS_HistoricoTransacaoPagamento);
+    cxGridTransacaoDBTableView = cxGridTransacao->CreateView<CxGridDBTableView>("cxGridTransacaoDBTableView");
+    cxGridTransacaoDBTableView->SetDataSource(&DS_HistoricoTransacaoPagamento);
+    cxGridTransacaoDBTableView->Editing = false;
+    const struct {
+        const char* campo;
+        const char* titulo;
+        int largura;
+    } colunas[] = {{"OPERACAO", "Operação", 150},   {"DATA", "Data", 120},   {"DATA_EVENTO", "Data Evento", 120},
+                   {"VIGENCIA_AUTORIZACAO", "Vigência", 120}, {"VALOR", "Valor", 90}, {"STATUS", "Status", 85},
+                   {"MOTIVO", "Motivo", 190}};
+    for (const auto& c : colunas) {
+        CxGridDBColumn* coluna = cxGridTransacaoDBTableView->CreateColumn(
+            std::string("cxGridTransacaoDBTableView") + c.campo, c.campo, c.titulo, c.largura);
+        coluna->HeaderAlignment = TextAlign::Center;
+        coluna->Editing = false;
+    }
 }
 
 TF_HistoricoTransacaoPagamento::~TF_HistoricoTransacaoPagamento() { DestroyComponents(); }

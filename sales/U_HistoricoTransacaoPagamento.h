@@ -3,7 +3,7 @@
 #include "core/C_Form5.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Query.h"
-#include "platform/ui/DBGrids.h"
+#include "platform/ui/CxGrid.h"
 
 #include <string>
 
@@ -18,7 +18,8 @@ public:
     platform::db::Query& Q_HistoricoTransacaoPagamento = Own<platform::db::Query>("Q_HistoricoTransacaoPagamento", "Data_Base");
     platform::db::DataSource& DS_HistoricoTransacaoPagamento =
         Own<platform::db::DataSource>("DS_HistoricoTransacaoPagamento", &Q_HistoricoTransacaoPagamento);
-    platform::ui::DBGrid* cxGridTransacao;
+    platform::ui::CxGrid* cxGridTransacao;
+    platform::ui::CxGridDBTableView* cxGridTransacaoDBTableView;
 
     // The order shown; call before showing.
     void SetSequencialPedido(double ASequencialPedido);
