@@ -36,7 +36,7 @@ TF_ControlePallet::TF_ControlePallet(Component* AOwner, std::string AName) : TF_
         "                   WHERE L.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO AND PR.TIPO_CLASSIFICACAO = 'CSO') ",
         "       END QUANTIDADE_PALLET ",
         "  FROM TALVO_VEN.PEDIDO P ",
-        "  LEFT JOIN TALVO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = P.CODIGO_CLIENTE ",
+        "  JOIN TALVO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = P.CODIGO_CLIENTE ",
         " WHERE P.SEQUENCIAL_ROMANEIO = :p_romaneio ",
     });
     // The list is edited in memory only: the save writes the counts itself.
