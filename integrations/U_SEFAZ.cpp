@@ -317,6 +317,7 @@ void TF_SEFAZ::cxButton1Click(Component*)
             case 0: {
                 const TDadosCEP& cep = _F_CEP->Dados;
                 Progresso("Escolha o endereço e clique em \"Confirmar\".");
+                // Enabled again after an earlier query of this dialog found no postal code.
                 R_endereco2->Enabled = true;
                 R_endereco2->Caption = cep.Endereco + " " + cep.Bairro + " " + cep.Municipio + "-" + cep.UF;
                 break;

@@ -204,7 +204,8 @@ bool TF_IntegracaoMonitoramentoViagens::ImportaRota(const Json& Rota, double AId
 {
     exibirLog("Iniciando Roteirização", clBlack);
     vIdRota = Membro(Rota, "id");
-    // A route already imported in an earlier fetch of an overlapping window is not imported again.
+    // A route that an earlier fetch of an overlapping window imported is skipped, not made a second
+    // manifest whose orders, all linked already, would end every later fetch at this route.
     Query importada("Q_RotaImportada", kBanco);
     importada.SQL().SetStrings({
         "SELECT SEQUENCIAL_ROMANEIO FROM TALVO_VEN.ROMANEIO ",
@@ -213,8 +214,6 @@ bool TF_IntegracaoMonitoramentoViagens::ImportaRota(const Json& Rota, double AId
     importada.ParamByName("id_integracao_ravex").SetAsString(vIdRota);
     importada.ParamByName("codigo_empresa").SetAsInteger(vCodigoEmpresa);
     importada.Open();
-    // A route that an earlier fetch imported is skipped, not made a second manifest whose orders,
-    // all linked already, would end every later fetch at this route.
     if (!importada.IsEmpty()) {
         exibirLog("Roteirização id: " + vIdRota + " já importada no Romaneio " +
                       Numero(importada.FieldByName("SEQUENCIAL_ROMANEIO").AsFloat()),
