@@ -811,6 +811,7 @@ void TF_Nota_Faturada::Q_Nota_FiscalBeforePost(Dataset& Q)
     if (utiliza_selo_fiscal == 1 && Q.State() == platform::db::DatasetState::Edit && !Q.FieldByName("SELO_FISCAL").IsNull()) {
         Query selo(nullptr, "Q_Selo", "Data_Base");
         selo.SQL().Add("SELECT /*PRG#4492*/ 1 FROM TALVO_MAT.NOTA_SAIDA WHERE SITUACAO = 'I' AND SELO_FISCAL = :SELO");
+        // The note's own seal does not count against it.
         selo.SQL().Add("   AND SEQUENCIAL_NOTA_SAIDA <> :NOTA");
         selo.ParamByName("SELO").SetAsString(Q.FieldByName("SELO_FISCAL").AsString());
         selo.ParamByName("NOTA").SetAsFloat(Q.FieldByName("SEQUENCIAL_NOTA_SAIDA").AsFloat());
