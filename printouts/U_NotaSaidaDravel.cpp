@@ -666,6 +666,8 @@ Layout LayoutDravel()
 {
     Layout f{};
     f.etiqueta = "/*PRG#6197*/";
+    // The positions of Dravel's and Dravelkt's forms run past column 150 (Dravelkt's ICMS rate
+    // from 156): the page is given room for them, where the printer would print on regardless.
     f.colunas = 160;
     f.spooler = false;
     f.confirmacao = U_ImpressaoNotaSaida::Confirmacao::Nenhuma;
