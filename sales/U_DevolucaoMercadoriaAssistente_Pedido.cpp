@@ -238,9 +238,7 @@ void TF_DevolucaoMercadoriaAssistente::Q_PedidoBeforePost()
                         "   AND CR.CODIGO_CLIENTE = C.CODIGO_CLIENTE AND CR.CODIGO_REPRESENTANTE = :AGENTE"}),
                 {{"ENTIDADE", Pedido("CODIGO_ENTIDADE_CLIENTE").AsVariant()}, {"AGENTE", agente}}))
         Recusa("Este Cliente não pertence ao Agente informado! ", MsgDlgType::Information);
-    const Variant pedido_atual(Pedido("SEQUENCIAL_PEDIDO").AsFloat());
-    if (!Existe(Linhas({"SELECT /* PRG #5123 */ 1 FROM TALVO.CLAUSULA_IN WHERE CHAVE = 0 AND NUMERO = :PEDIDO"}), {{"PEDIDO", pedido_atual}}))
-        U_TALVO::InsereClausulaIn(0, pedido_atual);
+    U_TALVO::InsereClausulaIn(0, Variant(Pedido("SEQUENCIAL_PEDIDO").AsFloat()));
     ChecaSecao();
 }
 
