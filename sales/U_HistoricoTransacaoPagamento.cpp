@@ -10,8 +10,8 @@ TF_HistoricoTransacaoPagamento::TF_HistoricoTransacaoPagamento(Component* AOwner
     : TF_Single_Form5(AOwner, std::move(AName))
 {
     Caption = "Histórico Transação Pagamento";
-    Width = 902;
-    Height = 352;
+    Width = 886;
+    Height = 314 + kCaptionHeight;
     Q_HistoricoTransacaoPagamento.SQL().SetStrings(
         {"SELECT /*PRG# 0270*/ DECODE(H.OPERACAO, 'A', 'Pré-Autorização Crédito', 'C', 'Cancelamento', ",
          "              'P', 'Consulta Pré-Autorização', 'F', 'Consulta Faturamento', 'V', 'Captura de Valor') OPERACAO, ",
