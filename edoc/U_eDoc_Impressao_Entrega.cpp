@@ -382,20 +382,14 @@ void RelatoriosEDoc::MontaComprovante()
 void RelatoriosEDoc::ppGroupFooterBand4BeforePrint(Band& b)
 {
     Query& quebra = console.Q_ComprovanteQuebra;
-    const bool ultima = quebra.FieldByName("QUEBRA").AsInteger() == quebra.FieldByName("QUEBRA_FINAL").AsInteger();
     Reabre(console.Q_ComprovanteTotal, {{"id_nota_fiscal", quebra.FieldByName("ID_NOTA_FISCAL").AsVariant()}});
     PreencheRotulos(b, console.Q_ComprovanteTotal);
-    for (Element& e : b.elements)
-        if (e.name != "Pontilhado" && (e.name.rfind("Rotulo", 0) == 0 || e.name.rfind("@", 0) == 0))
-            e.visible = ultima || e.name == "@ESPECIE_COBRANCA" || e.name == "@CONDICAO_PAGAMENTO";
-    b.Find("Pontilhado").visible = !ultima;
     // The condition fields come from the item lines, the totals from the note's sums.
     b.Find("@ESPECIE_COBRANCA").text =
         console.Q_Comprovante.IsEmpty() ? std::string() : console.Q_Comprovante.FieldByName("ESPECIE_COBRANCA").AsString();
     b.Find("@CONDICAO_PAGAMENTO").text = console.Q_Comprovante.IsEmpty()
                                              ? std::string()
                                              : console.Q_Comprovante.FieldByName("CONDICAO_PAGAMENTO").AsString();
-    b.sub_reports.at(0)->detail.visible = ultima;
 }
 
 // A page of a note, printed twice: its item lines, bills and sums, and the copy's label.
@@ -409,6 +403,14 @@ void RelatoriosEDoc::ppDetailBand8BeforePrint(Band& b)
     if (!console.Q_Comprovante.IsEmpty() && !console.Q_Comprovante.FieldByName("SEQUENCIAL_PEDIDO").IsNull())
         U_TALVO::InsereClausulaIn(13, Variant(console.Q_Comprovante.FieldByName("SEQUENCIAL_PEDIDO").AsFloat()));
     Reabre(console.Q_ComprovanteTitulos, {{"id_nota_fiscal", nota}});
+    // The dotted filler on a page that is not the note's last, the totals and bills on the last.
+    const bool ultima = quebra.FieldByName("QUEBRA").AsInteger() == quebra.FieldByName("QUEBRA_FINAL").AsInteger();
+    Band& totais = b.sub_reports.at(2)->detail;
+    for (Element& e : totais.elements)
+        if (e.name != "Pontilhado" && (e.name.rfind("Rotulo", 0) == 0 || e.name.rfind("@", 0) == 0))
+            e.visible = ultima || e.name == "@ESPECIE_COBRANCA" || e.name == "@CONDICAO_PAGAMENTO";
+    totais.Find("Pontilhado").visible = !ultima;
+    totais.sub_reports.at(0)->detail.visible = ultima;
     via = static_cast<PipelineDuasVias*>(ppComprovante.data)->Via();
     ++copia;
     // The last page keeps its strips only when the company asks for the payment receipt.
