@@ -115,7 +115,8 @@ TF_PesquisaGlobal5Report::~TF_PesquisaGlobal5Report()
 
 std::optional<std::vector<std::string>> TF_PesquisaGlobal5Report::Open()
 {
-    // Whatever happens the query closes and the next caller starts from the reset values.
+    // Whatever happens the query closes and the next caller starts from the reset values; a failure
+    // reaches the caller instead of passing for a cancel.
     struct Encerra {
         TF_PesquisaGlobal5Report& f;
         ~Encerra()
