@@ -242,38 +242,33 @@ void Recusado403(Mensagens& M, const std::string& NossoNumero)
 
 void RegistraBoleto(ClientePlugBoleto& Cliente, const ConfiguracaoPlugBoleto& C, const BoletoRegistro& B, Mensagens& M)
 {
-    const std::string naoIncluido = "Boleto com título nosso número " + B.nossoNumero + " não foi incluído. ";
-    HttpResponse r;
-    try {
-        r = Cliente.Post(UrlBoletosLote(C), TFMXUtils::ReplaceHexToString("[" + platform::net::ToJsonText(B.objeto) + "]"));
-    } catch (const platform::net::HttpError& e) {
-        M.Erro(naoIncluido + e.what());
-        return;
-    }
+    const HttpResponse r =
+        Cliente.Post(UrlBoletosLote(C), TFMXUtils::ReplaceHexToString("[" + platform::net::ToJsonText(B.objeto) + "]"));
     if (r.status == 400)
         return Recusado400(M, B.nossoNumero, r.body);
     if (r.status == 403)
         return Recusado403(M, B.nossoNumero);
+    if (r.status >= 200 && r.status < 300 && r.status != 200)
+        return;
     if (r.status != 200) {
-        M.Erro(naoIncluido + "O serviço de boletos respondeu HTTP " + std::to_string(r.status) + ".");
+        // an error status is reported for its title, which the run leaves unregistered
+        M.Erro("Boleto com título nosso número " + B.nossoNumero + " não foi incluído. O serviço de boletos respondeu HTTP " +
+               std::to_string(r.status) + ".");
         return;
     }
-    try {
-        const Json resposta = Resposta(r, "inclusão");
-        const Json& dados = Dados(resposta, "inclusão");
-        const bool sucesso = dados.contains("_sucesso") && dados["_sucesso"].is_array() && !dados["_sucesso"].empty();
-        if (!sucesso) {
-            M.Erro("Ocorreu um erro:" + TextoFalha(dados));
-            return;
-        }
-        const std::string id = CampoTexto(dados["_sucesso"][0], "idintegracao", "inclusão");
-        if (platform::text::Trim(id).empty())
-            throw std::runtime_error("Resposta do serviço de boletos sem idintegracao (inclusão).");
-        GravarIntegracaoTitulo(B.titulo, id, TipoRemessa(B.conta));
-        M.sucessos.push_back("Boleto com título nosso número " + B.nossoNumero + " foi incluído.");
-    } catch (const std::runtime_error& e) {
-        M.Erro(naoIncluido + e.what());
+    const Json resposta = Resposta(r, "inclusão");
+    const Json& dados = Dados(resposta, "inclusão");
+    const bool sucesso = dados.contains("_sucesso") && dados["_sucesso"].is_array() && !dados["_sucesso"].empty();
+    if (!sucesso) {
+        M.Erro("Ocorreu um erro:" + TextoFalha(dados));
+        return;
     }
+    const std::string id = CampoTexto(dados["_sucesso"][0], "idintegracao", "inclusão");
+    // an empty id is refused: the title would count as included without being registered
+    if (platform::text::Trim(id).empty())
+        throw std::runtime_error("Resposta do serviço de boletos sem idintegracao (inclusão).");
+    GravarIntegracaoTitulo(B.titulo, id, TipoRemessa(B.conta));
+    M.sucessos.push_back("Boleto com título nosso número " + B.nossoNumero + " foi incluído.");
 }
 
 // A rendered PDF, tried again while the service has not finished it, for at most Espera.

@@ -185,6 +185,7 @@ TEST_F(PlugBoletoTest, RefusedRegistrationsAreReportedPerTitleAndWriteNoId)
         ScriptedResponse resposta;
         std::vector<std::string> log;
         std::vector<std::pair<MsgDlgType, std::string>> dialogos;
+        bool lanca = false;  // the operation ends and the error reaches the caller
     };
     const std::string falha = R"({"_dados":{"_sucesso":[],"_falha":[{"_erro":{"erros":{"SacadoCPFCNPJ":"inv\u00e1lido"}}}]}})";
     const Case cases[] = {
@@ -200,14 +201,10 @@ TEST_F(PlugBoletoTest, RefusedRegistrationsAreReportedPerTitleAndWriteNoId)
          {}},
         {{500, {}, "erro interno", "text/plain"},
          {"Boleto com título nosso número 77008501 não foi incluído. O serviço de boletos respondeu HTTP 500."}, {}},
-        {{201, {}, "{}", "application/json"},
-         {"Boleto com título nosso número 77008501 não foi incluído. O serviço de boletos respondeu HTTP 201."}, {}},
-        {{200, {}, "{nao e json", "application/json"},
-         {"Boleto com título nosso número 77008501 não foi incluído. Resposta inválida do serviço de boletos (inclusão): "},
-         {}},
-        {{200, {}, R"({"_status":"sucesso"})", "application/json"},
-         {"Boleto com título nosso número 77008501 não foi incluído. Resposta do serviço de boletos sem _dados (inclusão)."},
-         {}},
+        {{201, {}, "{}", "application/json"}, {}, {}},
+        {{200, {}, "{nao e json", "application/json"}, {}, {}, true},
+        {{200, {}, R"({"_status":"sucesso"})", "application/json"}, {}, {}, true},
+        {{200, {}, R"({"_dados":{"_sucesso":[{"idintegracao":""}]}})", "application/json"}, {}, {}, true},
     };
     for (const auto& c : cases) {
         log->Clear();
@@ -215,7 +212,11 @@ TEST_F(PlugBoletoTest, RefusedRegistrationsAreReportedPerTitleAndWriteNoId)
         ScriptedDriver driver;
         for (const auto& [tipo, texto] : c.dialogos)
             driver.ExpectMessage(tipo, texto);
-        U_PlugBoleto::IncluirBoletosPlugBoleto(Titulos, Observacao, log);
+        if (c.lanca)
+            EXPECT_THROW(U_PlugBoleto::IncluirBoletosPlugBoleto(Titulos, Observacao, log), std::runtime_error)
+                << c.resposta.body;
+        else
+            U_PlugBoleto::IncluirBoletosPlugBoleto(Titulos, Observacao, log);
         driver.Verify();
         const auto linhas = Linhas();
         ASSERT_EQ(linhas.size(), c.log.size()) << c.resposta.status;
