@@ -336,6 +336,7 @@ std::shared_ptr<SiviraFullWebServiceSoap> GetSiviraFullWebServiceSoap(bool UseWS
 {
     static const platform::net::soap::ServiceBinding kBinding{kPath, "SiviraFullWebService",
                                                               "SiviraFullWebServiceSoap12"};
+    // A transport made here waits for the service a bounded time, set in the deployment's settings.
     if (!HTTPRIO) {
         platform::net::HttpOptions opcoes;
         opcoes.connectTimeout =
