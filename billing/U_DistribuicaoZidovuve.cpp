@@ -80,6 +80,8 @@ std::vector<std::string> Restante(const std::string& quantidade, const std::stri
 
 std::vector<std::string> SQL_ADistribuir() { return Restante("QUANTIDADE_FATURAR", " WHERE 1 = 1"); }
 
+// The parts of composed items count item by item here too, as in the list: the sum of the items times the
+// sum of the parts would count a part once per other item.
 std::vector<std::string> SQL_Disponivel()
 {
     return Restante("QUANTIDADE", " WHERE PR.CODIGO_PRODUTO = :CODIGO_PRODUTO");
