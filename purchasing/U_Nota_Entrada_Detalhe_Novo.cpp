@@ -67,6 +67,8 @@ const Campo kCampos[] = {
     {&TF_Nota_Entrada_Detalhe_Novo::DBEdit1, "DBEdit1", "CODIGO_FORNECEDOR", "", 8, 68, 60},
     {&TF_Nota_Entrada_Detalhe_Novo::DBEdtCNPJPessoa, "DBEdtCNPJPessoa", "CGC_FORNECEDOR", "CNPJ/CPF", 76, 68, 130},
     {&TF_Nota_Entrada_Detalhe_Novo::DBEdit28, "DBEdit28", "SEQUENCIAL_CATEGORIA_ENTRADA", "Categoria", 8, 112, 60},
+    {&TF_Nota_Entrada_Detalhe_Novo::DBEdit25, "DBEdit25", "DOCUMENTO", "", 240, 112, 70},
+    {&TF_Nota_Entrada_Detalhe_Novo::DBEdit30, "DBEdit30", "NUMERO_COMPLEMENTO", "Complemento", 316, 112, 70},
     {&TF_Nota_Entrada_Detalhe_Novo::DBEdit4, "DBEdit4", "NOTA_ENTRADA", "Número", 8, 156, 80},
     {&TF_Nota_Entrada_Detalhe_Novo::DBEdit3, "DBEdit3", "SERIE", "Série", 96, 156, 40},
     {&TF_Nota_Entrada_Detalhe_Novo::DBEdit2, "DBEdit2", "ESPECIE", "Espécie", 144, 156, 50},
@@ -458,6 +460,7 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow(Component* Sender)
     // The plate shows as the invoice's transport modality asks.
     ExibePlacaVeiculo(MainTable->FieldByName("UTILIZA_PLACA").AsInteger() == 1);
     habilitaDesabilitaCampos();
+    ExibeDocumentoComplemento();
     // A stored invoice starts at its number, or at its items while the number is locked.
     if (!nova && DBEdit4->CanFocus())
         DBEdit4->SetFocus();
@@ -489,6 +492,26 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow(Component* Sender)
         Financeiro->edtParcelaExit(Financeiro->edtParcela);
     }
     V_Ressarcimento_Automatico = RetornaRessarcimentoAutomatico();
+}
+
+// The complement number shows by configuration; the document edit, when configured, comes first.
+void TF_Nota_Entrada_Detalhe_Novo::ExibeDocumentoComplemento()
+{
+    const auto ligado = [](const char* Coluna) {
+        const Variant valor = U_TALVO::LeConfiguracao(Coluna);
+        return !valor.IsNull() && valor.AsFloat() == 1;
+    };
+    auto* legenda = static_cast<Control*>(FindComponent("lblDBEdit30"));
+    DBEdit30->Visible = ligado("VISUALIZA_NUMERO_COMPLEMENTO");
+    legenda->Visible = DBEdit30->Visible;
+    const bool documento = ligado("DOCUMENTO_NOTA_ENTRADA");
+    DBEdit25->Visible = documento;
+    if (!documento)
+        legenda->Visible = false;
+    DBEdit25->Left = documento ? 240 : 316;
+    DBEdit25->TabOrder = documento ? 3 : 4;
+    DBEdit30->Left = documento ? 316 : 240;
+    DBEdit30->TabOrder = documento ? 4 : 3;
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::FormClose(Component* Sender, CloseAction& Action)
@@ -1014,7 +1037,7 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit28Exit(Component* Sender)
             Q.FieldByName("ESPECIE").SetValue(parametro(devolucao == 1 ? "ESPECIE_DEVOLUCAO_SAIDA" : "ESPECIE_MATERIA_PRIMA"));
             Q.FieldByName("SERIE").SetValue(parametro(devolucao == 1 ? "SERIE_DEVOLUCAO_SAIDA" : "SERIE_MATERIA_PRIMA"));
         }
-        for (DBEdit* identificacao : {DBEdit4, DBEdit3, DBEdit2})
+        for (DBEdit* identificacao : {DBEdit4, DBEdit3, DBEdit2, DBEdit25, DBEdit30})
             identificacao->Enabled = !propria;
         if (!propria && Q.FieldByName("SITUACAO").AsString() != "F")
             EspecieSeriePadrao(insercao, true);
@@ -1030,7 +1053,8 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit28Exit(Component* Sender)
     if (Sender != DBEdit28 || !Showing())
         return;
     const auto& origem = *Documentos->Complemento;
-    for (Control* campo : std::initializer_list<Control*>{DBEdtCNPJPessoa, DBEdit4, origem.dbNFOrigem, origem.dbSerieOrigem})
+    for (Control* campo : std::initializer_list<Control*>{DBEdtCNPJPessoa, DBEdit4, DBEdit25, DBEdit30, origem.dbNFOrigem,
+                                                          origem.dbSerieOrigem})
         if (campo->CanFocus()) {
             campo->SetFocus();
             return;

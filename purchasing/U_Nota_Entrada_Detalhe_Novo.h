@@ -192,6 +192,8 @@ public:
     // The placeholders in front of the empty, unfocused partner fields, else the fields; then the rural property.
     // Saindo: a partner field being left, which no longer counts as focused.
     void ExibeCamposTransparentes(const platform::ui::Control* Saindo = nullptr);
+    // The document and complement-number edits by the configuration.
+    void ExibeDocumentoComplemento();
     void edtCodTransparenteEnter(platform::ui::Component* Sender);
     void edtCNPJTransparenteEnter(platform::ui::Component* Sender);
     // Entering either partner field remembers the supplier and brings the fields to the front.
@@ -202,6 +204,8 @@ public:
     platform::ui::SpeedButton* b_empresa;
     platform::ui::DBText* DBTextCategoria;
     platform::ui::DBEdit* DBEdit4;
+    platform::ui::DBEdit* DBEdit25;
+    platform::ui::DBEdit* DBEdit30;
     platform::ui::DBEdit* DBEdit3;
     platform::ui::DBEdit* DBEdit2;
     platform::ui::DBEdit* DBDateEdit2;

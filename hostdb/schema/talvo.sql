@@ -310,3 +310,5 @@ ALTER TABLE TALVO.CONFIG_TALVO ADD (GERAR_ITEM_ENTRADA NUMBER(1) DEFAULT 0);
 ALTER TABLE TALVO.CONFIG_TALVO ADD (UTILIZA_MATERIAL_FORNECEDOR NUMBER(1));
 -- Whether the purchase-invoice header offers its default commitment and cost object on the tab "Contábil".
 ALTER TABLE TALVO.CONFIG_TALVO ADD (UTILIZA_OBJETO_CUSTO_ENTRADA NUMBER(1) DEFAULT 0);
+-- Whether the purchase-invoice header shows the complement-number edit, and the document edit before it.
+ALTER TABLE TALVO.CONFIG_TALVO ADD (VISUALIZA_NUMERO_COMPLEMENTO NUMBER(1), DOCUMENTO_NOTA_ENTRADA NUMBER(1));

@@ -460,6 +460,44 @@ TEST_F(TitulosNotaEntradaTest, TheCompensatedReceivablesTabShowsForACompanyThatC
     }
 }
 
+// The configuration shows the complement number and, before it, the document edit; the label goes with both.
+TEST_F(TitulosNotaEntradaTest, TheDocumentAndComplementEditsFollowTheConfiguration)
+{
+    Abre(10, 1000);
+    const struct {
+        int complemento, documento;
+        bool verComplemento, verDocumento, verLegenda;
+        int esquerdaComplemento, ordemComplemento;
+    } casos[] = {{0, 0, false, false, false, 240, 3},
+                 {1, 0, true, false, false, 240, 3},
+                 {1, 1, true, true, true, 316, 4},
+                 {0, 1, false, true, false, 316, 4}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::to_string(c.complemento) + "/" + std::to_string(c.documento));
+        db.Session().Execute("UPDATE TALVO.CONFIG_TALVO SET VISUALIZA_NUMERO_COMPLEMENTO = :C, DOCUMENTO_NOTA_ENTRADA = :D",
+                             {{"C", Variant(c.complemento)}, {"D", Variant(c.documento)}});
+        ScriptedDriver driver;
+        bool complemento = false, documento = false, legenda = false;
+        int esquerda = 0, ordem = 0;
+        driver.OnModal("F_Nota_Entrada_Detalhe_Novo", [&](Form& f) {
+            complemento = Cabecalho().DBEdit30->Visible;
+            documento = Cabecalho().DBEdit25->Visible;
+            legenda = static_cast<Control*>(Cabecalho().FindComponent("lblDBEdit30"))->Visible;
+            esquerda = Cabecalho().DBEdit30->Left;
+            ordem = Cabecalho().DBEdit30->TabOrder;
+            Cabecalho().MainTable->Cancel();
+            f.Close();
+        });
+        Cabecalho().AlteraRegistro(lista->Q_Nota_Entrada);
+        driver.Verify();
+        EXPECT_EQ(complemento, c.verComplemento);
+        EXPECT_EQ(documento, c.verDocumento);
+        EXPECT_EQ(legenda, c.verLegenda);
+        EXPECT_EQ(esquerda, c.esquerdaComplemento);
+        EXPECT_EQ(ordem, c.ordemComplemento);
+    }
+}
+
 // The invoice of a freight letter shows the letter with its values; another invoice neither shows nor opens it.
 TEST_F(TitulosNotaEntradaTest, TheFreightLetterShowsOnlyForTheInvoiceOfALetter)
 {
