@@ -517,6 +517,7 @@ void TF_Gera_Nota_Saida::ValidaGeracao()
     if (Q_Parametros.FieldByName("CONSULTA_SINTEGRA_ZIDOVUVE").AsInteger() == 1) {
         Query anexo(nullptr, "", "Data_Base");
         anexo.SQL().Add("SELECT 1 FROM TALVO_FIN.ANEXO_CLIENTE A WHERE A.CODIGO_CLIENTE = :CODIGO_CLIENTE");
+        // Only digits in the remark's positions 39 to 46 name an order; any other text names none.
         anexo.SQL().Add("   AND REGEXP_LIKE(TRIM(SUBSTR(A.OBSERVACAO, 39, 8)), '^[0-9]+$')");
         anexo.SQL().Add("   AND TO_NUMBER(TRIM(SUBSTR(A.OBSERVACAO, 39, 8))) = :SEQUENCIAL_PEDIDO");
         anexo.ParamByName("CODIGO_CLIENTE").SetAsInteger(codigo);
