@@ -53,6 +53,7 @@ const char* Verbo(const std::string& AOperacao)
 platform::net::HttpOptions Opcoes()
 {
     platform::net::HttpOptions opcoes;
+    opcoes.followRedirects = true;
     opcoes.totalTimeout =
         platform::os::Settings::Current().Milliseconds("checkout", "tempo_limite_ms", std::chrono::milliseconds(30000));
     opcoes.connectTimeout = std::min(opcoes.connectTimeout, opcoes.totalTimeout);

@@ -125,6 +125,14 @@ TEST_F(CheckoutTest, TheConnectorAnswersAnErrorObjectLogsTheCallAndNeverRaises)
     EXPECT_EQ(status, 404);
     EXPECT_EQ(fake.servidor.LastRequest().Header("Authorization").value_or("").rfind("Basic ", 0), 0u);
 
+    // A redirect is followed to the answer it points at.
+    ScriptedResponse mudou = Resposta(302, "");
+    mudou.headers = {{"Location", "/links/novo"}};
+    fake.servidor.Route("GET", "/links/velho", mudou);
+    fake.servidor.Route("GET", "/links/novo", Resposta(200, R"({"id":"novo"})"));
+    EXPECT_EQ(chama("", "velho"), "OK");
+    EXPECT_EQ(retorno, R"({"id":"novo"})");
+
     // An empty parameter asks the service path alone; a call without resource name is not logged.
     fake.servidor.Route("GET", "/links", Resposta(200, "{}"));
     EXPECT_EQ(chama("", ""), "OK");
