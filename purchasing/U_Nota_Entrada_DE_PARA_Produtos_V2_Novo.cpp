@@ -10,6 +10,10 @@ using U_Nota_Entrada_DE_PARA_Produtos_V3_Novo::PerfilImportacao;
 
 platform::ui::ComponentRef<TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo> F_Nota_Entrada_DE_PARA_Produtos_V2_Novo;
 
+namespace U_Nota_Entrada_DE_PARA_Produtos_V2_Novo {
+bool ParametroCteGravado = false;
+}
+
 namespace U_Nota_Entrada_DE_PARA_Produtos_V3_Novo {
 
 namespace {
@@ -69,7 +73,8 @@ const PerfilImportacao kPerfilV2 = {.Caption = "Importação de XML CTe 2.00 e N
                                     .ConsultasAntigas = true,
                                     .XmlNaTransacao = true,
                                     .ColunasFinaisNota = 2,
-                                    .CargaAntiga = true};
+                                    .CargaAntiga = true,
+                                    .ParametroCteGravado = &U_Nota_Entrada_DE_PARA_Produtos_V2_Novo::ParametroCteGravado};
 
 }
 

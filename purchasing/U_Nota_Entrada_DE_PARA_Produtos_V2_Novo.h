@@ -16,6 +16,9 @@ public:
 
 namespace U_Nota_Entrada_DE_PARA_Produtos_V2_Novo {
 
+// Set once the form has learned a CT-e item parameter; it stays set while the program runs.
+extern bool ParametroCteGravado;
+
 // The order search of the older layouts' forms: the company's open orders of the suppliers related to the
 // emitter's CNPJ, their values by the index of the entry date; the chosen order's document number, else Null.
 platform::text::Variant PesquisaOrdemCompra(const std::string& CNPJEmitente, const platform::text::Variant& DataEntrada,

@@ -306,6 +306,8 @@ void VinculaNFe400(const platform::xml::IXMLDocument& Documento) { procNFe_v400:
 
 void VinculaCTe200(const platform::xml::IXMLDocument& Documento) { procCTe_v200::GetcteProc(Documento); }
 
+bool ParametroCteGravado = false;
+
 const PerfilImportacao kPerfilV3 = {.Caption = "Importação de XML CTe 3.00 e NFe 4.00",
                                     .VinculaNFe = VinculaNFe400,
                                     .VinculaCTe = VinculaCTe200,
@@ -351,7 +353,8 @@ const PerfilImportacao kPerfilV3 = {.Caption = "Importação de XML CTe 3.00 e N
                                     .F3SoEmNFe = false,
                                     .AliquotasPelaSituacao = true,
                                     .PainelGerandoNotaCentrado = true,
-                                    .ResumoDocumentosRelacionados = true};
+                                    .ResumoDocumentosRelacionados = true,
+                                    .ParametroCteGravado = &ParametroCteGravado};
 
 }
 

@@ -227,11 +227,13 @@ struct PerfilImportacao {
     // The older forms' loading: no ST format list, the emission date left as it stands, and only the item,
     // distribution and order tables emptied.
     bool CargaAntiga = false;
-    // A flag of the form's unit that lets one CT-e item parameter be learned per load; none learns each time.
+    // The flag of the form's unit that lets one CT-e item parameter be learned per load.
     bool* ParametroCteGravado = nullptr;
 };
 // The CT-e 2.00 binding, which the current layouts' CT-e are read through too.
 void VinculaCTe200(const platform::xml::IXMLDocument& Documento);
+// Set once the form has learned a CT-e item parameter; it stays set while the program runs.
+extern bool ParametroCteGravado;
 extern const PerfilImportacao kPerfilV3;
 extern const PerfilImportacao kPerfilV2;
 extern const PerfilImportacao kPerfilV1;

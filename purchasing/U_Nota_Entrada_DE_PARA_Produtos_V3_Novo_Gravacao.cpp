@@ -815,9 +815,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CalculaIcmsItem(ItemNota& Item, d
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaParametrosCte()
 {
-    // The unit's flag, when the form has one, lets one parameter be learned; else the stored rows decide.
-    bool* gravado = Perfil.ParametroCteGravado;
-    if (gravado && (*gravado || !Q_parametros_cte.IsEmpty()))
+    bool& gravado = *Perfil.ParametroCteGravado;
+    if (gravado || !Q_parametros_cte.IsEmpty())
         return;
     const std::string descricao = Texto(RxMemoryData, "ProdutoDescricao");
     Q_parametros_cte.Close();
@@ -841,8 +840,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaParametrosCte()
              {"CST_PIS_COFINS", item("SITUACAO_TRIBUTARIA_PIS")},
              {"ALIQUOTA_PIS", item("ALIQUOTA_PIS")},
              {"ALIQUOTA_COFINS", item("ALIQUOTA_COFINS")}});
-    if (gravado)
-        *gravado = true;
+    gravado = true;
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::GravaDistribuicaoCusto()

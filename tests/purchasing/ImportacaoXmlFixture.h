@@ -4,6 +4,7 @@
 #include "tests/support/TestPaths.h"
 
 #include "platform/ui/Component.h"
+#include "purchasing/U_Nota_Entrada_DE_PARA_Produtos_V2_Novo.h"
 #include "purchasing/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
 
 #include <fstream>
@@ -18,6 +19,9 @@ protected:
     void SetUp() override
     {
         CoreTest::SetUp();
+        // Each test is a fresh load of the library: no CT-e item parameter learned yet.
+        U_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ParametroCteGravado = false;
+        U_Nota_Entrada_DE_PARA_Produtos_V2_Novo::ParametroCteGravado = false;
         db.Session().SetCompany(platform::text::Variant(1));
         db.Insert("TALVO.CONFIG_TALVO", {{"ATIVA_NOTA_ENTRADA_UNIFICADA", 1}});
         db.Insert("TALVO_FIS.EMPRESA", {{"CODIGO_EMPRESA", 1}, {"RAZAO_SOCIAL", "Frigorífico"}, {"UF", "MS"},
