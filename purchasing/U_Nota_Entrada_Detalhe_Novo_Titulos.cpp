@@ -479,6 +479,7 @@ void AbaFinanceiro::AoMostrarCabecalho()
         ReabreCompensados();
         GrTitulo->SetParent(tbsTituloPagar);
         GrTitulo->Caption.clear();
+        pgcTitulos->SetActivePage(tbsTituloPagar);
     } else {
         GrTitulo->SetParent(TabSheetCusto);
         GrTitulo->Caption = kCaptionTitulosPagar;

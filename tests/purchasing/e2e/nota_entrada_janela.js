@@ -12,12 +12,26 @@ async function abreLista(page) {
   return lista;
 }
 
+// The invoice's row in the list, on whichever page of it the row falls.
+async function linhaDaNota(lista, numero) {
+  const grade = lista.locator('[data-name="view_NotasEntrada"]');
+  await grade.locator('tbody tr').first().waitFor({ timeout: waitMs });
+  const linha = grade.locator('tbody tr', { hasText: String(numero) }).first();
+  while (await linha.count() === 0) {
+    const seguinte = grade.locator('.pager button', { hasText: '▶' });
+    assert.ok(await seguinte.count() === 1 && await seguinte.isEnabled(), `invoice ${numero} listed`);
+    const pagina = await grade.locator('.pager span').innerText();
+    await seguinte.click();
+    await until(async () => (await grade.locator('.pager span').innerText()) !== pagina, true, 'the next page');
+  }
+  return linha;
+}
+
 // The invoice's row is picked by a plain cell (other cells may hold buttons); `estado` is what the
 // row must show before it is opened.
 async function abreNota(page, numero, estado) {
   const lista = await abreLista(page);
-  const linha = lista.locator('[data-name="view_NotasEntrada"] tbody tr', { hasText: String(numero) }).first();
-  await until(() => linha.count(), 1, `invoice ${numero} listed`);
+  const linha = await linhaDaNota(lista, numero);
   if (estado) assert.match(await linha.innerText(), estado);
   await linha.locator('td').nth(1).click();
   await lista.locator('[data-name="B_Altera"]').click();
@@ -70,4 +84,4 @@ async function listadaFechada(lista, linha) {
   await until(() => linha.innerText().then((t) => /FECHADA/.test(t)), true, 'listed closed');
 }
 
-module.exports = { abreLista, abreNota, abreNotaPorChave, aceitaAvisos, saiComDivergencias, listadaFechada };
+module.exports = { abreLista, linhaDaNota, abreNota, abreNotaPorChave, aceitaAvisos, saiComDivergencias, listadaFechada };

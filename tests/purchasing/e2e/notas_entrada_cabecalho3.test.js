@@ -8,7 +8,7 @@
 const path = require('path');
 const assert = require('assert');
 const { waitMs, inHostSession, until, answer, type } = require(path.join(__dirname, '../../platform/web/e2e/host'));
-const { abreLista } = require('./nota_entrada_janela.js');
+const { abreLista, linhaDaNota } = require('./nota_entrada_janela.js');
 
 const [host, artefacts] = process.argv.slice(2);
 
@@ -18,16 +18,7 @@ async function main() {
     async (page) => {
       // The oldest invoice of the list's period: its row may be on a later page.
       const lista = await abreLista(page);
-      const grade = lista.locator('[data-name="view_NotasEntrada"]');
-      await grade.locator('tbody tr').first().waitFor({ timeout: waitMs });
-      const linha = grade.locator('tbody tr', { hasText: '63151' }).first();
-      while (await linha.count() === 0) {
-        const seguinte = grade.locator('.pager button', { hasText: '▶' });
-        assert.ok(await seguinte.isEnabled(), 'invoice 63151 listed');
-        const pagina = await grade.locator('.pager span').innerText();
-        await seguinte.click();
-        await until(async () => (await grade.locator('.pager span').innerText()) !== pagina, true, 'the next page');
-      }
+      const linha = await linhaDaNota(lista, 63151);
       await linha.locator('td').nth(1).click();
       await lista.locator('[data-name="B_Altera"]').click();
       const cabecalho = page.locator('.window[data-name="F_Nota_Entrada_Detalhe_Novo"]');
