@@ -114,6 +114,7 @@ void SetarCodBarraBoleto(Dataset& Registro, const std::vector<LinhaLeiaute>& Lei
             EscrevePedaco(Registro.FieldByName(linha.NomeCampo),
                           Codigo.substr(static_cast<size_t>(linha.Posicao - 1), static_cast<size_t>(linha.Tamanho)));
     } catch (...) {
+        // a piece that cannot be written puts every column of the layout back as it was
         for (const auto& [nome, valor] : anteriores)
             Registro.FieldByName(nome).SetAsVariant(valor);
         throw;
