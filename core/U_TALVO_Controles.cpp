@@ -200,6 +200,7 @@ std::string NomeEstacao()
     std::string cliente;
     if (const char* nome = std::getenv("ClientName"))
         cliente = nome;
+    // A remote shell session names its client by its address.
     else if (const char* ssh = std::getenv("SSH_CLIENT"))
         cliente = std::string(ssh).substr(0, std::string(ssh).find(' '));
     const std::string aparado = platform::text::Trim(cliente);
