@@ -36,6 +36,8 @@ struct Asteriscos {
 };
 
 struct Formulario {
+    // The page's width: the positions of all three forms run past column 150, so the page is
+    // given room for them, where the printer would print on regardless.
     int colunas;
     U_ImpressaoNotaDevolucao::PosCabecalho cabecalho;
     // The line above the first row of the first form, and of a continued one.
