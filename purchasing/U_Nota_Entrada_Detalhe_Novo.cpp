@@ -484,6 +484,11 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow(Component* Sender)
         MainTable->FieldByName("NOTA_ENTRADA").EditMask = "";
     }
     Financeiro->Ordens->ExibeCartaFrete();
+    // A divergence the closing found opens the conference.
+    if (Divergencias->encontrouDivergencia) {
+        PageControl1->SetActivePage(Divergencias->TabSheetConferencia);
+        PageControl1Change(PageControl1);
+    }
     // An expense-contract invoice the XML import has just written takes the instalment chosen there.
     if (NotaAbertaPelaImportacao && contrato_despesa == 1) {
         if (!EmEdicao())

@@ -11,6 +11,7 @@
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Custo_Novo.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Custo.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Novo_Divergencias.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Ordens.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Titulos.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Titulos_Fechamentos.h"
@@ -495,6 +496,25 @@ TEST_F(TitulosNotaEntradaTest, TheDocumentAndComplementEditsFollowTheConfigurati
         EXPECT_EQ(legenda, c.verLegenda);
         EXPECT_EQ(esquerda, c.esquerdaComplemento);
         EXPECT_EQ(ordem, c.ordemComplemento);
+    }
+}
+
+// An invoice whose closing found divergences opens on the conference; another on its items.
+TEST_F(TitulosNotaEntradaTest, ADivergenceFoundOpensTheHeaderOnTheConference)
+{
+    Abre(10, 1000);
+    for (const bool divergencia : {true, false}) {
+        Cabecalho().Divergencias->encontrouDivergencia = divergencia;
+        ScriptedDriver driver;
+        const TabSheet* aba = nullptr;
+        driver.OnModal("F_Nota_Entrada_Detalhe_Novo", [&](Form& f) {
+            aba = Cabecalho().PageControl1->ActivePage();
+            Cabecalho().MainTable->Cancel();
+            f.Close();
+        });
+        Cabecalho().AlteraRegistro(lista->Q_Nota_Entrada);
+        driver.Verify();
+        EXPECT_EQ(aba, divergencia ? Cabecalho().Divergencias->TabSheetConferencia : Cabecalho().TabSheetItens);
     }
 }
 
