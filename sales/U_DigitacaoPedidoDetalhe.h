@@ -380,8 +380,7 @@ public:
     static bool ativaConsultaSEFAZ(double categoriaPedido);
     // "&Habilitar Pedido": a supervisor's login and a reason turn "N" into "F".
     void btnHabilitaPedidoClick();
-    void RegistraOcorrenciaCliente(const std::string& Historico, const platform::text::Variant& Cliente,
-                                   const std::string& Usuario);
+    void RegistraOcorrenciaCliente(const std::string& Historico, const platform::text::Variant& Cliente);
     // A client that requires its purchase-order number: an order with items cannot be saved or
     // closed with the number empty or "S/N".
     void ValidaPedidoCliente();

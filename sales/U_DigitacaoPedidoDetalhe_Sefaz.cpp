@@ -53,8 +53,6 @@ void TF_DigitacaoPedidoDetalhe::btnHabilitaPedidoClick()
     login->ShowModal();
     if (!login->conectou)
         return;
-    // Any valid login confirms; the occurrence names who confirmed.
-    const std::string confirmou = platform::text::UpperCase(platform::text::Trim(login->current_user));
     const Owned<TF_MotivoSintegra> motivo(Create<TF_MotivoSintegra>(this));
     motivo->ShowModal();
     if (!EmEdicaoCabecalho())
@@ -77,7 +75,7 @@ void TF_DigitacaoPedidoDetalhe::btnHabilitaPedidoClick()
     OnCommit = [&](bool Exclusao) {
         if (commit)
             commit(Exclusao);
-        RegistraOcorrenciaCliente(historico, cliente, confirmou);
+        RegistraOcorrenciaCliente(historico, cliente);
     };
     Grava();
     Altera();
@@ -85,14 +83,13 @@ void TF_DigitacaoPedidoDetalhe::btnHabilitaPedidoClick()
     btnHabilitaPedido->Enabled = false;
 }
 
-void TF_DigitacaoPedidoDetalhe::RegistraOcorrenciaCliente(const std::string& Historico, const Variant& Cliente,
-                                                         const std::string& Usuario)
+void TF_DigitacaoPedidoDetalhe::RegistraOcorrenciaCliente(const std::string& Historico, const Variant& Cliente)
 {
     U_DigitacaoPedidoSQL::Executa(
         {"INSERT /*PRG#270*/ INTO TALVO_FIN.OCORRENCIA_CLIENTE (SEQUENCIAL_OCORRENCIA_CLIENTE, CODIGO_CLIENTE, DATA, ",
          "       TIPO_CONSULTA, TIPO_OCORRENCIA, HISTORICO, DATA_CRIACAO, USUARIO) ",
-         "VALUES (TALVO_FIN.SQ_OCORRENCIA_CLIENTE.NEXTVAL, :CLIENTE, SYSDATE, 'O', 0, :HISTORICO, SYSDATE, :USUARIO)"},
-        {{"CLIENTE", Cliente}, {"HISTORICO", Variant(Historico)}, {"USUARIO", Variant(Usuario)}});
+         "VALUES (TALVO_FIN.SQ_OCORRENCIA_CLIENTE.NEXTVAL, :CLIENTE, SYSDATE, 'O', 0, :HISTORICO, SYSDATE, USER)"},
+        {{"CLIENTE", Cliente}, {"HISTORICO", Variant(Historico)}});
 }
 
 bool TF_DigitacaoPedidoDetalhe::EmEdicaoCabecalho() const

@@ -1,6 +1,7 @@
 #include "tests/sales/PedidoFixture.h"
 
 #include "core/U_Login_Confirmacao.h"
+#include "core/U_TALVO.h"
 #include "platform/db/Errors.h"
 #include "platform/db/engine/Error.h"
 #include "sales/U_MotivoSintegra.h"
@@ -95,7 +96,9 @@ TEST_F(HabilitaPedidoTest, ASupervisorsLoginAndAReasonEnableTheOrderWithItsOccur
     EXPECT_EQ(Valor("SELECT P.SITUACAO_SINTEGRA || '|' || O.TIPO_CONSULTA || '|' || O.HISTORICO || '|' || O.USUARIO "
                     "  FROM TALVO_VEN.PEDIDO P JOIN TALVO_FIN.OCORRENCIA_CLIENTE O ON O.CODIGO_CLIENTE = P.CODIGO_CLIENTE")
                   .AsString(),
-              "F|O|Cliente conhecido, SEFAZ fora do ar|SUPERVISOR");
+              "F|O|Cliente conhecido, SEFAZ fora do ar|" + U_TALVO::UsuarioAtual());
+    // The occurrence is the connected user's, not the login that confirmed it.
+    EXPECT_NE(U_TALVO::UsuarioAtual(), "SUPERVISOR");
 }
 
 TEST_F(HabilitaPedidoTest, OnlyAnUndecidedOrderAndUsersWithTheRightMayEnable)
