@@ -631,6 +631,7 @@ void TF_DistribuicaoZidovuve::Grava()
     const Variant condicao = codigo.empty() || codigo == "0" ? Variant::Null() : ChaveCondicao(codigo);
     if (Distribuicao() != 0) {
         AbreDistribuicao(Distribuicao());
+        // A share gone meanwhile is not edited into a header without key.
         if (Q_Distribuicao.IsEmpty()) {
             MessageDlg(kDistribuicaoNaoCadastrada, MsgDlgType::Warning, mbOK);
             platform::db::Abort();

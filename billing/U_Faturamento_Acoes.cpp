@@ -285,6 +285,7 @@ void TF_Faturamento::b_eDocClick(Component*)
     }
     if (atual)
         Q_Romaneio.GotoBookmark(atual);
+    // The child manifests of the ticked masters, each once.
     Executa({"INSERT INTO TALVO.CLAUSULA_IN (CHAVE, NUMERO) ",
              "SELECT 14, R.SEQUENCIAL_ROMANEIO FROM TALVO_VEN.ROMANEIO R ",
              " WHERE R.SEQUENCIAL_ROMANEIO_MESTRE IN (SELECT C.NUMERO FROM TALVO.CLAUSULA_IN C WHERE C.CHAVE = 14) ",

@@ -347,7 +347,7 @@ void InsereClausulaIn(int Chave, const Variant& Valor)
     switch (Valor.Type()) {
     case VarType::SmallInt:
     case VarType::Integer:
-    case VarType::Int64:
+    case VarType::Int64:  // whole numbers read from the database arrive as 64-bit
     case VarType::Double:
     case VarType::Currency: coluna = "NUMERO ) "; break;
     case VarType::DateTime: coluna = "DATA )"; break;
