@@ -387,6 +387,14 @@ void ListaFinalidadeDoc(Form& form, Control* pai, const std::string& nome, platf
     Abort();
 }
 
+// The error shown and the focus sent back to the control; the exit goes on.
+void Avisa(const std::string& mensagem, Control* foco)
+{
+    MessageDlg(mensagem, MsgDlgType::Error, mbOK);
+    if (foco && foco->CanFocus())
+        foco->SetFocus();
+}
+
 }
 
 namespace {
@@ -1410,9 +1418,11 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::BancoCreditoExit(Component* Sender)
     MainTable->FieldByName("BANCO_CREDITO").SetAsString(nome);
     if (codigoPagador == 1 && banco.AsFloat() == 1)
         MainTable->FieldByName("CODIGO_COMPENSACAO").Clear();
-    if (nome.empty() && (novos || (codigoPagador == 237 && leiaute_pagfor == "CNAB 240")))
-        Recusa(novos ? "Banco do Fornecedor não Localizado! Por favor, verifique!" : "Banco não encontrado. Verifique!",
-               MsgDlgType::Error, dynamic_cast<Control*>(Sender));
+    if (nome.empty() && novos)
+        Recusa("Banco do Fornecedor não Localizado! Por favor, verifique!", MsgDlgType::Error,
+               dynamic_cast<Control*>(Sender));
+    if (nome.empty() && codigoPagador == 237 && leiaute_pagfor == "CNAB 240")
+        Avisa("Banco não encontrado. Verifique!", dynamic_cast<Control*>(Sender));
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::PesquisaBanco(DBEdit* Edit)
@@ -1880,7 +1890,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::RotulaBancoCobranca()
     pagina->NomeBanco->Caption = nome;
     const Aba* aba = AbaVisivel();
     if (aba && nome.empty() && !banco.IsNull() && aba->Banco == 237)
-        Recusa("Banco não encontrado. Verifique!", MsgDlgType::Error, dynamic_cast<Control*>(FindComponent(aba->BancoCobranca)));
+        Avisa("Banco não encontrado. Verifique!", dynamic_cast<Control*>(FindComponent(aba->BancoCobranca)));
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::RotulaTipoCodBar()

@@ -951,3 +951,46 @@ TEST_F(AbasTest, LeavingTheSlipGridOfALaunchFormTabCopiesEveryRowIntoTheModality
     titulo->SpeedButton1->click();
     driver.Verify();
 }
+
+// Bradesco's credit and collection pages name an unknown bank and send the focus back to its
+// edit, but the exit goes on: the collection page still takes the bank and lays out its type.
+TEST_F(AbasTest, BradescoNamesAnUnknownBankAndLetsTheExitGoOn)
+{
+    db.Insert("TALVO_FIN.BANCO", {{"CODIGO_BANCO", 237}, {"NOME", "Bradesco"}, {"REMESSA_PAGAMENTO_ELETRONICO", "pagfor"},
+                                  {"LEIAUTE_PAGFOR", "CNAB 240"}});
+    Abre();
+    ScriptedDriver driver;
+    for (int vez = 0; vez < 2; ++vez)
+        driver.ExpectMessage(MsgDlgType::Error, "Banco não encontrado. Verifique!");
+    driver.OnModal("F_Titulo_Pagar_Detalhe_Modalidade", [&](Form& form) {
+        auto& j = dynamic_cast<Janela&>(form);
+        auto& row = *j.MainTable;
+        PagaPor(j, "237");
+        auto& lista = Controle<CustomComboBox>(j, "DBCBFormaLancamentoBradesco");
+        const auto credito = std::find_if(lista.Items.begin(), lista.Items.end(),
+                                          [](const std::string& t) { return t.rfind("Crédito em Conta Corrente", 0) == 0; });
+        ASSERT_NE(credito, lista.Items.end());
+        lista.select_item(static_cast<int>(credito - lista.Items.begin()));
+        auto& bancoCredito = Controle<DBEdit>(j, "dbeCodBancoFornBradesco");
+        Digita(bancoCredito, "999");
+        EXPECT_NO_THROW(Controle<Control>(j, "DBCBFormaLancamentoBradesco").SetFocus());
+        EXPECT_EQ(row.FieldByName("BANCO_CREDITO").AsString(), "");
+        EXPECT_EQ(j.ActiveControl(), &bancoCredito);
+        Digita(bancoCredito, "");
+
+        Escolhe(lista, "Pagamento de Títulos de Outros Bancos");
+        auto& banco = Controle<DBEdit>(j, "dbtCodBancoFornBradesco");
+        Digita(banco, "341");
+        Controle<Control>(j, "edtCodBarBradesco").SetFocus();
+        EXPECT_EQ(row.FieldByName("ID_TIPO_CODBAR").AsInteger(), 72);
+        Digita(banco, "999");
+        EXPECT_NO_THROW(Controle<Control>(j, "edtCodBarBradesco").SetFocus());
+        // the type exit ran for the new bank: no type of bank 999 to name
+        EXPECT_EQ(Controle<Label>(j, "lblTipoCodBarBradesco").Caption, "");
+        EXPECT_EQ(j.ActiveControl(), &banco);
+        row.Cancel();
+        j.B_Sair->click();
+    });
+    titulo->SpeedButton1->click();
+    driver.Verify();
+}
