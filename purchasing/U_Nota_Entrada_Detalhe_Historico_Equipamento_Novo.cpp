@@ -107,8 +107,7 @@ void TF_Nota_Entrada_Detalhe_Historico_Equipamento_Novo::b_bemClick(Component*)
         {"SELECT B.CODIGO_BEM \"Código\", B.DESCRICAO \"Descrição\", B.ID_BEM \"Código Identificador\"",
          "  FROM TALVO_FIS.BEM B",
          " INNER JOIN TALVO_MAT.OBJETO_CUSTO_ITEM_ENTRADA O ON O.ID_BEM = B.ID_BEM",
-         " WHERE O.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA AND UPPER(B.DESCRICAO) LIKE :WordSearch",
-         " ORDER BY B.DESCRICAO"});
+         " WHERE O.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA AND UPPER(B.DESCRICAO) LIKE :WordSearch"});
     F_PesquisaGlobal->Query.ParamByName("SEQUENCIAL_NOTA_ENTRADA")
         .SetValue(Nota_.FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsVariant());
     F_PesquisaGlobal->ResultField = 1;

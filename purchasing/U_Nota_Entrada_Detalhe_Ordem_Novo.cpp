@@ -233,8 +233,7 @@ void TF_Nota_Entrada_Detalhe_Ordem_Novo::b_ordemClick(Component*)
                         "                       ON N.SEQUENCIAL_NOTA_ENTRADA = OCE.SEQUENCIAL_NOTA_ENTRADA",
                         "                    WHERE OCE.ANO_ORDEM_COMPRA = OC.ANO_ORDEM_COMPRA",
                         "                      AND OCE.NUMERO_ORDEM_COMPRA = OC.NUMERO_ORDEM_COMPRA",
-                        "                      AND NVL(N.SITUACAO, ' ') <> 'F')",
-                        " ORDER BY OC.ANO_ORDEM_COMPRA, OC.NUMERO_ORDEM_COMPRA"});
+                        "                      AND NVL(N.SITUACAO, ' ') <> 'F')"});
     Parametros(q, Nota());
     q.ParamByName("CODIGO_EMPRESA").SetValue(Nota().FieldByName("CODIGO_EMPRESA").AsVariant());
     F_PesquisaGlobal->Width = 750;
@@ -264,7 +263,6 @@ void TF_Nota_Entrada_Detalhe_Ordem_Novo::DBEdit1Exit(Component*)
                            "  FROM TALVO_MAT.ORDEM_COMPRA OC",
                            " WHERE TRIM(OC.NUMERO_ORDEM) = TRIM(:NUMERO_ORDEM)"});
     AdicionaLinhas(ordem, OrdemElegivel());
-    ordem.SQL().Add(" ORDER BY OC.ANO_ORDEM_COMPRA, OC.NUMERO_ORDEM_COMPRA");
     Parametros(ordem, Nota());
     ordem.ParamByName("NUMERO_ORDEM").SetAsString(Ordens().FieldByName("NUMERO_ORDEM").AsString());
     ordem.Open();

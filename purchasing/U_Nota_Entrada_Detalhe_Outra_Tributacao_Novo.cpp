@@ -204,7 +204,7 @@ void TF_Nota_Entrada_Detalhe_Outra_Tributacao_Novo::b_impostoClick(Component*)
         return;
     const Variant escolhido =
         Pesquisa(ImpostosDeEntrada("T.CODIGO_TIPO_IMPOSTO \"Código\", T.DESCRICAO \"Nome\"") +
-                 " AND (NVL(T.PERMITIR_TODAS_CATEGORIAS, 1) = 1 OR " + CategoriaDaNota() + ") ORDER BY 1");
+                 " AND (NVL(T.PERMITIR_TODAS_CATEGORIAS, 1) = 1 OR " + CategoriaDaNota() + ")");
     if (escolhido.IsNull())
         return;
     MainTable->FieldByName("CODIGO_TIPO_IMPOSTO").SetValue(escolhido);

@@ -145,7 +145,7 @@ void TF_Nota_Entrada_Impressao::PesquisaCliente()
 {
     Pesquisa(Cliente,
              "SELECT RAZAO_SOCIAL \"Razão Social\", CODIGO_CLIENTE \"Código\", CGC \"CGC\", NOME_FANTASIA \"Fantasia\""
-             " FROM TALVO_FIN.CLIENTE ORDER BY RAZAO_SOCIAL",
+             " FROM TALVO_FIN.CLIENTE",
              &TF_Nota_Entrada_Impressao::ClienteExit);
 }
 
@@ -154,8 +154,7 @@ void TF_Nota_Entrada_Impressao::PesquisaPropriedade()
 {
     if (MetodoA()) {
         Pesquisa(Propriedade,
-                 "SELECT DESCRICAO \"Descrição\", ID_PROPRIEDADE_RURAL \"Código\" FROM TALVO_PEC.PROPRIEDADE_RURAL"
-                 " ORDER BY DESCRICAO",
+                 "SELECT DESCRICAO \"Descrição\", ID_PROPRIEDADE_RURAL \"Código\" FROM TALVO_PEC.PROPRIEDADE_RURAL",
                  &TF_Nota_Entrada_Impressao::PropriedadeExit);
         return;
     }
@@ -165,16 +164,14 @@ void TF_Nota_Entrada_Impressao::PesquisaPropriedade()
              "SELECT P.ENDERECO \"Endereço\", P.ID_PROPRIEDADE_RURAL \"Código\" FROM TALVO_COOP.PROPRIEDADE_RURAL P" +
                  std::string(comCliente ? " WHERE P.ID_ENTIDADE = (SELECT C.ID_ENTIDADE FROM TALVO_FIN.CLIENTE C"
                                           " WHERE C.CODIGO_CLIENTE = :CLIENTE)"
-                                        : "") +
-                 " ORDER BY P.ENDERECO",
+                                        : ""),
              &TF_Nota_Entrada_Impressao::PropriedadeExit, comCliente ? cliente : Variant::Null());
 }
 
 void TF_Nota_Entrada_Impressao::PesquisaTransportadora()
 {
     Pesquisa(Transportadora,
-             "SELECT RAZAO_SOCIAL \"Razão Social\", SEQUENCIAL_TRANSPORTADORA \"Código\" FROM TALVO_VEN.TRANSPORTADORA"
-             " ORDER BY RAZAO_SOCIAL",
+             "SELECT RAZAO_SOCIAL \"Razão Social\", SEQUENCIAL_TRANSPORTADORA \"Código\" FROM TALVO_VEN.TRANSPORTADORA",
              &TF_Nota_Entrada_Impressao::TransportadoraExit);
 }
 
