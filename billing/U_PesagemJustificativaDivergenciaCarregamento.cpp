@@ -138,6 +138,7 @@ platform::os::SmtpServer ServidorEmail(platform::db::Query& Conta)
     platform::os::SmtpServer smtp;
     smtp.host = platform::text::Trim(Conta.FieldByName("SMTP").AsString());
     const bool seguro = Conta.FieldByName("POSSUI_CONEXAO_SEGURA_SSL").AsInteger() == 1;
+    // An account without a port uses the standard one: SMTPS when secure, SMTP otherwise.
     smtp.port = Conta.FieldByName("PORTA").IsNull() ? (seguro ? 465 : 25) : Conta.FieldByName("PORTA").AsInteger();
     // A secure account is encrypted from the start on the SMTPS port, by STARTTLS on any other.
     smtp.security = !seguro ? platform::os::SmtpSecurity::None
