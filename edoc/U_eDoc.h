@@ -1021,6 +1021,8 @@ private:
     void imprimeNFe();
     // The manager's answer to a PDF request: its address checked and the file downloaded there.
     void baixarDocumento(const std::string& Caminho, const std::string& Arquivo);
+    // The file at the address a manager's answer gives, downloaded into Arquivo and listed in sDanfes.
+    void baixarEndereco(const std::string& Resposta, const std::string& Arquivo);
     // The downloads of sDanfes merged into Prefixo + time + ".pdf"; the parts removed.
     std::string juntarDocumentos(const std::string& Prefixo);
     void mensagemImpressao(bool Impresso, const std::string& Recusados, const std::string& Falhas);

@@ -148,7 +148,12 @@ void TF_eDoc::processarDocumentoRecebido()
         if (vTipo == "Visualizar") {
             sDanfes.clear();
             try {
-                baixarDocumento(tipo.pdf(codificada), GetNomeDiretorioTemp() + U_TALVO::NomeArquivoValido(chave) + ".pdf");
+                const std::string resposta = ManagerGet(tipo.pdf(codificada));
+                if (TemExcecao(resposta)) {
+                    exibirLog(resposta, clRed);
+                    return;
+                }
+                baixarEndereco(resposta, GetNomeDiretorioTemp() + U_TALVO::NomeArquivoValido(chave) + ".pdf");
             } catch (const EAbort&) {
                 throw;
             } catch (const std::exception& e) {

@@ -68,7 +68,12 @@ void TF_eDoc::baixarDocumento(const std::string& Caminho, const std::string& Arq
 {
     const std::string resposta = ManagerGet(Caminho);
     validaException(resposta);
-    const std::string endereco = U_TALVO::TiraEspacos(resposta);
+    baixarEndereco(resposta, Arquivo);
+}
+
+void TF_eDoc::baixarEndereco(const std::string& Resposta, const std::string& Arquivo)
+{
+    const std::string endereco = U_TALVO::TiraEspacos(Resposta);
     if (endereco.empty())
         throw std::runtime_error("O Manager e-Doc não informou o endereço do documento.");
     // Only the manager's own files are fetched.

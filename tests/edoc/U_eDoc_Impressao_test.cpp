@@ -460,6 +460,8 @@ TEST_F(EDocDocumentoRecebidoTest, ThePreviewOpensTheManagersPdfAndPrintingGoesTo
         EXPECT_NE(Log(f).back().find("EXCEPTION"), std::string::npos) << "the answer logged, no dialog";
         f.btnPreview->click();
         EXPECT_EQ(shell.CallsOf(RecordingShell::Call::Kind::Open).size(), 1u) << "nothing more opened";
+        EXPECT_EQ(Log(f).back().rfind("EXCEPTION", 0), 0u) << "the preview logs the manager's answer itself: "
+                                                             << Log(f).back();
     });
 }
 
