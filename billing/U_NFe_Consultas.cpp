@@ -120,7 +120,7 @@ const Linhas kFaturamentoFim = {
     "       NVL(" TRANS("T.ENDERECO || ' ' || T.NUMERO", "C.ENDERECO || ' ' || C.NUMERO", "E.ENDERECO || ' ' || E.NUMERO") ", ' ') xEnder_TRANS,",
     "       NVL(" TRANS("T.CIDADE", "CIC.CIDADE", "E.CIDADE") ", ' ') xMun_TRANS,",
     "       NVL(" TRANS("T.UF", "C.UF", "E.UF") ", ' ') UF_TRANS,",
-    "       NVL(" TRANS("DECODE(T.TIPO_PESSOA, 'F', 'X05|' || LPAD(TALVO.SO_NUMERO(T.CGC), 11, '0'), 'X04|' || LPAD(TALVO.SO_NUMERO(T.CGC), 14, '0'))", "DECODE(C.TIPO_PESSOA, 'J', 'X04|' || LPAD(TALVO.SO_NUMERO(C.CGC), 14, '0'), 'X05|' || LPAD(TALVO.SO_NUMERO(C.CGC), 11, '0'))", "'X04|' || LPAD(TALVO.SO_NUMERO(E.CGC), 14, '0')") ", 'X05|') CPF_CNPJ_TRANS,",
+    "       NVL(" TRANS("DECODE(T.TIPO_PESSOA, 'J', 'X04|' || LPAD(TALVO.SO_NUMERO(T.CGC), 14, '0'), 'X05|' || LPAD(TALVO.SO_NUMERO(T.CGC), 11, '0'))", "DECODE(C.TIPO_PESSOA, 'J', 'X04|' || LPAD(TALVO.SO_NUMERO(C.CGC), 14, '0'), 'X05|' || LPAD(TALVO.SO_NUMERO(C.CGC), 11, '0'))", "'X04|' || LPAD(TALVO.SO_NUMERO(E.CGC), 14, '0')") ", 'X05|') CPF_CNPJ_TRANS,",
     "       NVL(REPLACE(REPLACE(REPLACE(R.PLACA_VEICULO, '-', ''), ' ', ''), '.', ''), ' ') placa,",
     "       NVL(R.UF_PLACA, ' ') UF_placa,",
     "       ' ' RNTC,",

@@ -317,3 +317,34 @@ TEST_F(NFeTest, InstalmentsLeaveOutTheTitlesOfADealer)
     }
     driver.Verify();
 }
+
+// The carrier carries unless its tax id has no digits; then the customer (freight 'F') or the
+// company (freight 'C') does. Only a legal person gets the CNPJ record X04.
+TEST_F(NFeTest, TheCarryingPartysTaxIdIsACnpjOnlyForALegalPerson)
+{
+    struct Caso {
+        const char* pessoa;
+        const char* cgc;
+        const char* frete;
+        const char* linhas;
+    };
+    const Caso casos[] = {
+        {"J", "22.333.444/0001-90", "C", "\rX03|Transportes Rapidos| |Rod. BR-163 km 5|MS|Campo Grande|\rX04|22333444000190|\r"},
+        {"F", "123.456.789-09", "C", "\rX03|Transportes Rapidos| |Rod. BR-163 km 5|MS|Campo Grande|\rX05|12345678909|\r"},
+        {nullptr, "123.456.789-09", "C", "\rX03|Transportes Rapidos| |Rod. BR-163 km 5|MS|Campo Grande|\rX05|12345678909|\r"},
+        {"J", ".", "F", "\rX03|Acougue Bom Corte|110042490114|Av. Paulista 1500|SP|SAO PAULO|\rX04|11222333000181|\r"},
+        {"J", ".", "C", "\rX03|Frigorifico Demonstracao Ltda|283456789|Rua das Carnes 100|MS|CAMPO GRANDE|\rX04|12345678000195|\r"},
+    };
+    for (const auto& c : casos) {
+        db->Execute("UPDATE TALVO_VEN.TRANSPORTADORA SET TIPO_PESSOA = :P, CGC = :CGC",
+                    {{"P", c.pessoa ? platform::text::Variant(c.pessoa) : platform::text::Variant::Null()},
+                     {"CGC", platform::text::Variant(c.cgc)}});
+        db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET TIPO_FRETE = :F", {{"F", platform::text::Variant(c.frete)}});
+        const std::string bytes = TextoDaNota501();
+        const auto x03 = bytes.find("\rX03|");
+        EXPECT_NE(bytes.find(c.linhas), std::string::npos)
+            << (c.pessoa ? c.pessoa : "NULL") << " " << c.cgc << " " << c.frete << ": "
+            << (x03 == std::string::npos ? std::string() : bytes.substr(x03, 100));
+    }
+    driver.Verify();
+}
