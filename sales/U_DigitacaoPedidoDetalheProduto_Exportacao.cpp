@@ -3,6 +3,7 @@
 #include "sales/U_DigitacaoPedidoDetalheProduto.h"
 
 #include "core/U_TALVO.h"
+#include "platform/db/engine/Format.h"
 #include "platform/db/Errors.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/text/Strings.h"
@@ -155,7 +156,8 @@ double TF_DigitacaoPedidoDetalheProduto::QuantidadeQuilos(double PesoUnidade)
 {
     if (dbRgTipoUnidadeMedida->ItemIndex() == 1)
         return Numero(MainTable->FieldByName("QUANTIDADE").AsVariant());
-    return Numero(MainTable->FieldByName("QUANTIDADE_ITEM").AsVariant()) * PesoUnidade;
+    // Counted in decimals, as the database counts the exported rows.
+    return platform::db::engine::DecimalProduct(Numero(MainTable->FieldByName("QUANTIDADE_ITEM").AsVariant()), PesoUnidade);
 }
 
 void TF_DigitacaoPedidoDetalheProduto::GravaItemAntesExportacao()
@@ -274,7 +276,7 @@ bool TF_DigitacaoPedidoDetalheProduto::validaQuantidadeExpIndireta()
     q.ParamByName("SEQUENCIAL_ITEM_PEDIDO").SetValue(MainTable->FieldByName("SEQUENCIAL_ITEM_PEDIDO").AsVariant());
     q.ParamByName("QTDE").SetAsFloat(quilos);
     q.Open();
-    const double diferenca = std::round(q.FieldByName("TOTALEXPORTADO").AsFloat() * 1000) / 1000;
+    const double diferenca = q.FieldByName("TOTALEXPORTADO").AsFloat();
     if (diferenca == 0)
         return true;
     MessageDlg(std::string("Atenção! Na aba exportação, a quantidade informada que será exportada está ") +

@@ -213,6 +213,40 @@ TEST_F(ExportacaoItemTest, AUnitItemCountsItsUnitsAtTheirAverageWeight)
     });
 }
 
+// The units times their weight are counted in decimals and compared exactly: 3 of 0,1 kg are
+// 0,3 kg; 1,25 of 0,333 kg are 0,41625 kg, which 0,416 exported falls short of.
+TEST_F(ExportacaoItemTest, AUnitItemsKilosAreComparedExactlyInDecimals)
+{
+    const struct {
+        double quantidade, peso, exportado;
+        const char* mensagem;
+    } casos[] = {
+        {3, 0.1, 0.3, nullptr},
+        {1.25, 0.333, 0.416,
+         "Atenção! Na aba exportação, a quantidade informada que será exportada está menor que a quantidade do item do "
+         "Pedido! Quantidade exportada:0,416, Quantidade do pedido:0,41625.  Por Favor verifique!"},
+    };
+    for (const auto& c : casos) {
+        db->Execute("DELETE FROM TALVO_VEN.ITEM_PEDIDO_EXPORTACAO WHERE SEQUENCIAL_ITEM_PEDIDO = 11");
+        db->Execute("UPDATE TALVO_VEN.ITEM_PEDIDO SET TIPO_UNIDADE_MEDIDA = 'U', QUANTIDADE = " +
+                    std::to_string(c.quantidade) + ", PESO_MEDIO_ESTOQUE = " + std::to_string(c.peso) +
+                    " WHERE SEQUENCIAL_ITEM_PEDIDO = 11");
+        Exporta(1, 11, 501, c.exportado);
+        AbreItem([&](TF_DigitacaoPedidoDetalheProduto& item) {
+            if (!c.mensagem) {
+                EXPECT_TRUE(item.validaQuantidadeExpIndireta()) << c.peso;
+                return;
+            }
+            driver.ExpectMessage(MsgDlgType::Error, c.mensagem);
+            EXPECT_FALSE(item.validaQuantidadeExpIndireta()) << c.peso;
+            // A closed order is not checked: the item form may be left (the header is cancelled after).
+            if (lista->MainTable.State() == platform::db::DatasetState::Browse)
+                lista->MainTable.Edit();
+            lista->MainTable.FieldByName("FECHADO").SetAsInteger(1);
+        });
+    }
+}
+
 // A new item of an indirect-export order ships by hand whatever its product's usual way, and the
 // product's exit leaves the shipping choice locked; without the export tab it takes the product's.
 TEST_F(ExportacaoItemTest, ANewItemOfAnIndirectExportShipsByHand)
