@@ -372,6 +372,9 @@ std::unique_ptr<Query> AbreItens(Devolucao& D)
 void Marca(Devolucao& D)
 {
     platform::db::Database& banco = DataModule_Library->Database1;
+    // The counter is raised under the lock that the numbering takes, so that no workstation
+    // drawing a number reads it between the read and the raise; the lock lasts only inside a
+    // transaction, which the block's commit ends.
     if (!banco.InTransaction())
         banco.StartTransaction();
     Query bloqueio("Q_Bloqueio", "Data_Base");
