@@ -811,8 +811,7 @@ std::string TF_Titulo_Receber_Novo_Detalhe::OrigemItem(int Item) const
                                                                            : std::string();
 }
 
-// A typed customer: its name, its entity active, its CNPJ beside it and the payee it defaults. An unknown
-// code has no entity to check and is refused by its number.
+// A typed customer: its name, its entity active, its CNPJ beside it and the payee it defaults.
 void TF_Titulo_Receber_Novo_Detalhe::DBEdit2Exit(Component*)
 {
     Query& q = Titulo();
@@ -821,10 +820,6 @@ void TF_Titulo_Receber_Novo_Detalhe::DBEdit2Exit(Component*)
     const Variant cliente = q.FieldByName("CODIGO_CLIENTE").AsVariant();
     q.FieldByName("RAZAO_SOCIAL_CLIENTE")
         .SetValue(U_TALVO::RetornaCampo("TALVO_FIN.CLIENTE", "RAZAO_SOCIAL", "CODIGO_CLIENTE", "", cliente));
-    if (U_TALVO::RetornaCampo("TALVO_FIN.CLIENTE", "CODIGO_CLIENTE", "CODIGO_CLIENTE", "", cliente).IsNull()) {
-        Label_CNPJ_Cliente->Caption = "";
-        Refusa("Cliente " + cliente.AsString() + " não cadastrado!", MsgDlgType::Error, DBE_Cliente);
-    }
     VerificaEntidade("Cliente", "CODIGO_CLIENTE", DBE_Cliente);
     MostraCliente();
     // The customer is its own payee unless another is given.

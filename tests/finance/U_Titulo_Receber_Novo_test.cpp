@@ -621,11 +621,13 @@ TEST_F(TituloReceberGravacaoTest, AnInactiveAccountWithoutNumberIsRefusedAnActiv
     EXPECT_TRUE(q.FieldByName("SEQUENCIAL_CONTA_CORRENTE").IsNull()) << "an account without number is cleared";
 }
 
-TEST_F(TituloReceberGravacaoTest, AnUnknownCustomerIsRefusedByItsCode)
+// A code no customer has has no active entity either: the entity check refuses it.
+TEST_F(TituloReceberGravacaoTest, AnUnknownCustomerIsRefusedAsAnInactiveEntity)
 {
     auto& q = Novo();
     q.FieldByName("CODIGO_CLIENTE").SetAsFloat(4040);
-    driver.ExpectMessage(MsgDlgType::Error, "Cliente 4040 não cadastrado!");
+    driver.ExpectMessage(MsgDlgType::Error,
+                         "Atenção! Esse Cliente encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! ");
     EXPECT_THROW(F_Titulo_Receber_Novo_Detalhe->DBEdit2Exit(nullptr), platform::db::EAbort);
     driver.Verify();
     db->Execute("UPDATE TALVO_FIN.CLIENTE SET CGC = '12345678000190' WHERE CODIGO_CLIENTE = 77");
