@@ -171,12 +171,12 @@ void TF_Nota_Entrada_Detalhe_Item_Despesa_Novo::edPesquisaExit(Component* Sender
         btnLocalizarClick(Sender);
 }
 
-// The chosen column compared with the typed value as text; a numeric column's value must be a number.
 void TF_Nota_Entrada_Detalhe_Item_Despesa_Novo::Q_ViagemDespesaAfterOpen(Dataset& DataSet)
 {
     DataSet.FieldByName("DESPESA_VALOR").DisplayFormat = "0.00";
 }
 
+// The chosen column compared with the typed value as text; a numeric column's value must be a number.
 void TF_Nota_Entrada_Detalhe_Item_Despesa_Novo::btnLocalizarClick(Component*)
 {
     const int indice = ComboCampo->ItemIndex();
@@ -266,6 +266,8 @@ void TF_Nota_Entrada_Detalhe_Item_Despesa_Novo::ds_ViagemDespesaUpdateData()
     lblTotal->Caption = platform::text::FormatFloat(",00000000.00", total);
 }
 
+// The rows and the expenses' links are written in one transaction: an error takes back the rows inserted
+// before it, so no row is left whose expense is still offered (it would be distributed twice).
 void TF_Nota_Entrada_Detalhe_Item_Despesa_Novo::btnGravarClick(Component*)
 {
     auto& q = Q_ViagemDespesa;
