@@ -29,9 +29,8 @@ std::vector<std::string> SQL_NotasCandidatas()
         "   AND NS.CODIGO_CLIENTE IN (SELECT P.CODIGO_CLIENTE FROM TALVO_VEN.PEDIDO P ",
         "                              WHERE P.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO) ",
         "   AND NS.SEQUENCIAL_PEDIDO_FATURADO IS NULL ",
-        "   AND NOT EXISTS (SELECT 1 FROM TALVO_VEN.PEDIDO PC, TALVO_VEN.CONTAINER C ",
-        "                    WHERE PC.SEQUENCIAL_PEDIDO = NS.SEQUENCIAL_PEDIDO ",
-        "                      AND C.ID_CONTAINER = PC.ID_CONTAINER) ",
+        "   AND NOT EXISTS (SELECT 1 FROM TALVO_VEN.CONTAINER C ",
+        "                    WHERE C.SEQUENCIAL_PEDIDO = NS.SEQUENCIAL_PEDIDO) ",
     };
 }
 

@@ -305,7 +305,7 @@ TF_Faturamento_Detalhe_Romaneio::TF_Faturamento_Detalhe_Romaneio(Component* AOwn
                                              "  FROM TALVO_VEN.PARAMETRO_EXPORTACAO WHERE CODIGO_EMPRESA = :codigo_empresa "});
     Q_Container.SQL().SetStrings({"SELECT P.SEQUENCIAL_PEDIDO, C.NUMERO_CONTAINER ",
                                   "  FROM TALVO_VEN.CONTAINER C, TALVO_VEN.PEDIDO P ",
-                                  " WHERE C.ID_CONTAINER = P.ID_CONTAINER ",
+                                  " WHERE C.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO ",
                                   "   AND P.SEQUENCIAL_ROMANEIO = :sequencial_romaneio ",
                                   " ORDER BY P.SEQUENCIAL_PEDIDO "});
     Q_Pedidos.SQL().SetStrings({"SELECT SEQUENCIAL_PEDIDO FROM TALVO_VEN.PEDIDO ",

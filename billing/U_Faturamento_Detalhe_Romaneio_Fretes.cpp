@@ -907,7 +907,7 @@ void TF_Faturamento_Detalhe_Romaneio::validarFreteContainer()
     int containers = 0;
     WithQuery("Data_Base", [&](Query& q) {
         q.SQL().Add("SELECT NVL(MAX(C.VALOR_FRETE), 0) VALOR_FRETE, COUNT(DISTINCT C.ID_CONTAINER) QUANTIDADE ");
-        q.SQL().Add("  FROM TALVO_VEN.CONTAINER C JOIN TALVO_VEN.PEDIDO P ON P.ID_CONTAINER = C.ID_CONTAINER ");
+        q.SQL().Add("  FROM TALVO_VEN.CONTAINER C JOIN TALVO_VEN.PEDIDO P ON P.SEQUENCIAL_PEDIDO = C.SEQUENCIAL_PEDIDO ");
         q.SQL().Add(" WHERE P.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO ");
         q.ParamByName("SEQUENCIAL_ROMANEIO").SetAsFloat(romaneio.FieldByName("SEQUENCIAL_ROMANEIO").AsFloat());
         q.Open();

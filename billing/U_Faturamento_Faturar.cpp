@@ -382,7 +382,7 @@ int FaturamentoAntecipadoContainer(double romaneio)
     consulta.SQL().Add("SELECT NVL(C.FATURAMENTO_ANTECIPADO, 0) FATURAMENTO_ANTECIPADO ");
     consulta.SQL().Add("  FROM TALVO_VEN.PEDIDO P, TALVO_VEN.CONTAINER C ");
     consulta.SQL().Add(" WHERE P.SEQUENCIAL_ROMANEIO = :ROMANEIO ");
-    consulta.SQL().Add("   AND C.ID_CONTAINER = P.ID_CONTAINER ");
+    consulta.SQL().Add("   AND C.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO ");
     consulta.ParamByName("ROMANEIO").SetAsFloat(romaneio);
     consulta.Open();
     return consulta.IsEmpty() ? 0 : consulta.FieldByName("FATURAMENTO_ANTECIPADO").AsInteger();

@@ -13,8 +13,7 @@ TEST_F(AcoesTest, OnlyAFreeNoteOfTheManifestsCustomerIsAnAdvanceCandidate)
     Pedido(2, 200, "F", 1, "III");
     db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET SEQUENCIAL_PEDIDO_FATURADO = 1 WHERE SEQUENCIAL_NOTA_SAIDA = 2");
     Pedido(3, 200, "F", 1, "I");
-    db.Insert("TALVO_VEN.CONTAINER", {{"ID_CONTAINER", 1}, {"FATURAMENTO_ANTECIPADO", 1}});
-    db->Execute("UPDATE TALVO_VEN.PEDIDO SET ID_CONTAINER = 1 WHERE SEQUENCIAL_PEDIDO = 3");
+    db.Insert("TALVO_VEN.CONTAINER", {{"ID_CONTAINER", 1}, {"FATURAMENTO_ANTECIPADO", 1}, {"SEQUENCIAL_PEDIDO", 3}});
     Mostra();
     ASSERT_TRUE(console->Q_Romaneio.Locate("SEQUENCIAL_ROMANEIO", Variant(128)));
     const Owned<TF_FaturamentoAntecipadoContainer> janela(

@@ -698,8 +698,8 @@ TEST_F(FreteRomaneioTest, TheContainerFreightIsOfferedOnlyWhenItsAmountDiffers)
 {
     Parametros(0, 1);
     Manifesto(0);
-    db.Insert("TALVO_VEN.CONTAINER", {{"ID_CONTAINER", 7}, {"VALOR_FRETE", 0.3}});
-    db->Execute("UPDATE TALVO_VEN.PEDIDO SET ID_CONTAINER = 7");
+    db->Execute("INSERT INTO TALVO_VEN.CONTAINER (ID_CONTAINER, VALOR_FRETE, SEQUENCIAL_PEDIDO)"
+                " SELECT ROWNUM + 6, 0.3, SEQUENCIAL_PEDIDO FROM TALVO_VEN.PEDIDO");
     MostraConsole();
     Frete([&](TF_Faturamento_Detalhe_Romaneio& d) {
         auto& frete = console->Q_Romaneio.FieldByName("VALOR_FRETE");

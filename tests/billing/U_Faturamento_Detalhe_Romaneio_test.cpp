@@ -1390,8 +1390,7 @@ TEST_F(FechamentoRomaneioTest, TheExportPanelShowsWithTheOrdersContainerOrForThe
     db.Insert("TALVO_VEN.PEDIDO", {{"SEQUENCIAL_PEDIDO", 602}, {"CODIGO_EMPRESA", 1}, {"SEQUENCIAL_ROMANEIO", 501},
                                     {"SITUACAO", "A"}, {"REENTREGA", 0}, {"SEQUENCIAL_CATEGORIA_PEDIDO", 1}});
     for (auto [id, numero] : {std::pair{2, "MSCU 765432-1"}, std::pair{1, "MSCU 123456-7"}})
-        db.Insert("TALVO_VEN.CONTAINER", {{"ID_CONTAINER", id}, {"NUMERO_CONTAINER", numero}});
-    db->Execute("UPDATE TALVO_VEN.PEDIDO SET ID_CONTAINER = SEQUENCIAL_PEDIDO - 600");
+        db.Insert("TALVO_VEN.CONTAINER", {{"ID_CONTAINER", id}, {"NUMERO_CONTAINER", numero}, {"SEQUENCIAL_PEDIDO", id + 600}});
     MostraConsole();
     Fechamento([this](TF_Faturamento_Detalhe_Romaneio& d) {
         EXPECT_TRUE(d.Panel5->Visible);
@@ -1400,7 +1399,7 @@ TEST_F(FechamentoRomaneioTest, TheExportPanelShowsWithTheOrdersContainerOrForThe
         EXPECT_EQ(d.Height, 770);
     });
 
-    db->Execute("UPDATE TALVO_VEN.PEDIDO SET ID_CONTAINER = NULL");
+    db->Execute("UPDATE TALVO_VEN.CONTAINER SET SEQUENCIAL_PEDIDO = NULL");
     db->Execute("UPDATE TALVO_VEN.ROMANEIO SET NUMERO_CONTAINER = 'VELHO'");
     db->Execute("UPDATE TALVO.CONFIG_TALVO SET CODIGO_PAIS_EMPRESA = 5860");
     MostraConsole();
@@ -1705,7 +1704,7 @@ TEST_F(FechamentoRomaneioDemoTest, TheDemoMdfeManifestShowsItsTransportPageFille
 TEST_F(FechamentoRomaneioDemoTest, TheDemoExportLoadShowsItsContainerAndTheWarehousePage)
 {
     // The export order goes in container 7001, which no window assigns.
-    db->Execute("UPDATE TALVO_VEN.PEDIDO SET ID_CONTAINER = 7001 WHERE SEQUENCIAL_PEDIDO = 70003");
+    db->Execute("UPDATE TALVO_VEN.CONTAINER SET SEQUENCIAL_PEDIDO = 70003 WHERE ID_CONTAINER = 7001");
     FechaDemo(7003, [this](TF_Faturamento_Detalhe_Romaneio& d) {
         EXPECT_TRUE(d.Panel5->Visible);
         EXPECT_EQ(console->Q_Romaneio.FieldByName("NUMERO_CONTAINER").AsString(), "MSCU 700312-3");

@@ -237,8 +237,7 @@ TEST_F(FaturarConsoleTest, FaturarWithYesBillsTheManifestAndTheListShowsItBilled
 
 TEST_F(FaturarConsoleTest, AnAdvanceBilledContainerGoesThroughItsDialogOnly)
 {
-    db.Insert("TALVO_VEN.CONTAINER", {{"ID_CONTAINER", 1}, {"FATURAMENTO_ANTECIPADO", 1}});
-    db->Execute("UPDATE TALVO_VEN.PEDIDO SET ID_CONTAINER = 1 WHERE SEQUENCIAL_PEDIDO = 200");
+    db.Insert("TALVO_VEN.CONTAINER", {{"ID_CONTAINER", 1}, {"FATURAMENTO_ANTECIPADO", 1}, {"SEQUENCIAL_PEDIDO", 200}});
     db.Insert("TALVO_MAT.NOTA_SAIDA", {{"SEQUENCIAL_NOTA_SAIDA", 5000}, {"CODIGO_EMPRESA", 1}, {"SITUACAO", "I"}});
     db->Execute("UPDATE TALVO_PEC.PESAGEM SET PESO_BRUTO = 0");
     std::vector<std::optional<double>> respostas{std::nullopt, 0.0, 5000.0};

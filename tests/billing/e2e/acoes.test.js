@@ -20,7 +20,7 @@ async function main() {
   const prepare = async (db) => {
     const demo = await run(host, ['demo', '--db', db]);
     assert.strictEqual(demo.code, 0, demo.output);
-    await sqlOf(host)(db, 'UPDATE TALVO_VEN.PEDIDO SET ID_CONTAINER = 8001 WHERE SEQUENCIAL_PEDIDO = 81101');
+    await sqlOf(host)(db, 'UPDATE TALVO_VEN.CONTAINER SET SEQUENCIAL_PEDIDO = 81101 WHERE ID_CONTAINER = 8001');
   };
   await inHostSession({ host, args: [], prepare }, async (page, talvo) => {
     const form = page.locator('.window[data-name="F_Faturamento"]');
