@@ -900,6 +900,8 @@ void TF_Faturamento_Nota_Saida::ParametrosTituloExit()
 
 // The note is read again after its weights: the totals just put in the header are saved first
 // (else the reread would drop them) and the header goes back to edit.
+// The note is saved before it is read again, and put back into edit afterwards: reading it again
+// unsaved would drop the totals just computed, and the window keeps its note in edit while shown.
 void TF_Faturamento_Nota_Saida::RecalculaPesoB()
 {
     if (CalculoFaturamento() != "METODO_B")
