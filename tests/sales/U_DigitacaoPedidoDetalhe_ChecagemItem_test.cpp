@@ -171,6 +171,34 @@ TEST_F(ChecagemItemTest, APriceAboveTheMaximumOrTheReleasedPriceStopsAndATableWi
     }
 }
 
+TEST_F(ChecagemItemTest, AboveTheMaximumOnlyACategoryNeedingApprovalUnderMethodOSavesTheItem)
+{
+    const struct {
+        const char* aprovacao;
+        const char* calculo;
+        bool gravado;
+    } cases[] = {{"'S'", "'METODO_O'", true}, {"'S'", "NULL", false}, {"'N'", "'METODO_O'", false},
+                 {"NULL", "'METODO_O'", false}};
+    db->Execute("UPDATE TALVO_VEN.ITEM_PRECO SET PRECO_MAXIMO = 70");
+    const std::string maximo = "O valor máximo permitido é de R$ 70,0000";
+    for (const auto& c : cases) {
+        db->Execute(std::string("UPDATE TALVO_VEN.CATEGORIA_PEDIDO SET NECESSITA_APROVACAO = ") + c.aprovacao);
+        db->Execute(std::string("UPDATE TALVO.CONFIG_TALVO SET CALCULO_FATURAMENTO = ") + c.calculo);
+        Abre([&](TF_DigitacaoPedidoDetalhe& d) {
+            NovoItem(d, 1, 80.5);
+            if (c.gravado) {
+                driver.ExpectMessage(MsgDlgType::Warning, maximo + ". O Pedido será enviado para Aprovação!");
+                d.Q_Item_Pedido.Post();
+                EXPECT_DOUBLE_EQ(d.Q_Item_Pedido.FieldByName("VALOR_UNITARIO").AsFloat(), 80.5);
+            } else {
+                Recusa(d, MsgDlgType::Warning, maximo);
+            }
+        });
+        EXPECT_EQ(Itens(), c.gravado ? 2 : 1) << c.aprovacao << " " << c.calculo;
+        db->Execute("DELETE FROM TALVO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_ITEM_PEDIDO <> 11");
+    }
+}
+
 TEST_F(ChecagemItemTest, ARefusedItemRetriedAddsItsValueToTheOrderOnceAndOnlyWhenPosted)
 {
     db->Execute("UPDATE TALVO_FIN.CLIENTE SET LIMITE_CREDITO = 1000, BLOQUEIO_LIMITE = 1");
