@@ -680,6 +680,8 @@ void TF_Gera_Nota_Saida::ExecutaBloco(const std::vector<std::string>& Linhas, co
     bloco.ExecSQL();
 }
 
+// The block commits the note's tax rows itself: the window holds no transaction of its own
+// in which a later step would commit them.
 void TF_Gera_Nota_Saida::Tributacao()
 {
     if (nota_saida == 0)
