@@ -837,6 +837,8 @@ void TF_Gera_Nota_Saida::EscolheLotes(double Quantidade)
                    Q_ExisteSimilar.FieldByName("QUANTIDADE").AsFloat());
 }
 
+// A row whose product the dialog never found among the manifest's order items is refused with the
+// product message before any lot is chosen.
 void TF_Gera_Nota_Saida::Q_Item_SaidaBeforePost(Dataset& DataSet)
 {
     if (!F_Gera_Nota_Saida_Produto || !F_Gera_Nota_Saida_Produto->Q_Produto.Active()
@@ -886,6 +888,8 @@ void TF_Gera_Nota_Saida::Q_Item_SaidaBeforePost(Dataset& DataSet)
     DataSet.FieldByName("CODIGO_NATUREZA_OPERACAO").SetValue(Q_GrupoIcms.FieldByName("CODIGO_NATUREZA_OPERACAO").AsVariant());
 }
 
+// The running weights of the note grow here, in the save that commits, not in the check before
+// the post: a save that fails after the check and is tried again would count the lots twice.
 void TF_Gera_Nota_Saida::MarcaLotes(bool Exclusao)
 {
     Query q(nullptr, "", "Data_Base");
