@@ -781,6 +781,7 @@ std::string GerarPDF(TgbTitulo& ATitulo, const std::string& Operacao, const std:
     const std::string nome = NomeArquivoPDF(ATitulo, platform::text::Now());
     const std::unique_ptr<TBoleto> boleto = BoletoDoTitulo(ATitulo);
     std::filesystem::path caminho = std::filesystem::path(pasta) / nome;
+    // A file of the same name, written in the same second, is kept: this slip takes the next free number.
     for (int n = 2; std::filesystem::exists(caminho); ++n)
         caminho = std::filesystem::path(pasta) / (nome.substr(0, nome.size() - 4) + "_" + std::to_string(n) + ".pdf");
     MensagemInstrucao = boleto->txtInstrucoes;
