@@ -693,6 +693,8 @@ void TF_DistribuicaoZidovuve::b_adicionaClick(Component*)
     VerificaItens();
 }
 
+// With no item listed, "&Modifica" and "&Exclui" stop once the header is saved: there is no row to
+// change or delete, and the item check would only repeat that the share is empty.
 void TF_DistribuicaoZidovuve::b_modificaClick(Component*)
 {
     Grava();
