@@ -243,6 +243,7 @@ TEST_F(DistribuicaoLinhaTest, AnEquipmentCategoryAsksForAnActiveAssetOfTheGroupW
     Bem(503, 1, Variant(83), false, "I");
     Bem(504, 2, Variant(83), false, "A");
     Bem(505, 1, Variant(83), false, "A");
+    Bem(507, 1, Variant(), false, "A");
     db.Insert("TALVO_FIS.BEM", {{"CODIGO_BEM", 506}, {"ID_BEM", 506}, {"DESCRICAO", "PRENSA 506"}, {"CODIGO_EMPRESA", 1},
                                 {"CODIGO_OBJETO_CUSTO", 83}});
     db.Insert("TALVO_MAN.OBJETO_INDUSTRIA", {{"ID_OBJETO_INDUSTRIA", 1}, {"ID_BEM", 506}, {"DESCRICAO", "PRENSA"}});
@@ -265,7 +266,13 @@ TEST_F(DistribuicaoLinhaTest, AnEquipmentCategoryAsksForAnActiveAssetOfTheGroupW
                 driver.ExpectMessage(MsgDlgType::Error, r.mensagem);
                 EXPECT_THROW(Dialogo().DBEdit4Exit(nullptr), EAbort) << r.codigo;
             }
-            Escolhe({"501", "502", "504", "505", "506"}, "501"); // every active vehicle and industrial object, of any company
+            Campo("CODIGO_BEM").SetAsInteger(507);
+            driver.ExpectMessage(MsgDlgType::Warning, kObjetoCusto);
+            EXPECT_THROW(Dialogo().DBEdit3->SetFocus(), EAbort) << "leaving an asset without cost object";
+            EXPECT_EQ(Campo("CODIGO_OBJETO_CUSTO").AsVariant(), Variant(0)) << "the row takes 0, which is refused";
+            EXPECT_TRUE(Dialogo().DBEdit1->Focused());
+            Campo("CODIGO_OBJETO_CUSTO").SetAsInteger(81); // an allowed one lets the focus leave the cost object
+            Escolhe({"501", "502", "504", "505", "507", "506"}, "501"); // every active vehicle and industrial object, of any company
             Dialogo().b_equipamentoClick(nullptr);
             EXPECT_EQ(Campo("DESCRICAO_BEM").AsString(), "CAMINHAO 501");
             EXPECT_EQ(Campo("CODIGO_OBJETO_CUSTO").AsInteger(), 81) << "the asset's cost object";
