@@ -219,7 +219,7 @@ const Field* TF_FiltroGlobal::CampoSelecionado() const
 std::string TF_FiltroGlobal::FormataValorCriterio(const Field& Campo, const std::string& Valor) const
 {
     if (Campo.IsString())
-        return C_PesquisaGlobal::LiteralTexto(Valor);
+        return platform::text::QuotedStr(Valor);
     if (Campo.IsDateTime()) {
         if (auto data = C_FiltroGlobal2::LiteralData(Valor))
             return *data;
@@ -253,7 +253,7 @@ void TF_FiltroGlobal::ExpressaoLike(SpeedButton& Botao, const std::string& Antes
         throw std::runtime_error("Nenhum campo foi selecionado !");
     const std::string valor = InputBox(Botao.Caption, "", "");
     Acrescenta(" " + C_PesquisaGlobal::NomeCampo(campo->FieldName()) + " like " +
-               C_PesquisaGlobal::LiteralTexto(Antes + valor + Depois));
+               platform::text::QuotedStr(Antes + valor + Depois));
 }
 
 void TF_FiltroGlobal::PeriodoClick(Component*)

@@ -42,7 +42,7 @@ std::string Operador(const std::string& Nome)
 std::string Literal(const Field& Campo, const std::string& Valor)
 {
     if (Campo.IsString())
-        return C_PesquisaGlobal::LiteralTexto(Valor);
+        return platform::text::QuotedStr(Valor);
     if (Campo.IsDateTime()) {
         if (auto data = C_FiltroGlobal2::LiteralData(Valor))
             return *data;

@@ -202,11 +202,6 @@ DBGrid* CriaGradeResultado(Form& Dialogo, platform::db::DataSource& Fonte)
     return grade;
 }
 
-std::string LiteralTexto(const std::string& Valor)
-{
-    return "'" + platform::text::StringReplace(Valor, "'", "''", platform::text::rfReplaceAll) + "'";
-}
-
 std::string NomeCampo(const std::string& Campo)
 {
     return "\"" + platform::text::StringReplace(Campo, "\"", "\"\"", platform::text::rfReplaceAll) + "\"";

@@ -86,8 +86,6 @@ MenuLocalizar CriaMenuLocalizar(platform::ui::Form& Dialogo, const std::string& 
 // The read-only result grid filling the dialog.
 platform::ui::DBGrid* CriaGradeResultado(platform::ui::Form& Dialogo, platform::db::DataSource& Fonte);
 
-// A typed value as an SQL string literal: in single quotes, each single quote doubled.
-std::string LiteralTexto(const std::string& Valor);
 // A field name in double quotes, each double quote doubled.
 std::string NomeCampo(const std::string& Campo);
 

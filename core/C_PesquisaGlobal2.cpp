@@ -194,12 +194,12 @@ void EmbrulhaSQL(platform::db::Query& Query, const std::string& SQL, const std::
 std::string Predicado(const std::string& Operador, const std::string& Valor)
 {
     if (Operador == "Contendo")
-        return "LIKE " + C_PesquisaGlobal::LiteralTexto("%" + Valor + "%");
+        return "LIKE " + platform::text::QuotedStr("%" + Valor + "%");
     if (Operador == "Iniciado")
-        return "LIKE " + C_PesquisaGlobal::LiteralTexto(Valor + "%");
+        return "LIKE " + platform::text::QuotedStr(Valor + "%");
     if (Operador == "Finalizado")
-        return "LIKE " + C_PesquisaGlobal::LiteralTexto("%" + Valor);
-    return Operador + " " + C_PesquisaGlobal::LiteralTexto(Valor);
+        return "LIKE " + platform::text::QuotedStr("%" + Valor);
+    return Operador + " " + platform::text::QuotedStr(Valor);
 }
 
 std::string CondicaoPalavra(const std::string& Campo, Caixa Modo, const std::string& Operador,

@@ -696,10 +696,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::MostraDistribuicao()
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::carregaDistribuicaoOrdemCompra(const std::string& Material)
 {
     auto& c = RxMDistribuicaoCusto;
-    std::string filtro;
-    for (const char ch : Material)
-        filtro += ch == '\'' ? std::string("''") : std::string(1, ch);
-    c.SetFilter("ProdutoPara = '" + filtro + "'");
+    c.SetFilter("ProdutoPara = " + platform::text::QuotedStr(Material));
     c.SetFiltered(true);
     if (!c.IsEmpty())
         return;

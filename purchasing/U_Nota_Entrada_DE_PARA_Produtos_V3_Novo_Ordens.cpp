@@ -65,12 +65,6 @@ bool ConfirmaExclusao()
            mrYes;
 }
 
-// A text of the database as a quoted SQL literal.
-std::string Literal(const std::string& Texto)
-{
-    return "'" + platform::text::StringReplace(Texto, "'", "''", platform::text::rfReplaceAll) + "'";
-}
-
 std::string Inteiro(double Valor) { return std::to_string(static_cast<long long>(Valor)); }
 
 // The description a lookup finds; false without a row.
@@ -317,8 +311,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::btnAdicionaBOClick(Component*)
         "\"Pedido\", decode(o.gera_recepcao_fisica, 1, 'Sim', 'Não') \"Efetuar Devolução Física\", c.codigo_cliente "
         "\"Código\", c.razao_social \"Cliente\" FROM talvo_ven.boletim_ocorrencia_dev o, talvo_fin.cliente c WHERE "
         "o.codigo_cliente = c.codigo_cliente AND o.nota_entrada = 0 AND o.operacao <> 'R' AND o.codigo_empresa = " +
-            Inteiro(CodigoEmpresa) + " AND (c.codigo_cliente = " + Literal(Inteiro(ClienteBOCodigo)) +
-            " OR c.cgc_matriz = " + Literal(ClienteBOCnpj) + ")",
+            Inteiro(CodigoEmpresa) + " AND (c.codigo_cliente = " + platform::text::QuotedStr(Inteiro(ClienteBOCodigo)) +
+            " OR c.cgc_matriz = " + platform::text::QuotedStr(ClienteBOCnpj) + ")",
         1, 1, 1, pgWordSearch, "");
     if (escolhido.IsNull())
         return;

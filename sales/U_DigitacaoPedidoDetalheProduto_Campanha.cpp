@@ -2,7 +2,6 @@
 // search and check, and the product, unit, quantity and price the item is billed in.
 #include "sales/U_DigitacaoPedidoDetalheProduto.h"
 
-#include "core/C_PesquisaGlobal.h"
 #include "core/C_PesquisaGlobal5.h"
 #include "core/U_TALVO.h"
 #include "platform/db/Errors.h"
@@ -290,7 +289,7 @@ void TF_DigitacaoPedidoDetalheProduto::btnUnidadeClick()
         "SELECT U.DESCRICAO \"Descrição\", U.CODIGO_UNIDADE_MEDIDA \"Código\" FROM TALVO_MAT.UNIDADE_MEDIDA U, "
         "TALVO_MAT.CONVERSAO_UNIDADE C, TALVO_VEN.PRODUTO P WHERE U.CODIGO_UNIDADE_MEDIDA = C.UNIDADE_MEDIDA_CONVERSAO "
         "AND C.CODIGO_MATERIAL = P.CODIGO_MATERIAL AND P.CODIGO_PRODUTO = " +
-            C_PesquisaGlobal::LiteralTexto(produto),
+            platform::text::QuotedStr(produto),
         2, 2, 1, pgSingle, "");
     if (Toma(*MainTable, "UNIDADE_MEDIDA_FATURAMENTO", escolhido))
         DBEdit6Exit();

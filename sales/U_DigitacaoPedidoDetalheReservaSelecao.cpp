@@ -1,6 +1,5 @@
 #include "sales/U_DigitacaoPedidoDetalheReservaSelecao.h"
 
-#include "core/C_PesquisaGlobal.h"
 #include "platform/db/engine/Error.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/text/Strings.h"
@@ -120,7 +119,7 @@ void TF_DigitacaoPedidoDetalheReservaSelecao::B_PesquisaClick()
     const std::string texto = platform::text::Trim(Word_Search->Text());
     // The text goes in as a string literal, its quotes doubled.
     if (!texto.empty())
-        Q_Selecao.SQL().Add(Filtro_ + C_PesquisaGlobal::LiteralTexto("%" + texto + "%"));
+        Q_Selecao.SQL().Add(Filtro_ + platform::text::QuotedStr("%" + texto + "%"));
     AbreSelecao();
 }
 

@@ -3,7 +3,6 @@
 #include "sales/U_DigitacaoPedidoDetalhe.h"
 
 #include "core/C_DetailGrid2.h"
-#include "core/C_PesquisaGlobal.h"
 #include "core/C_PesquisaGlobal5.h"
 #include "core/U_TALVO.h"
 #include "core/U_TALVO_Validacoes.h"
@@ -699,7 +698,7 @@ void TF_DigitacaoPedidoDetalhe::b_representanteClick()
               " WHERE U.USERNAME = USER ";
         if (Preenchido(h("CODIGO_EQUIPE_VENDA")))
             sql += "   AND Q.CODIGO_EQUIPE_VENDA = " +
-                   C_PesquisaGlobal::LiteralTexto(MainTable->FieldByName("CODIGO_EQUIPE_VENDA").AsString()) + " ";
+                   platform::text::QuotedStr(MainTable->FieldByName("CODIGO_EQUIPE_VENDA").AsString()) + " ";
     }
     const Variant agente = Pesquisa(DBEdit1, sql, 1, 2, 3);
     if (agente.IsNull())

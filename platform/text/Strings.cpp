@@ -358,4 +358,15 @@ std::string StringReplace(std::string_view text, std::string_view oldPattern, st
     return out;
 }
 
+std::string QuotedStr(std::string_view text)
+{
+    std::string quoted = "'";
+    for (char c : text) {
+        quoted += c;
+        if (c == '\'')
+            quoted += c;
+    }
+    return quoted + "'";
+}
+
 }

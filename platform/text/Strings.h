@@ -62,4 +62,7 @@ enum ReplaceFlags { rfNone = 0, rfReplaceAll = 1, rfIgnoreCase = 2 };
 std::string StringReplace(std::string_view text, std::string_view oldPattern, std::string_view newPattern,
                           int flags = rfNone);
 
+// The text as an SQL string literal: in single quotes, each quote inside doubled.
+std::string QuotedStr(std::string_view text);
+
 }

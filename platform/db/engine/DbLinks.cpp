@@ -4,23 +4,12 @@
 // there: temporary tables of the connection named after the link.
 
 #include "platform/db/engine/SessionImpl.h"
+#include "platform/text/Strings.h"
 
 #include <filesystem>
 #include <utility>
 
 namespace platform::db::engine {
-
-namespace {
-
-std::string QuotedText(const std::string& text)
-{
-    std::string quoted = "'";
-    for (char c : text)
-        quoted += c == '\'' ? std::string("''") : std::string(1, c);
-    return quoted + "'";
-}
-
-}
 
 std::string LinkSchema(const std::string& link)
 {
@@ -55,7 +44,7 @@ void Session::Impl::AttachLink(const std::string& link)
                           "o link de banco de dados " + link +
                               " não pode ser usado pela primeira vez dentro de uma transação aberta: use-o antes da "
                               "primeira alteração ou depois de COMMIT ou ROLLBACK");
-    Exec("ATTACH DATABASE " + QuotedText(*file) + " AS \"" + LinkSchema(link) + "\"");
+    Exec("ATTACH DATABASE " + platform::text::QuotedStr(*file) + " AS \"" + LinkSchema(link) + "\"");
     attached_.insert(link);
     DropFitTriggers(LinkSchema(link));
     InstallTemporaryTables(link);

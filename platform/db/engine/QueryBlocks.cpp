@@ -1,5 +1,7 @@
 #include "platform/db/engine/QueryBlocks.h"
 
+#include "platform/text/Strings.h"
+
 #include <algorithm>
 
 namespace platform::db::engine {
@@ -258,10 +260,7 @@ std::string Heading(const std::vector<Token>& t, Range item)
         const Token& token = t[k];
         switch (token.kind) {
         case TokenKind::String: {
-            heading += '\'';
-            for (char c : Upper(token.text))
-                heading += c == '\'' ? std::string("''") : std::string(1, c);
-            heading += '\'';
+            heading += platform::text::QuotedStr(Upper(token.text));
             break;
         }
         case TokenKind::QuotedName:

@@ -115,3 +115,10 @@ TEST(Strings, ReplaceOnceAllOrIgnoringCase)
     EXPECT_EQ(StringReplace("aaa", "a", "aa", rfReplaceAll), "aaaaaa");
     EXPECT_EQ(StringReplace("abc", "", "x", rfReplaceAll), "abc");
 }
+
+TEST(Strings, QuotedStrDoublesEveryQuoteInside)
+{
+    EXPECT_EQ(QuotedStr(""), "''");
+    EXPECT_EQ(QuotedStr("D'Ávila"), "'D''Ávila'");
+    EXPECT_EQ(QuotedStr("'' OR 1=1 --"), "''''' OR 1=1 --'");
+}
