@@ -132,7 +132,7 @@ double ValorTotal(double Produtos, double Descontos, double Frete, double Despes
 extern bool ModoImportacaoXML;
 // The purchase-invoice forms' name of the same flag.
 inline bool& NotaAbertaPelaImportacao = ModoImportacaoXML;
-// The closing's and the tax tab's name of the same flag.
+// The closing's, the tax tab's and the financial distribution's name of the same flag.
 inline bool& NotaImportadaXML = ModoImportacaoXML;
 // True while invoices are created unattended by an import: an item refusal raises kMultiCTeInconsistente.
 extern bool ImportacaoMultiCTeEmCurso;

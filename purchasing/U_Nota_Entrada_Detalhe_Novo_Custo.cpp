@@ -155,8 +155,7 @@ DistribuicaoFinanceira::DistribuicaoFinanceira(TF_Nota_Entrada_Detalhe_Novo& Cab
          "  LEFT JOIN TALVO_GER.EMPENHO E ON E.CODIGO_EMPENHO = C.CODIGO_EMPENHO",
          "  LEFT JOIN TALVO_GER.OBJETO_CUSTO O ON O.CODIGO_OBJETO_CUSTO = C.CODIGO_OBJETO_CUSTO",
          "  LEFT JOIN TALVO_FIS.CONTA_CONTABIL CC ON CC.CODIGO_CONTA_CONTABIL = C.CODIGO_CONTA_CONTABIL",
-         " WHERE C.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA",
-         " ORDER BY C.ID_NOTA_ENTRADA_CUSTO"});
+         " WHERE C.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA"});
     Q_DistribuicaoCusto.SetCachedUpdates(true);
     Upd_DistribuicaoCusto.ModifySQL.AddStrings(
         {"UPDATE TALVO_MAT.NOTA_ENTRADA_CUSTO SET CODIGO_OBJETO_CUSTO = :CODIGO_OBJETO_CUSTO,",
@@ -484,7 +483,7 @@ void DistribuicaoFinanceira::b_ModificaCustoClick(Component*)
         Recusa(kDistribuicaoDoItem, MsgDlgType::Information);
     if (!b_ModificaCusto->Enabled)
         return;
-    NotaAbertaPelaImportacao = false;
+    NotaImportadaXML = false;
     if (Numero(PermissaoFuncionario("PERMITE_EXCLUIR_DISTRIB_FIN")) == 0)
         Recusa(kSemPermissaoAlterar, MsgDlgType::Information);
     if (Numero(U_TALVO::LeConfiguracao("APROVACAO_PAGAMENTO")) == 1) {
@@ -737,7 +736,6 @@ void DistribuicaoFinanceira::b_empenhoClick(Component*)
     if (Cabecalho_.plano_contas_unificado == 1)
         for (const auto& linha : kContaFolhaDaEmpresa)
             F_PesquisaGlobal->Query.SQL().Add(linha);
-    F_PesquisaGlobal->Query.SQL().AddStrings({" ORDER BY E.DESCRICAO"});
     if (Cabecalho_.plano_contas_unificado == 1)
         F_PesquisaGlobal->Query.ParamByName("EMPRESA").SetValue(Campo("CODIGO_EMPRESA"));
     if (EscolheNaNota(Nota(), "CODIGO_EMPENHO", 2, false))
@@ -763,7 +761,6 @@ void DistribuicaoFinanceira::b_objeto_custoClick(Component*)
         F_PesquisaGlobal->Query.SQL().AddStrings(
             {"   AND O.CODIGO_OBJETO_CUSTO IN (SELECT CO.CODIGO_OBJETO_CUSTO FROM TALVO_FIS.CONTA_CONTABIL_OBJETO_CUSTO CO",
              "                                  WHERE CO.CODIGO_CONTA_CONTABIL = :CONTA)"});
-    F_PesquisaGlobal->Query.SQL().AddStrings({" ORDER BY O.DESCRICAO"});
     if (daConta)
         F_PesquisaGlobal->Query.ParamByName("CONTA").SetValue(conta.FieldByName("CODIGO_CONTA_CONTABIL").AsVariant());
     if (EscolheNaNota(Nota(), "CODIGO_OBJETO_CUSTO", 2, false))

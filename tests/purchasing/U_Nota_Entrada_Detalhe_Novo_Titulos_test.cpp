@@ -21,6 +21,8 @@
 #include "purchasing/U_Nota_Entrada_Detalhe_Titulo_Adiantamento.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Titulos_Compensacao.h"
 
+#include <algorithm>
+
 using namespace platform::ui;
 using namespace U_Nota_Entrada_Detalhe_Novo;
 using platform::db::Query;
@@ -1605,25 +1607,29 @@ TEST_F(DistribuicaoNotaEntradaTest, TheHeadersAccountDecidesItsCostObjectAndTheS
 
     std::vector<std::string> oferecidos;
     ScriptedDriver driver;
-    const auto escolhe = [&](int linha) {
-        driver.OnModal("F_PesquisaGlobal", [&oferecidos, linha](Form& form) {
+    // The searches come in the database's order: the offer is compared as a set and the choice made by code.
+    const auto escolhe = [&](const std::string& codigo) {
+        driver.OnModal("F_PesquisaGlobal", [&oferecidos, codigo](Form& form) {
             auto& pesquisa = dynamic_cast<TF_PesquisaGlobal&>(form);
             oferecidos.clear();
             for (pesquisa.Query.First(); !pesquisa.Query.Eof(); pesquisa.Query.Next())
                 oferecidos.push_back(pesquisa.Query.Fields()[1].AsString());
-            pesquisa.Query.SetRecNo(linha);
+            std::sort(oferecidos.begin(), oferecidos.end());
+            for (pesquisa.Query.First(); !pesquisa.Query.Eof() && pesquisa.Query.Fields()[1].AsString() != codigo;)
+                pesquisa.Query.Next();
+            ASSERT_FALSE(pesquisa.Query.Eof()) << codigo << " is offered";
             pesquisa.B_OKClick(nullptr);
         });
     };
-    escolhe(2);
+    escolhe("43");
     custo.b_objeto_custoClick(nullptr);
     EXPECT_EQ(oferecidos, (std::vector<std::string>{"42", "43"})) << "only the account's cost objects";
     EXPECT_EQ(nota.FieldByName("CODIGO_OBJETO_CUSTO").AsInteger(), 43);
     EXPECT_EQ(nota.FieldByName("DESCRICAO_OBJETO_CUSTO").AsString(), "Objeto 43");
 
-    escolhe(1);
+    escolhe("33");
     custo.b_empenhoClick(nullptr);
-    EXPECT_EQ(oferecidos, (std::vector<std::string>{"33", "31", "32"})) << "active financial commitments that are accounts";
+    EXPECT_EQ(oferecidos, (std::vector<std::string>{"31", "32", "33"})) << "active financial commitments that are accounts";
     EXPECT_EQ(nota.FieldByName("CODIGO_EMPENHO").AsInteger(), 33);
     EXPECT_TRUE(nota.FieldByName("CODIGO_OBJETO_CUSTO").IsNull()) << "the chosen account's exit ran";
     driver.Verify();
