@@ -1027,6 +1027,7 @@ void TF_Titulo_Pagar::Q_TituloPagarBeforePost(Dataset& Q)
                                         Q.FieldByName("CODIGO_ESPECIE").AsVariant()));
     const Variant descricao = U_TALVO::PrimeiroValor({"SELECT SUBSTR(TALVO_FIN.DESCRICAO_TITULO(:T), 1, 40) FROM DUAL"},
                                                      {{"T", Q.FieldByName("SEQUENCIAL_TITULO_PAGAR").AsVariant()}});
+    // A title not stored yet has no description in the database: it takes its supplier's name.
     Q.FieldByName("FAVORECIDO").SetValue(descricao.IsNull() ? Q.FieldByName("RAZAO_SOCIAL_FORNECEDOR").AsVariant() : descricao);
     VerificaMatricula(Q);
     VerificaVencimentoFuturo(Q, detalhe.Q_Custo_Titulo_Pagar);
