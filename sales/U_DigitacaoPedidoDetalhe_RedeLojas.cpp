@@ -23,7 +23,7 @@ const char* const kUltrapassa = "Operação não permitida! A quantidade total d
                                 "do pedido. Por favor verifique.";
 constexpr int kLarguraFixa = 531;
 constexpr int kLarguraLoja = 80;
-constexpr size_t kCaracteresFantasia = 11;
+constexpr int kCaracteresFantasia = 11;
 constexpr TColor kAmareloClaro = 8454143;
 constexpr int kRazoesSociais = 15;
 
@@ -200,7 +200,8 @@ void TF_DigitacaoPedidoDetalhe::montaGridDistribuicaoRede()
         if (loja.IsNull())
             continue;
         const std::string fantasia = Q_ItemDistribuicaoRede.FieldByName(Coluna("NOME_FANTASIA", n)).AsString();
-        coluna->Caption = platform::text::FormatFloat("0", loja.AsFloat()) + "\r" + fantasia.substr(0, kCaracteresFantasia);
+        coluna->Caption = platform::text::FormatFloat("0", loja.AsFloat()) + "\r" +
+                          platform::text::Copy(fantasia, 1, kCaracteresFantasia);
         ++mostradas;
     }
     if (mostradas > 0) {

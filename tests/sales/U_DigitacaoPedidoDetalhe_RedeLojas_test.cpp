@@ -160,7 +160,8 @@ TEST_F(DistribuicaoRedeTest, ABlockedStoreAndThe51stStoreAreRefusedAndTheirTickG
 TEST_F(DistribuicaoRedeTest, TheGridShowsOneColumnOfEightyPerStoreInUseCaptionedWithElevenCharacters)
 {
     Loja(104, "Supermercado Central");
-    Linhas({{1, 101}, {2, 102}, {4, 104}, {7, 103}});
+    Loja(105, "Padaria São João");
+    Linhas({{1, 101}, {2, 102}, {4, 104}, {7, 105}});
     Item(1, 13, 2, 60);
     Abre([&](TF_DigitacaoPedidoDetalhe& d) {
         EXPECT_TRUE(d.tabDistribuicaoRede->TabVisible);
@@ -171,8 +172,9 @@ TEST_F(DistribuicaoRedeTest, TheGridShowsOneColumnOfEightyPerStoreInUseCaptioned
         EXPECT_EQ(v.Bands[0].Width, 531);
         EXPECT_EQ(v.BandColumns(1).size(), 4u);
         EXPECT_EQ(v.GetColumnByFieldName("QUANTIDADE_4")->Caption, "104\rSupermercad");
+        EXPECT_EQ(v.GetColumnByFieldName("QUANTIDADE_7")->Caption, "105\rPadaria São") << "eleven characters, not bytes";
         EXPECT_FALSE(v.GetColumnByFieldName("QUANTIDADE_3")->Visible);
-        EXPECT_EQ(Slot(13, 7), "103|-") << "the new item's row takes the order's stores";
+        EXPECT_EQ(Slot(13, 7), "105|-") << "the new item's row takes the order's stores";
     });
 }
 
