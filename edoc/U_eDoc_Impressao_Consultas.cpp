@@ -214,6 +214,7 @@ void TF_eDoc::MontaConsultasImpressao()
             d.FieldByName(campo).DisplayFormat = "#,0.00";
     };
     Q_DanfeConferenciaItem.AfterOpen = [this](platform::db::Dataset& d) { Q_DanfeConferenciaItemAfterOpen(d); };
+    // The service note's services are read from its service items: the item view holds product items only.
     Q_DanfeConferenciaServico.SQL().SetStrings({
         "SELECT S.QUANTIDADE, NI.UNIDADE_MEDIDA UNIDADE, S.DESCRICAO, S.VALOR_UNITARIO, S.VALOR_TOTAL",
         "  FROM TALVO_MAT.ITEM_NOTA_SERVICO S",
