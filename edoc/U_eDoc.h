@@ -120,6 +120,8 @@ bool validaExceptionSemRetornarExcecao(const std::string& Resposta);
 // Raises EManagerEDoc "name text" for an exception answer.
 void validaException(const std::string& Resposta, const std::string& Delimitador);
 
+// The state a situation word of the manager gives, by the answer's description.
+std::string situacaoRetorno(const std::string& palavra, const std::string& descricao, bool epec, bool paginaMDFe);
 // The field reader and the state mapping; descricaoSituacao is left to the caller. A CT-e line's
 // XML is a cteProc.
 void lerRetornoDocumento(const std::string& Linha, const std::string& Delimitador, bool PaginaMDFe,

@@ -142,13 +142,11 @@ TRetornoManager TF_eDoc::lerRetornoNFSe(const std::string& Linha)
         resto = fim == std::string::npos ? std::string() : resto.substr(fim + delimitador.size());
     }
     r.descricaoSituacao = r.situacao;
+    // The key field of an NFS-e line is its integration id: never an EPEC.
+    r.situacao = U_eDoc::situacaoRetorno(r.situacao, r.descricaoRetorno, false, false);
     const std::string palavra = platform::text::UpperCase(r.situacao);
-    static const std::pair<const char*, const char*> situacoes[] = {
-        {"AUTORIZADA", "A"}, {"CANCELADA", "C"}, {"DENEGADA", "G"}, {"REJEITADA", "D"},
-        {"REGISTRADA", "D"}, {"PENDENTE", "D"},  {"ENVIADA", "P"},   {"RECEBIDA", "P"}};
-    for (const auto& [texto, codigo] : situacoes)
-        if (palavra == texto)
-            r.situacao = codigo;
+    if (palavra == "REGISTRADA" || palavra == "PENDENTE")
+        r.situacao = "D";
     if (!U_TALVO::TiraEspacos(r.chaveAcesso).empty())
         r.id_documento = platform::text::StrToFloat(U_TALVO::TiraEspacos(r.chaveAcesso));
     if (r.descricaoRetorno.empty())

@@ -68,7 +68,9 @@ private:
     std::string delim_;
 };
 
-std::string Situacao(const std::string& palavra, const std::string& descricao, bool epec, bool paginaMDFe)
+}
+
+std::string situacaoRetorno(const std::string& palavra, const std::string& descricao, bool epec, bool paginaMDFe)
 {
     const std::string w = Maiusculas(palavra);
     const std::string r = Maiusculas(descricao);
@@ -88,8 +90,6 @@ std::string Situacao(const std::string& palavra, const std::string& descricao, b
     if (paginaMDFe && Contem(r, "POSTERIOR A DATA/HORA"))
         return "P";
     return situacao;
-}
-
 }
 
 void incluirCamposTX2(std::vector<std::string>& Lista, const platform::db::Dataset& Query)
@@ -195,7 +195,7 @@ void lerRetornoDocumento(const std::string& Linha, const std::string& Delimitado
         } else if (!U_TALVO::TiraEspacos(campos.Resto()).empty()) {
             Resultado.xmlDestinatario = extrairXMLProc(U_TALVO::TiraEspacos(campos.Resto()), CTe);
         }
-        Resultado.situacao = Situacao(Resultado.situacao, Resultado.descricaoRetorno, Resultado.EPEC, PaginaMDFe);
+        Resultado.situacao = situacaoRetorno(Resultado.situacao, Resultado.descricaoRetorno, Resultado.EPEC, PaginaMDFe);
     } catch (const std::exception& e) {
         throw std::runtime_error(std::string("Atenção! O Manager eDoc encontrou problemas com este documento! "
                                              "Verifique! \r") + e.what());

@@ -275,6 +275,33 @@ TEST_F(EDocNFSeTest, ResolveTriesTheIntegrationIdThenTheRpsAndSendsBackToTypingW
     EXPECT_EQ(Filtro("idintegracao="), "idintegracao=7801");
 }
 
+// The manager's situation word and reason give the note's state as every document's answer does;
+// only the registered and pending RPS go back to typing besides.
+TEST_F(EDocNFSeTest, AnAnswerLinesStateFollowsTheManagersWordAndReason)
+{
+    struct Caso {
+        const char* palavra;
+        const char* motivo;
+        const char* situacao;
+    };
+    NaListaNFSe([&](TF_eDoc& f) {
+        for (const Caso c : {Caso{"AUTORIZADA", "Autorizado o uso", "A"}, Caso{"CANCELADA", "Cancelada", "C"},
+                             Caso{"REJEITADA", "RPS com erro de tomador", "D"},
+                             Caso{"REJEITADA", "Rejeicao: Duplicidade de RPS", "P"},
+                             Caso{"REJEITADA", "RPS ja autorizado", "P"}, Caso{"ENVIADA", "Aguardando", "ENVIADA"},
+                             Caso{"RECEBIDA", "Aguardando", "RECEBIDA"}, Caso{"REGISTRADA", "", "D"},
+                             Caso{"pendente", "", "D"}}) {
+            SCOPED_TRACE(std::string(c.palavra) + " / " + c.motivo);
+            const std::string d = f.delimitador;
+            const TRetornoManager r = f.lerRetornoNFSe("9001" + d + "7801" + d + c.motivo + d + c.palavra + d + d + d + d +
+                                                       "09/12/2026 10:00:00" + d + "781" + d + "1" + d);
+            EXPECT_EQ(r.situacao, c.situacao);
+            EXPECT_EQ(r.descricaoSituacao, c.palavra);
+            EXPECT_EQ(r.id_documento, 7801);
+        }
+    });
+}
+
 TEST_F(EDocNFSeTest, ADiscardThatFindsNoHandleFailsAndTheNoteKeepsItsState)
 {
     NaListaNFSe([&](TF_eDoc& f) {
