@@ -985,8 +985,9 @@ void TPatrimonio::DBEdit34Exit()
 
 void TPatrimonio::DBEdit22Exit()
 {
-    if (!Editando() || Campo("ID_CATEGORIA_BEM").IsNull())
+    if (!Editando())
         return;
+    // A cleared or unknown category clears its description and flag and hides the depreciation.
     const auto categoria = U_TALVO::RetornaRegistro("TALVO_FIS.CATEGORIA",
                                                     "calcular_depreciacao, taxa_depreciacao, vida_util, descricao",
                                                     "ID_CATEGORIA", "", Campo("ID_CATEGORIA_BEM").AsVariant());

@@ -240,6 +240,14 @@ TEST_F(PatrimonioTest, CategoryRateCodeCheckAndTheCollisionAtPost)
         EXPECT_EQ(Campo("TAXA_DEPRECIACAO_BEM").AsFloat(), 20);
         EXPECT_FALSE(Aba().DBEdit27->Enabled);
         EXPECT_FALSE(Aba().DBEdit31->Enabled);
+        ASSERT_TRUE(Aba().tsDepreciacao->TabVisible);
+        Campo("ID_CATEGORIA_BEM").Clear();
+        Aba().DBEdit22Exit();
+        EXPECT_TRUE(Campo("DESC_CATEGORIA").IsNull()) << "a cleared category leaves no description";
+        EXPECT_TRUE(Campo("CALCULAR_DEPRECIACAO").IsNull());
+        EXPECT_FALSE(Aba().tsDepreciacao->TabVisible) << "nor its depreciation";
+        Campo("ID_CATEGORIA_BEM").SetAsInteger(5);
+        Aba().DBEdit22Exit();
         Aba().DBEdit34Enter();
         EXPECT_EQ(Campo("CODIGO_BEM_INICIAL").AsString(), "801") << "the next code over all companies";
         Campo("CODIGO_BEM_INICIAL").SetAsString("800");
