@@ -235,7 +235,9 @@ TEST_F(NFeTest, ASupplyPurchaseNoteIsWrittenWithoutManifestTagOrInstalmentsAndSt
                {"CODIGO_FORNECEDOR", 5}, {"SEQUENCIAL_CATEGORIA_ENTRADA", 1}, {"ID_NOTA_FISCAL", 9900}, {"TIPO_FRETE", "F"},
                {"DATA_EMISSAO", platform::text::EncodeDate(2024, 3, 4)},
                {"DATA_ENTRADA", platform::text::EncodeDate(2024, 3, 5)}, {"TOTAL_PRODUTOS", 40}, {"VALOR_TOTAL", 40},
-               {"OBSERVACOES_ADICIONAIS", "Compra de embalagens"}});
+               {"OBSERVACOES_ADICIONAIS", "Compra de embalagens"}, {"SEQUENCIAL_TRANSPORTADORA", 9}});
+    // The note's own carrier, of no person type: not a legal person, so its tax id is a CPF record.
+    db->Execute("UPDATE TALVO_VEN.TRANSPORTADORA SET TIPO_PESSOA = NULL, CGC = '123.456.789-09'");
     db.Insert("TALVO_MAT.ITEM_ENTRADA", {{"SEQUENCIAL_NOTA_ENTRADA", 900}, {"SEQUENCIAL_ITEM_ENTRADA", 1},
                                          {"CODIGO_MATERIAL", 800}, {"UNIDADE_ENTRADA", "UN"}, {"QUANTIDADE", 20},
                                          {"QUANTIDADE_UND", 20}, {"VALOR_UNITARIO", 2}, {"VALOR_TOTAL", 40},
@@ -253,6 +255,8 @@ TEST_F(NFeTest, ASupplyPurchaseNoteIsWrittenWithoutManifestTagOrInstalmentsAndSt
     EXPECT_NE(bytes.find("\rS|\rS02|01|0.00|0.00|0.00|\r"), std::string::npos);
     EXPECT_EQ(bytes.find("\rY|"), std::string::npos);
     EXPECT_EQ(bytes.find("\rX33|"), std::string::npos);
+    EXPECT_NE(bytes.find("\rX03|Transportes Rapidos| |Rod. BR-163 km 5|MS|Campo Grande|\rX05|12345678909|\r"),
+              std::string::npos);
     EXPECT_NE(bytes.find("\rZ| |Compra de embalagens. |\r"), std::string::npos);
     EXPECT_EQ(LinhasLog(), 0);
     EXPECT_EQ(db->Execute("SELECT COUNT(*) FROM TALVO_MAT.ARQUIVO_TEXTO_NFE_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = 900")
