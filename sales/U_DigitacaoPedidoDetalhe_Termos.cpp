@@ -52,8 +52,8 @@ const char* const kPermitida = "TALVO_FIN.PKG_ESPECIE_COBRANCA.ESPECIE_COBRANCA_
 void TF_DigitacaoPedidoDetalhe::HabilitaCondicaoPagamento()
 {
     const bool semItens = QuantidadeItensPedido(MainTable->FieldByName("SEQUENCIAL_PEDIDO").AsVariant()) == 0;
-    DBEdit6->Enabled = semItens;
-    DBEdit6->Color = semItens ? clWindow : clMenu;
+    // The search button goes with the edit: a chosen condition would run the edit's exit.
+    U_DigitacaoPedidoControles::Habilita({DBEdit6, B_CondicaoPagamento}, semItens);
 }
 
 void TF_DigitacaoPedidoDetalhe::DBEdit11Exit()

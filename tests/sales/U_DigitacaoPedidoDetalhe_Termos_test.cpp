@@ -81,9 +81,11 @@ TEST_F(EspeciePedidoTest, ThePaymentConditionIsChosenOnlyWhileTheOrderHasNoItem)
 {
     AbreRegistro(false, [](TF_DigitacaoPedidoDetalhe& d) {
         EXPECT_FALSE(d.DBEdit6->Enabled);
+        EXPECT_FALSE(d.B_CondicaoPagamento->Enabled) << "its search too";
         EXPECT_EQ(d.DBEdit6->Color, clMenu);
         d.Q_Item_Pedido.Delete();
         EXPECT_TRUE(d.DBEdit6->Enabled);
+        EXPECT_TRUE(d.B_CondicaoPagamento->Enabled);
         EXPECT_EQ(d.DBEdit6->Color, clWindow);
     });
     driver.Verify();
