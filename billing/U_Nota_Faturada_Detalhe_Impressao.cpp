@@ -52,8 +52,10 @@ std::string Carteira(double Banco, const std::string& CarteiraImpressao, const s
         if (Banco == 399) return CobrancaRegistrada == 1 ? "CSB" : "CNR";
         return CarteiraTitulo;
     }
-    if (Banco == 399 && TipoCobrancaCarteira == 0)
-        return CobrancaRegistrada == 1 ? "CSB" : "CNR";
+    if (Banco == 399 && TipoCobrancaCarteira == 0 && CobrancaRegistrada == 1)
+        return "CSB";
+    if (Banco == 399 && TipoCobrancaCarteira == 0 && CobrancaRegistrada == 0)
+        return "CNR";
     return CarteiraImpressao;
 }
 

@@ -210,7 +210,8 @@ TEST(BoletoNotasRegras, LaserSlipsPrintTheirBankWalletAndJulianDueDate)
                           {422, "", 1, 0, "", "09"},      {399, "", 1, 0, "", "CSB"},
                           {399, "", 0, 0, "", "CNR"},     {741, "", 1, 0, "", "19"},
                           {741, "17", 1, 0, "", "19"},    {399, "17", 0, 0, "", "CNR"},
-                          {399, "17", 1, 1, "", "17"},    {1, "17", 1, 0, "", "17"}};
+                          {399, "17", 1, 1, "", "17"},    {1, "17", 1, 0, "", "17"},
+                          {399, "17", 2, 0, "", "17"},    {399, "17", 1, 0, "", "CSB"}};
     for (const auto& c : casos)
         EXPECT_EQ(Carteira(c.banco, c.impressao, "09", c.registrada, c.tipo, c.metodo), c.carteira) << c.banco << c.impressao;
     EXPECT_EQ(VencimentoJuliano(platform::text::EncodeDate(2024, 3, 5)), "0654");
