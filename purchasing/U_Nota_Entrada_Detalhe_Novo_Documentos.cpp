@@ -617,8 +617,7 @@ void AbaDocumentosRelacionados::InsereNotasRomaneio(Dataset& Q)
          "                                  INNER JOIN TALVO_MAT.CATEGORIA_NOTA_ENTRADA CAT",
          "                                          ON CAT.SEQUENCIAL_CATEGORIA_ENTRADA = NE.SEQUENCIAL_CATEGORIA_ENTRADA",
          "                                  WHERE D.NOTA_SAIDA_RELACIONADA = NS.SEQUENCIAL_NOTA_SAIDA AND D.TIPO = 'S'",
-         "                                    AND D.SEQUENCIAL_NOTA_ENTRADA <> :NOTA AND CAT.FRETE = 1))",
-         " ORDER BY NS.SEQUENCIAL_NOTA_SAIDA"});
+         "                                    AND D.SEQUENCIAL_NOTA_ENTRADA <> :NOTA AND CAT.FRETE = 1))"});
     notas.ParamByName("ROMANEIO").SetValue(Q.FieldByName("SEQUENCIAL_ROMANEIO").AsVariant());
     notas.ParamByName("NOTA").SetAsFloat(SequencialNota());
     notas.ParamByName("FRETE").SetAsInteger(frete ? 1 : 0);
