@@ -768,6 +768,7 @@ void TF_AdicionaPedidoRomaneio::Remove(bool Todos)
         return;
     }
     // "<<" always leaves the window idle, also with orders of picked lots left in the manifest.
+    // The empty manifest goes only when nothing else is recorded on it (no items of its own).
     if (Q_Pedido_Romaneio.IsEmpty())
         U_DigitacaoPedidoSQL::Executa(
             {"DELETE " + prg_ + " FROM TALVO_VEN.ROMANEIO ",

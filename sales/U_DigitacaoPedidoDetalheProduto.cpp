@@ -733,6 +733,7 @@ void TF_DigitacaoPedidoDetalheProduto::Codigo_ProdutoExit()
             MainTable->FieldByName("MODO_EMBARQUE").SetAsString(manual ? "B" : "L");
             MainTable->FieldByName("DESC_UNIDADE_PRODUTO")
                 .SetValue(padrao->FieldByName("desc_unidade_produto").AsVariant());
+            // A product without a shipping unit leaves the item's unit as it was.
             if (!padrao->FieldByName("tipo_unidade_expedicao").IsNull())
                 MainTable->FieldByName("TIPO_UNIDADE_MEDIDA")
                     .SetValue(padrao->FieldByName("tipo_unidade_expedicao").AsVariant());
@@ -1238,6 +1239,8 @@ void TF_DigitacaoPedidoDetalheProduto::FormClose(Component* Sender, CloseAction&
     TF_DetailGrid5::FormClose(Sender, Action);
     if (Action == CloseAction::None)
         return;
+    if (MainTable && MainTable->Active())
+        MainTable->FieldByName("QUANTIDADE").DisplayFormat = "###,###,##0.000";
     TF_DigitacaoPedidoDetalhe& detalhe = Detalhe();
     detalhe.inseriu = true;
     for (Control* c : std::initializer_list<Control*>{detalhe.DBEdit1, detalhe.dbEquipeVenda, detalhe.Panel_AgenteCliente,
