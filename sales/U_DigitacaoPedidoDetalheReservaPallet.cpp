@@ -65,6 +65,7 @@ void TF_DigitacaoPedidoDetalheReservaPallet::B_GravaClick(Component*)
 
 void TF_DigitacaoPedidoDetalheReservaPallet::ChecaQuantidades()
 {
+    // A ticked pallet with nothing to reserve is refused before anything is written.
     ParaCadaSelecionado([this] {
         const auto& quantidade = Q_Selecao.FieldByName("QUANTIDADE");
         if (!quantidade.IsNull() && quantidade.AsFloat() > 0)

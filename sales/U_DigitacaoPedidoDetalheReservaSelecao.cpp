@@ -17,6 +17,7 @@ using U_DigitacaoPedidoControles::Cria;
 
 namespace U_DigitacaoPedidoDetalheReservaSelecao {
 
+// The boxes free for sale; a company without a separation chamber excludes no chamber.
 std::vector<std::string> CaixasLivres()
 {
     return {
@@ -58,6 +59,7 @@ std::string Faltam(double Quantidade, double TotalReserva)
     return faltam < 1 ? "0" : platform::text::FormatFloat("00", faltam);
 }
 
+// The typed quantity, never above the pallet's free stock nor what the item still misses.
 double QuantidadeReservada(double Digitada, double Livre, double Restante)
 {
     return std::min({Digitada, Livre, Restante});

@@ -329,6 +329,7 @@ bool TF_DigitacaoPedidoDetalhe::UltrapassouLimiteDia(double valorPendente)
 {
     double totalDia = 0;
     try {
+        // The credit figures are refreshed first: the network limit is bound from them.
         if (!Q_Credito_Cliente.Active())
             AtualizaSituacaoCliente();
         Q_Pedidos_Dia.Close();
