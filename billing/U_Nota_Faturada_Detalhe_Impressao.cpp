@@ -622,7 +622,6 @@ gbCobranca::TgbTitulo TituloDoBoleto(platform::db::Dataset& L, const std::string
     t.Cedente.DigitoCodigoCedente = texto("DIGITO_CEDENTE");
     t.Cedente.IdentificacaoEmpresa = texto("IDENTIFICACAO_EMPRESA_COBRANCA");
     t.Cedente.CodigoConvenio = texto("CODIGO_EMPRESA_BANCO");
-    t.Cedente.NumeroCPFCGC = U_TALVO::FormataNumero15(texto("CNPJ"));
     auto& conta = t.Cedente.ContaBancaria;
     conta.CodigoAgencia = texto("CODIGO_AGENCIA_DEFAULT");
     conta.NumeroConta = texto("CONTA_CORRENTE_DEFAULT");

@@ -10,6 +10,7 @@
 #include "platform/ui/Keys.h"
 #include "billing/U_MensagemNossoNumero.h"
 #include "core/C_PesquisaGlobal.h"
+#include "core/U_TALVO_Utilitarios.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/ui/ScriptedDriver.h"
 
@@ -432,14 +433,16 @@ TEST_F(BoletoLaserTest, TheLaserTitleCarriesTheWalletAccountAndInterestOfItsRow)
         EXPECT_EQ(t.ValorMoraJuros, platform::text::Currency::FromDouble(c.mora)) << c.metodoMora;
         EXPECT_EQ(t.SacadoAvalista.Nome, "");
     }
-    // The account prints its guarantor, with the issuer's tax number.
+    // The account prints its guarantor, with the issuer's tax number; the issuer's own number is set
+    // only for a correspondent bank 320.
     db->Execute("UPDATE TALVO_FIN.CONTA_CORRENTE SET IMPRIME_SACADOR_AVALISTA = 1, SACADOR_AVALISTA = 'Fomento Sul'");
     laser.Close();
     laser.Open();
     const gbCobranca::TgbTitulo t = TituloDoBoleto(laser, "00000000001", "METODO_A", "");
     EXPECT_EQ(t.SacadoAvalista.Nome, "Fomento Sul");
-    EXPECT_EQ(t.SacadoAvalista.NumeroCPFCGC, t.Cedente.NumeroCPFCGC);
+    EXPECT_EQ(t.SacadoAvalista.NumeroCPFCGC, U_TALVO::FormataNumero15(laser.FieldByName("CNPJ").AsString()));
     EXPECT_FALSE(t.SacadoAvalista.NumeroCPFCGC.empty());
+    EXPECT_EQ(t.Cedente.NumeroCPFCGC, "");
 }
 
 // The list names each title's payer, or on a dealer manifest the note's customer.
