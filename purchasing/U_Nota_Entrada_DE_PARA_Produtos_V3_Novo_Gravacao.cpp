@@ -905,6 +905,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::GravaTitulos()
     }
 }
 
+// The XML is stored whatever its length: the column is a CLOB, and a real NF-e or CT-e runs well past five
+// thousand characters, so a length limit would leave almost every note without its XML.
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaArquivoXml(double Sequencial)
 {
     const Valores xml{{"ARQUIVO_XML", Variant(XMLDocument1->GetXML())}, {"SEQUENCIAL_NOTA_ENTRADA", Variant(Sequencial)}};
