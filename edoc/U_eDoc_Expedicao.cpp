@@ -85,6 +85,20 @@ std::string PassoMascara(const std::string& Valor, const std::string& Formato, T
     return platform::text::FormatMaskText(Formato, Valor);
 }
 
+// A field's value before the date and mask steps, for every kind but a number.
+std::string ValorTexto(const platform::db::Field& Campo, Tipo T, const std::string& Formato)
+{
+    if (T == Tipo::TextoFixo)
+        return Formato;
+    if (T == Tipo::Data)
+        return Campo.AsString();
+    if (T == Tipo::Hora)
+        return formatarDataMascara(Campo.AsString(), Formato);
+    if (Comeca(Formato, "0") || Comeca(Formato, "9"))
+        return formatarNumeroMascara(Formato, Campo.IsNull() ? Variant(0) : Variant(Campo.AsFloat()));
+    return completarTextoDireita(Formato, Campo.AsString());
+}
+
 // The rules of kind "F" for one field: nothing trimmed. A zeros field is a text here, and every value but a
 // number's goes through the date and mask steps, the one a text format of digits gives included.
 std::string ValorFixo(const platform::db::Field& Campo, Tipo T, const std::string& Formato)
@@ -94,18 +108,7 @@ std::string ValorFixo(const platform::db::Field& Campo, Tipo T, const std::strin
             return " ";
         return formatarNumeroMascara(Formato, Campo.AsVariant());
     }
-    std::string valor;
-    if (T == Tipo::TextoFixo)
-        valor = Formato;
-    else if (T == Tipo::Data)
-        valor = Campo.AsString();
-    else if (T == Tipo::Hora)
-        valor = formatarDataMascara(Campo.AsString(), Formato);
-    else if (Comeca(Formato, "0") || Comeca(Formato, "9"))
-        valor = formatarNumeroMascara(Formato, Campo.IsNull() ? Variant(0) : Variant(Campo.AsFloat()));
-    else
-        valor = completarTextoDireita(Formato, Campo.AsString());
-    return PassoMascara(PassoData(valor, Formato), Formato, T);
+    return PassoMascara(PassoData(ValorTexto(Campo, T, Formato), Formato), Formato, T);
 }
 
 // The later fields of kinds "P", "I" and "T".
@@ -126,6 +129,7 @@ std::string ValorSeparado(const platform::db::Field& Campo, Tipo T, const std::s
 }
 
 }
+
 // One value of the CSV file. A number keeps its number format: the date and mask steps are for the other columns.
 std::string ValorCsv(const platform::db::Field& Campo, const std::string& Formato)
 {
@@ -133,17 +137,7 @@ std::string ValorCsv(const platform::db::Field& Campo, const std::string& Format
         return platform::text::Trim(Campo.IsNull() && Comeca(Formato, "9") ? std::string(" ")
                                                                           : formatarNumeroMascara(Formato, Campo.AsVariant()));
     const Tipo tipo = TipoCampo(Campo);
-    std::string valor;
-    if (tipo == Tipo::TextoFixo)
-        valor = Formato;
-    else if (tipo == Tipo::Data)
-        valor = Campo.AsString();
-    else if (tipo == Tipo::Hora)
-        valor = formatarDataMascara(Campo.AsString(), Formato);
-    else if (Comeca(Formato, "0") || Comeca(Formato, "9"))
-        valor = formatarNumeroMascara(Formato, Campo.IsNull() ? Variant(0) : Variant(Campo.AsFloat()));
-    else
-        valor = completarTextoDireita(Formato, Campo.AsString());
+    const std::string valor = ValorTexto(Campo, tipo, Formato);
     platform::text::DateTime data;
     return platform::text::Trim(LeData(valor, data) ? platform::text::FormatDateTime(Formato, data)
                                                     : PassoMascara(valor, Formato, tipo));
