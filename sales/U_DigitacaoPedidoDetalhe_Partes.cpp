@@ -606,8 +606,6 @@ void TF_DigitacaoPedidoDetalhe::DBEdit9Exit()
     if (q.IsEmpty())
         return;
     MainTable->FieldByName("DESCRICAO_SECAO_COMERCIAL").SetValue(q.FieldByName("DESCRICAO").AsVariant());
-    // The order stores the table's key; its number is what the header shows.
-    MainTable->FieldByName("SEQUENCIAL_TABELA_PRECO").SetValue(q.FieldByName("SEQUENCIAL_TABELA_PRECO").AsVariant());
     MainTable->FieldByName("NUMERO_TABELA").SetValue(q.FieldByName("NUMERO_TABELA").AsVariant());
     MainTable->FieldByName("DESCRICAO_TABELA_PRECO").SetValue(q.FieldByName("DESCRICAO_TABELA").AsVariant());
     Secao_OK = TabelaPreco_OK = true;
