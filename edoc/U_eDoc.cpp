@@ -714,17 +714,19 @@ Query& TF_eDoc::selecionarNFe()
 {
     U_TALVO::LimpaClausulaIn(1);
     U_TALVO::LimpaClausulaIn(10);
-    if (TabSheetNFe->TabVisible && Q_NFe.Active() && !Q_NFe.IsEmpty()) {
-        U_TALVO::InsereClausulaIn(1, Variant(Q_NFe.FieldByName("ID_NOTA_FISCAL").AsFloat()));
+    TabSheet* ativa = PageControl1->ActivePage();
+    if (ativa == TabSheetNFe) {
+        if (Q_NFe.Active() && !Q_NFe.IsEmpty())
+            U_TALVO::InsereClausulaIn(1, Variant(Q_NFe.FieldByName("ID_NOTA_FISCAL").AsFloat()));
     } else if (abaNFSeAtiva()) {
         if (Q_NFSe.Active() && !Q_NFSe.IsEmpty()) {
             U_TALVO::InsereClausulaIn(1, Variant(Q_NFSe.FieldByName("ID_NOTA_FISCAL").AsFloat()));
             if (!Q_NFSe.FieldByName("SEQUENCIAL_TITULO_RECEBER").IsNull())
                 U_TALVO::InsereClausulaIn(10, Variant(Q_NFSe.FieldByName("SEQUENCIAL_TITULO_RECEBER").AsFloat()));
         }
-    } else if (TabSheetRomaneio->TabVisible) {
+    } else if (ativa == TabSheetRomaneio) {
         selecionarNotasRomaneio();
-    } else if (TabSheetOrdemCompra->TabVisible) {
+    } else if (ativa == TabSheetOrdemCompra) {
         selecionarNotasOrdemCompra();
     }
     Q_NFeSelecionada.Close();

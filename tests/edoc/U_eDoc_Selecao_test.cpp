@@ -332,3 +332,18 @@ TEST_F(EDocSelecaoTest, TheSelectionButtonsWorkOnTheListOfThePageShown)
         EXPECT_EQ(ticks(f.Q_Viagem), (std::vector<int>{0, 0}));
     });
 }
+
+// The ticked notes are the selection of the manifest page only; the trip page shown lists none of them.
+TEST_F(EDocSelecaoTest, TheNoteSelectionIsTakenFromThePageShown)
+{
+    edoc::testing::FakeManagerCTe cte{manager};
+    NoConsole([&](TF_eDoc& f) {
+        Seleciona(f, "AAA");
+        EXPECT_EQ(f.selecionarNFe().RecordCount(), 3);
+        f.PageControl1->select_page(f.TabSheetViagem);
+        ASSERT_EQ(f.PageControl1->ActivePage(), f.TabSheetViagem);
+        EXPECT_TRUE(f.selecionarNFe().IsEmpty());
+        f.PageControl1->select_page(f.TabSheetRomaneio);
+        EXPECT_EQ(f.selecionarNFe().RecordCount(), 3);
+    });
+}
