@@ -1198,6 +1198,7 @@ void TF_DigitacaoPedidoDetalhe::FormActivate(Component* Sender)
     TF_DetailGrid5::FormActivate(Sender);
     if (!MainTable || MainTable->State() == DatasetState::Insert)
         return;
+    // The client's and the agent's own codes, not the entity codes their edits show.
     const Variant cliente = MainTable->FieldByName("CODIGO_CLIENTE").AsVariant();
     const Variant especie = MainTable->FieldByName("ID_ESPECIE_COBRANCA").AsVariant();
     if (Inteiro(Lista().Q_Parametros.FieldByName("busca_especie_cobranca_venda").AsVariant()) != 0)
