@@ -220,7 +220,6 @@ void ComplementoBoletim::b_NF_OrigemClick(Component*)
     if (!parceiro.IsNull())
         sql += (fornecedor ? " AND NVL(F.CODIGO_FORNECEDOR, CL.CODIGO_CLIENTE) = "
                            : " AND NVL(CL.CODIGO_CLIENTE, F.CODIGO_FORNECEDOR) = ") + numero(parceiro);
-    sql += " ORDER BY N.DATA_ENTRADA DESC";
     const Variant chave = F_PesquisaGlobal5->Open(sql, fornecedor ? 6 : 5, 1, 1, pgWordSearch, "");
     if (chave.IsNull())
         return;
