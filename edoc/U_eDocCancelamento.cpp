@@ -384,6 +384,7 @@ bool TF_eDocCancelamento::ValidarRecepcaoFisica()
     const bool varios = vVariosDocumentosComLeitor;
     const int recepcao = varios ? selecao().FieldByName("ID_RECEPCAO_PRODUTO").AsInteger()
                                 : Inteiro(edtRecepcaoFisica->Text());
+    // An empty receipt is left to the confirmation's own check.
     if (recepcao == 0)
         return true;
     const Variant encontradas = U_TALVO::PrimeiroValor(
