@@ -229,7 +229,7 @@ void TF_Faturamento_Detalhe_Romaneio::ValidaArquivoRemessa(const std::vector<Var
     Q_ValidaArquivo.ExecSQL();
 }
 
-void TF_Faturamento_Detalhe_Romaneio::ImportaArquivoRemessa(const std::string& Arquivo)
+void TF_Faturamento_Detalhe_Romaneio::ImportaArquivoRemessa(const std::string& ArquivoRetornoRecepcaoFisica)
 {
     const Variant romaneio = Romaneio().FieldByName("SEQUENCIAL_ROMANEIO").AsVariant();
     std::vector<Remessa::CampoLayout> layout;
@@ -237,7 +237,7 @@ void TF_Faturamento_Detalhe_Romaneio::ImportaArquivoRemessa(const std::string& A
         layout.push_back({Q_LayoutRetornoArmazenagem.FieldByName("NOME").AsString(),
                           Q_LayoutRetornoArmazenagem.FieldByName("POSICAO_INICIAL").AsInteger(),
                           Q_LayoutRetornoArmazenagem.FieldByName("TAMANHO").AsInteger()});
-    const std::string conteudo = LeArquivo(Arquivo);
+    const std::string conteudo = LeArquivo(ArquivoRetornoRecepcaoFisica);
     WithQuery("Data_Base", [&](Query& q) {
         q.SQL().Add("UPDATE TALVO_VEN.ROMANEIO SET ARQUIVO_IMPORTADO = :ARQUIVO WHERE SEQUENCIAL_ROMANEIO = :ROMANEIO");
         q.ParamByName("ARQUIVO").SetAsBlob(conteudo);
