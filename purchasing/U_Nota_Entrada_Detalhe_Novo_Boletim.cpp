@@ -335,8 +335,7 @@ void ComplementoBoletim::SpeedButton8Click(Component*)
          " WHERE NVL(B.NOTA_ENTRADA, 0) = 0 AND NVL(B.OPERACAO, 'I') <> 'R'",
          "   AND B.CODIGO_EMPRESA = :EMPRESA",
          "   AND (C.CODIGO_CLIENTE = :CLIENTE OR C.CGC_MATRIZ = :CGC)",
-         "   AND UPPER(C.RAZAO_SOCIAL) LIKE :WordSearch",
-         " ORDER BY B.ID_BOLETIM_OCORRENCIA_DEV DESC"});
+         "   AND UPPER(C.RAZAO_SOCIAL) LIKE :WordSearch"});
     F_PesquisaGlobal->Query.ParamByName("EMPRESA").SetValue(Nota().FieldByName("CODIGO_EMPRESA").AsVariant());
     F_PesquisaGlobal->Query.ParamByName("CLIENTE").SetValue(Nota().FieldByName("CODIGO_CLIENTE").AsVariant());
     F_PesquisaGlobal->Query.ParamByName("CGC").SetValue(Nota().FieldByName("CGC_CLIENTE").AsVariant());
