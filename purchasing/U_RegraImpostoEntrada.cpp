@@ -98,7 +98,8 @@ std::string ChaveLeitura(const TabelaRegra& T, const Parametros& Params)
     return chave;
 }
 
-// The text is set once: each line added would parse the whole statement's parameters again.
+// The text is set once: each line added would parse the whole statement's parameters again. A database error
+// reaches the caller: read as "no rule", a lost connection would tell the clerk that no rule exists.
 TRetornaRegra LeRegra(const TabelaRegra& T, const std::string& Comum, const Parametros& Params)
 {
     TRetornaRegra regra{Variant(0)};
