@@ -340,6 +340,7 @@ void TF_eDoc::gerarBoletosPlugBoleto()
             titulos.push_back(Q_ParametrosPlugBoleto.FieldByName("SEQUENCIAL_TITULO_RECEBER").AsFloat());
         for (double titulo : titulos)
             gerarNossoNumero(titulo);
+        // A title whose number could not be drawn is left out of the boletos.
         semNumeroExcluido_ = true;
         abrirTitulosPlugBoleto();
         semNumeroExcluido_ = false;
