@@ -157,7 +157,7 @@ void TF_eDoc::RegistrarLogNFCe(const std::string& Ocorrencia, RichEdit* mmFita, 
                 if (mmFita)
                     ExecutaPDV({"UPDATE TALVO_PDV.CUPOM SET LOG_OPERACAO_VENDA = :LOG WHERE ID_CUPOM = :ID"},
                                {{"LOG", Variant(texto)}, {"ID", Variant(idCupom)}}, "");
-                else
+                else  // the send message is kept to the column's width
                     ExecutaPDV({"UPDATE TALVO_PDV.CUPOM SET LOG_OPERACAO_ENVIO = SUBSTR(:LOG, 1, 4000) WHERE ID_CUPOM = :ID"},
                                {{"LOG", Variant(Ocorrencia)}, {"ID", Variant(idCupom)}}, "");
             } catch (const std::exception& e) {
