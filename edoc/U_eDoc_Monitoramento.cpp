@@ -240,6 +240,7 @@ void TF_eDoc::BtnMonitoramentoClick(Component*)
     if (!BtnMonitoramento->Enabled ||
         MessageDlg("Confirma o envio do XML Viagem para Monitoramento?", MsgDlgType::Confirmation, mbYes | mbNo) != mrYes)
         return;
+    // The trips are those of the notes ticked now, not of the last action's selection.
     selecionarNFe();
     enviarViagemMonitoramento();
 }
