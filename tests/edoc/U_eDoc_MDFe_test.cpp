@@ -578,6 +578,21 @@ TEST_F(MDFeTest, ADriverIsAddedAtTheManagerAndOnTheMDFe)
     EXPECT_EQ(inclusoes, 2);
 }
 
+// A CT-e the MDF-e carries adds its recipient's billing addresses.
+TEST_F(MDFeTest, EmailAlsoGoesToTheRecipientOfEachCTeCarried)
+{
+    db->Execute("UPDATE TALVO_FIS.MDFE SET SITUACAO_MDFE = 'A' WHERE ID_MDFE = 1");
+    db.Insert("TALVO_FIS.CTE", {{"ID_CTE", 4902}, {"CODIGO_EMPRESA", 1}, {"DESTINATARIO_ID_ENTIDADE", 4002}});
+    db.Insert("TALVO_FIS.MDFE_DOCUMENTO", {{"ID_MDFE_DOCUMENTO", 4203}, {"ID_MDFE", 1}, {"MODELO_TIPO", 1},
+                                           {"MUNICIPIO_DESCARREGAMENTO_ID", 2}, {"ID_CTE", 4902}});
+    NoConsole({1}, [&](TF_eDoc& f) {
+        driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja reenviar o email da MDFe?", mrYes);
+        f.btnReenvia->click();
+    });
+    EXPECT_EQ(mdfe().Emails(), (std::vector<std::string>{"compras@emporiodosul.example", "faturas@rodovia.example",
+                                                         "financeiro@rodovia.example", "mdfe@frigorifico.example"}));
+}
+
 TEST_F(MDFeTest, EmailGoesToEachBillingAddressOfTheDocumentsAndTheEmitter)
 {
     db->Execute("UPDATE TALVO_FIS.MDFE SET SITUACAO_MDFE = 'A' WHERE ID_MDFE = 1");
