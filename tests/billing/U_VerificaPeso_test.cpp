@@ -62,6 +62,21 @@ protected:
                            "DATA_LIBERACAO_PESO FROM TALVO_VEN.ROMANEIO ORDER BY 1").rows;
     }
 
+    // The supervisor justifies weighing 7 of company 1 and saves; the dialog's result.
+    int JustificaPesagem()
+    {
+        const Owned<TF_PesagemJustificativaDivergenciaCarregamento> f(
+            Create<TF_PesagemJustificativaDivergenciaCarregamento>(nullptr));
+        f->idPesagem = 7;
+        f->dadosJustificativa.codigoEmpresa = 1;
+        f->dadosJustificativa.usuario = "SUPERVISOR";
+        driver.OnModal("F_PesagemJustificativaDivergenciaCarregamento", [&](Form&) {
+            f->mmJustificativa->set_text("Carga conferida na doca");
+            f->B_Gravar->click();
+        });
+        return f->ShowModal();
+    }
+
     platform::text::SettableClock servidor{platform::text::DateTime(46000.5)};
     platform::net::testing::LoopbackSmtpServer smtp;
     ScriptedDriver driver;
@@ -119,16 +134,7 @@ TEST_F(LiberacaoPesoTest, AnUnsentNoticeKeepsTheReleaseWithoutAMessage)
     for (const char* conta : {"SET SMTP = NULL", "SET SMTP = '127.0.0.1', PORTA = 1"}) {
         db->Execute("UPDATE TALVO_VEN.ROMANEIO SET USUARIO_LIBERACAO_PESO = NULL");
         db->Execute(std::string("UPDATE TALVO_FIS.EMPRESA ") + conta);
-        const Owned<TF_PesagemJustificativaDivergenciaCarregamento> f(
-            Create<TF_PesagemJustificativaDivergenciaCarregamento>(nullptr));
-        f->idPesagem = 7;
-        f->dadosJustificativa.codigoEmpresa = 1;
-        f->dadosJustificativa.usuario = "SUPERVISOR";
-        driver.OnModal("F_PesagemJustificativaDivergenciaCarregamento", [&](Form&) {
-            f->mmJustificativa->set_text("Carga conferida na doca");
-            f->B_Gravar->click();
-        });
-        EXPECT_EQ(f->ShowModal(), mrOk) << conta;
+        EXPECT_EQ(JustificaPesagem(), mrOk) << conta;
         driver.Verify();
         EXPECT_EQ(Liberacoes()[1][1].AsString(), "SUPERVISOR") << conta;
         EXPECT_TRUE(smtp.Messages().empty()) << conta;
@@ -301,16 +307,7 @@ TEST_F(LiberacaoPesoTest, TheCompanysMailAccountSendsTheNoticeWithItsOwnLogin)
 {
     db->Execute("UPDATE TALVO_FIS.EMPRESA SET SENHA_FATURAMENTO = 'Conta#Empresa2', UTILIZA_AUTENTICACAO_SERVIDOR = 1");
     smtp.RequireLogin("faturamento@frigorifico", "Conta#Empresa2");
-    const Owned<TF_PesagemJustificativaDivergenciaCarregamento> f(
-        Create<TF_PesagemJustificativaDivergenciaCarregamento>(nullptr));
-    f->idPesagem = 7;
-    f->dadosJustificativa.codigoEmpresa = 1;
-    f->dadosJustificativa.usuario = "SUPERVISOR";
-    driver.OnModal("F_PesagemJustificativaDivergenciaCarregamento", [&](Form&) {
-        f->mmJustificativa->set_text("Carga conferida na doca");
-        f->B_Gravar->click();
-    });
-    EXPECT_EQ(f->ShowModal(), mrOk);
+    EXPECT_EQ(JustificaPesagem(), mrOk);
     driver.Verify();
     const auto mails = smtp.Messages();
     ASSERT_EQ(mails.size(), 1u);
