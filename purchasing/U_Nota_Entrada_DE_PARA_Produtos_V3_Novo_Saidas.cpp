@@ -122,9 +122,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::btnPreviewClick(Component*)
     pedido.auth = lista.Autenticacao;
     pedido.headers = lista.CabecalhosManager;
     const std::string endereco = EnderecoDanfe(platform::net::CheckStatus(lista.IdHTTP1.Send(pedido), "GET").body);
-    auto download = platform::net::HttpRequest::Get(endereco);
-    download.auth = lista.Autenticacao;
-    lista.IdHTTP1.DownloadToFile(download, arquivo);
+    // The manager's answer names any address: its account goes to the manager only.
+    lista.IdHTTP1.DownloadToFile(platform::net::HttpRequest::Get(endereco), arquivo);
     if (!U_TALVO::AbreArquivo(arquivo.string()))
         throw std::runtime_error("Não foi possível abrir o DANFE: " + arquivo.string());
 }

@@ -106,6 +106,9 @@ TEST_F(SaidasTest, TheDanfeIsFetchedFromTheAddressTheManagerGivesAndOpenedFromTh
     EXPECT_EQ(pedido.QueryField("Url").value_or(""), "1");
     EXPECT_EQ(pedido.Header("grupo").value_or(""), "FRIGORIFICO") << "the list's manager account";
     EXPECT_EQ(pedido.Header("Authorization").value_or("").rfind("Basic ", 0), 0u);
+    const auto download = manager.Requests().at(1);
+    EXPECT_EQ(download.path, std::string("/danfe/") + kChaveSaidas + ".pdf");
+    EXPECT_FALSE(download.Header("Authorization")) << "the manager's account goes to the manager only";
 }
 
 TEST_F(SaidasTest, AnAnswerThatIsNoWebAddressOrAFailedDownloadIsReportedAndNothingOpens)
