@@ -288,8 +288,6 @@ std::string TF_eDoc::ResolverNFCe(double id_cupom, const std::string& chave_Aces
         aplicarRetornoNFCe(r, mmFita, TipoEnvio);
         volta(r.descricaoRetorno);
     } catch (const EManagerEDoc& e) {
-        // Only the manager's own refusal sends the coupon back to typing; a failure to reach it
-        // leaves the coupon as it is.
         const std::string texto = e.what();
         volta("   " + texto);
         exceptionStandBy = ContemSemCaixa(texto, "EspdManNFCeStandByException");
