@@ -189,9 +189,7 @@ private:
             {"SELECT V.* FROM (",
              "SELECT COUNT(N.SEQUENCIAL_NOTA_SAIDA) OVER() TOTAL_TITULOS, T.NUMERO_TITULO, T.VALOR VALOR_PARCELA, ",
              "decode(C.impressao_vencimento_fat, 'O', TO_CHAR(T.DATA_VENCIMENTO_ORIGINAL), TO_CHAR(T.DATA_VENCIMENTO)) "
-             "VENCIMENTO, ",
-             // The engine's TO_CHAR of a stored date gives its day number: the date itself prints.
-             "decode(C.impressao_vencimento_fat, 'O', T.DATA_VENCIMENTO_ORIGINAL, T.DATA_VENCIMENTO) DATA_VENCIMENTO ",
+             "VENCIMENTO ",
              "FROM TALVO_MAT.NOTA_SAIDA N, TALVO_FIN.TITULO_RECEBER T, TALVO_FIN.RELACIONAMENTO_TITULO_RECEBER R, ",
              "TALVO.CONFIG_TALVO C ",
              "WHERE N.SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA_SAIDA ",
@@ -209,7 +207,7 @@ private:
             }
             const int* c = kColunas[slot - 1];
             P_.Imp(linha, c[0], q.FieldByName("NUMERO_TITULO").AsString());
-            P_.Imp(linha, c[1], q.FieldByName("DATA_VENCIMENTO").AsString());
+            P_.Imp(linha, c[1], q.FieldByName("VENCIMENTO").AsString());
             P_.Imp(linha, c[2], Direita("###,###,##0.00", q.FieldByName("VALOR_PARCELA").AsFloat(), 21));
         }
     }

@@ -86,6 +86,7 @@ TEST_F(NotaAvulsaZamborilTest, ControlledFormsCountTheRunsOwnNumberAndTakeSeries
     EXPECT_EQ(Texto(0, 3, 124, 2), "0 ");
 }
 
+// The titles come in the order of their due dates' text, day first.
 TEST_F(NotaAvulsaZamborilTest, TitlesPrintTwoALineWithTheirDueDates)
 {
     db->Execute("UPDATE TALVO_FIN.TITULO_RECEBER SET DATA_VENCIMENTO = TO_DATE('02/03/2027', 'DD/MM/YYYY')"
@@ -93,8 +94,9 @@ TEST_F(NotaAvulsaZamborilTest, TitlesPrintTwoALineWithTheirDueDates)
     Titulo(3, 701, "1234-3", 4);
     Lista({701});
     Zamboril();
-    EXPECT_EQ(Texto(0, 17, 2, 6) + " " + Texto(0, 17, 70, 6) + " " + Texto(0, 18, 2, 6), "1234-1 1234-2 1234-3");
-    EXPECT_EQ(Texto(0, 17, 89, 10), "02/03/2027");
+    EXPECT_EQ(Texto(0, 17, 2, 6) + " " + Texto(0, 17, 70, 6) + " " + Texto(0, 18, 2, 6), "1234-2 1234-1 1234-3");
+    EXPECT_EQ(Texto(0, 17, 24, 10) + " " + Texto(0, 17, 89, 10) + " " + Texto(0, 18, 24, 10),
+              "02/03/2027 15/01/2027 15/04/2027");
 }
 
 }

@@ -218,6 +218,14 @@ void ToChar(const Args& a)
     a.ResultText(FormatDate(a.Date(0), format));
 }
 
+// A column's stored day number marked as the date it is.
+void DateTag(const Args& a)
+{
+    if (a.Null(0))
+        return a.ResultNull();
+    a.ResultDate(a.Date(0));
+}
+
 void ToDate(const Args& a)
 {
     if (a.Null(0))
@@ -862,6 +870,7 @@ const Entry kFunctions[] = {
     {"ROUND", 2, Round, true},
     {"TO_CHAR", 1, ToChar, true},
     {"TO_CHAR", 2, ToChar, true},
+    {"ora_date_tag", 1, DateTag, true},
     {"TO_DATE", 1, ToDate, true},
     {"TO_DATE", 2, ToDate, true},
     {"TO_NUMBER", 1, ToNumber, true},

@@ -639,7 +639,7 @@ public:
         if (t_[0].IsWord("UPDATE"))
             MarkUpdateAlias();
         for (i_ = 0; t_[i_].kind != TokenKind::End; ++i_)
-            Step();
+            StepMarkingDates();
         CloseLevel(t_[i_].position);
         while (!blocks_.empty())
             PopBlock();
@@ -719,6 +719,78 @@ private:
                                         [&](const char* name) { return t_[open - 1].IsWord(name); });
     }
 
+    // A compared value of a select list: its output, the column's name, and the depth of blocks_.
+    // A column TO_CHAR reads alone pends the same way, from its first output to its last.
+    struct Pending {
+        std::size_t out;
+        std::vector<const Token*> parts;
+        std::size_t block;
+        std::size_t last = kNoToken;
+    };
+    // The name tokens of a column TO_CHAR reads alone, and the output of the first.
+    struct Marked {
+        std::size_t first;
+        std::size_t last;
+        std::size_t out;
+        std::vector<const Token*> parts;
+    };
+
+    // A compared value takes its column's kind; a column TO_CHAR reads alone is marked a date when it is one.
+    void Settle(const Pending& p)
+    {
+        const ColumnKind kind = Resolve(p.parts);
+        if (p.last == kNoToken)
+            Convert(out_[p.out], kind);
+        else if (kind == ColumnKind::Date) {
+            out_[p.out].text = "ora_date_tag(" + out_[p.out].text;
+            out_[p.last].text += ")";
+        }
+    }
+
+    // TO_CHAR(C), TO_CHAR(Q.C): the tokens of the column name, when its one argument is a column.
+    bool ToCharColumn(std::size_t at, std::vector<const Token*>& parts, std::size_t& last) const
+    {
+        if (!t_[at].IsWord("TO_CHAR") || !t_[at + 1].IsSymbol("(") || (at > 0 && t_[at - 1].IsSymbol(".")))
+            return false;
+        std::size_t k = at + 2;
+        if (!IsNamePart(t_[k]))
+            return false;
+        parts.push_back(&t_[k]);
+        while (t_[k + 1].IsSymbol(".") && IsNamePart(t_[k + 2])) {
+            k += 2;
+            parts.push_back(&t_[k]);
+        }
+        last = k;
+        return t_[k + 1].IsSymbol(")");
+    }
+
+    // Oracle writes a date column's TO_CHAR as a date: the column's value carries the date mark into it.
+    void StepMarkingDates()
+    {
+        const std::size_t at = i_;
+        std::vector<const Token*> parts;
+        std::size_t last = kNoToken;
+        if (ToCharColumn(at, parts, last))
+            marked_.push_back(Marked{at + 2, last, kNoToken, std::move(parts)});
+        const std::size_t before = out_.size();
+        Step();
+        if (marked_.empty())
+            return;
+        Marked& m = marked_.back();
+        if (at == m.first)
+            m.out = before;
+        if (at == m.last && m.out != kNoToken && out_.size() > m.out) {
+            Pending p{m.out, std::move(m.parts), blocks_.size(), out_.size() - 1};
+            const Block& block = blocks_.back();
+            if (block.sources.empty() && !block.opaque)  // a select list: the FROM list comes later
+                pending_.push_back(std::move(p));
+            else
+                Settle(p);
+        }
+        if (at >= m.last)
+            marked_.pop_back();
+    }
+
     static void Convert(Out& value, ColumnKind kind)
     {
         if (kind == ColumnKind::Number)
@@ -731,7 +803,7 @@ private:
     void PopBlock()
     {
         while (!pending_.empty() && pending_.back().block == blocks_.size()) {
-            Convert(out_[pending_.back().out], Resolve(pending_.back().parts));
+            Settle(pending_.back());
             pending_.pop_back();
         }
         blocks_.pop_back();
@@ -1567,13 +1639,8 @@ private:
     const std::string& site_;
     const LinkTemporary& linkTemporary_;
     std::vector<Block> blocks_{Block{}};
-    // A compared value of a select list: its output, the column's name, and the depth of blocks_.
-    struct Pending {
-        std::size_t out;
-        std::vector<const Token*> parts;
-        std::size_t block;
-    };
     std::vector<Pending> pending_;
+    std::vector<Marked> marked_;
     std::vector<Out> out_;
     std::vector<Level> levels_;
     std::vector<int> fromList_;

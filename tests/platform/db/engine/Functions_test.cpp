@@ -141,6 +141,24 @@ TEST_F(OracleFunctions, BadArgumentsRaiseOracleErrors)
     }
 }
 
+// A stored date column read by TO_CHAR alone gives its date text, in every place of a statement,
+// named or qualified; a number column keeps its number.
+TEST_F(OracleFunctions, ToCharOfADateColumnIsItsDateText)
+{
+    session.ExecuteScript("CREATE TABLE TALVO_FIN.VENC (ID NUMBER(4), VENCIMENTO DATE);\n"
+                          "INSERT INTO TALVO_FIN.VENC VALUES (1, TO_DATE('15/01/2027', 'DD/MM/YYYY'));\n"
+                          "INSERT INTO TALVO_FIN.VENC VALUES (2, NULL);\n");
+    const Result r = session.Execute(
+        "SELECT TO_CHAR(VENCIMENTO), TO_CHAR(V.VENCIMENTO), TO_CHAR(ID), "
+        "(SELECT TO_CHAR(W.VENCIMENTO) FROM TALVO_FIN.VENC W WHERE W.ID = V.ID) "
+        "FROM TALVO_FIN.VENC V WHERE TO_CHAR(VENCIMENTO) = '15/01/2027' OR VENCIMENTO IS NULL ORDER BY ID");
+    std::string shown;
+    for (const auto& row : r.rows)
+        for (const Variant& v : row)
+            shown += (v.IsNull() ? "<null>" : v.AsString()) + "|";
+    EXPECT_EQ(shown, "15/01/2027|15/01/2027|1|15/01/2027|<null>|<null>|2|<null>|");
+}
+
 // The fallback of NVL taken from a literal, another column or a parameter, row by row.
 TEST_F(OracleFunctions, NvlTakesItsFallbackOnlyForNullValues)
 {
