@@ -807,7 +807,7 @@ void TF_AdicionaPedidoRomaneio::Ocioso()
 void TF_AdicionaPedidoRomaneio::MostraBotaoRomaneio()
 {
     const bool abertos = !U_TALVO::PrimeiroValor({"SELECT " + prg_ + " 1 FROM TALVO_VEN.ROMANEIO ",
-                                                  " WHERE USUARIO_VISTO = USER AND NVL(EXPEDIDO, 0) = 0"})
+                                                  " WHERE USUARIO_VISTO = USER AND EXPEDIDO = 0"})
                               .IsNull();
     b_Romaneio->Visible = abertos;
     b_Romaneio->Enabled = abertos;
@@ -819,7 +819,7 @@ void TF_AdicionaPedidoRomaneio::b_RomaneioClick(Component*)
 {
     const Variant escolhido = F_PesquisaGlobal5->Open(
         "SELECT " + prg_ + " SEQUENCIAL_ROMANEIO \"Romaneio\", DATA \"Data\" FROM TALVO_VEN.ROMANEIO "
-        " WHERE USUARIO_VISTO = USER AND NVL(EXPEDIDO, 0) = 0",
+        " WHERE USUARIO_VISTO = USER AND EXPEDIDO = 0",
         1, 1, 1, pgWordSearch, "");
     if (escolhido.IsNull() || !VerificaRoteirizacao(escolhido))
         return;

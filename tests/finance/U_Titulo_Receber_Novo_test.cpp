@@ -794,6 +794,12 @@ TEST_F(TituloReceberGravacaoTest, TheRecordFormShowsTheCurrencySymbolsOfEachTitl
             auto& d = static_cast<TF_Titulo_Receber_Novo_Detalhe&>(f);
             EXPECT_EQ(d.DBTextMoeda1->Visible, estrangeira);
             EXPECT_EQ(d.DBTextMoeda2->Visible, estrangeira);
+            if (estrangeira) {
+                // The quotation and both currency panels come to the front of their parent.
+                const auto& irmaos = d.pCotacao->Parent()->Controls();
+                const std::vector<Control*> frente(irmaos.end() - 3, irmaos.end());
+                EXPECT_EQ(frente, (std::vector<Control*>{d.pCotacao, d.pMoedaEstrangeira, d.pMoedaNacional}));
+            }
             d.B_Sair->click();
         });
         l.B_Altera->click();
