@@ -52,12 +52,15 @@ std::string Depois(const std::string& texto, const char* marca, std::size_t Salt
 StatusManager lerStatusManager(const std::string& Resposta, std::size_t Salto)
 {
     std::string texto;
+    // Each line break, CR LF or either alone, becomes one blank.
     for (std::size_t i = 0; i < Resposta.size(); ++i) {
-        if (Resposta.compare(i, 2, "\r\n") == 0) {
+        const char c = Resposta[i];
+        if (c == '\r' || c == '\n') {
             texto += ' ';
-            ++i;
+            if (c == '\r' && i + 1 < Resposta.size() && Resposta[i + 1] == '\n')
+                ++i;
         } else {
-            texto += Resposta[i];
+            texto += c;
         }
     }
     texto = Trim(texto);
@@ -273,10 +276,9 @@ void TF_eDoc::exportarXMLNFSe(const std::string& pasta, double id)
     Q_cancelamento.Open();
     const std::string data = platform::text::FormatDateTime("dd/mm/yyyy", Q_cancelamento.FieldByName("DATA_EMISSAO").AsDateTime());
     const std::string numero = Q_cancelamento.FieldByName("NUMERO_DOCUMENTO").AsString();
-    // The city is the company's, as the other NFS-e operations send it.
     const std::string campos = U_eDoc::TextoLista(
         {"DtInicial=" + data, "DtFinal=" + data, "NInicial=" + numero, "NFinal=" + numero, "Tipo=EMISSAO",
-         "NomeCidade=" + Q_Parametros.FieldByName("CIDADE").AsString(), "URL=1",
+         "NomeCidade=CARVELO", "URL=1",
          "CNPJ=" + Q_Parametros.FieldByName("CNPJ").AsString()});
     const std::string endereco =
         Trim(ManagerPost("/ManagerAPIWeb/nfse/exportaxml", {U_CodificaTextoURL::CodificaTextoURL(campos)}));

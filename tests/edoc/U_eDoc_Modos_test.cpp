@@ -184,6 +184,13 @@ TEST(StatusManager, TheAnswerIsReadByItsMarkers)
     EXPECT_EQ(status.Modo, "FS");
     EXPECT_EQ(status.SitScan, "SVC ativo");
     EXPECT_EQ(status.SitSefaz, "Paralisado");
+    // A lone line feed or carriage return is a line break too.
+    const auto soltas = U_eDoc::lerStatusManager(
+        "AMBIENTE=1 - Produção|\nMODOATUAL=Normal;\rSCAN=107 SVC\nativo|\nNORMAL=107 Em\roperação;|\n[Estatística]", 4);
+    EXPECT_EQ(soltas.Ambiente, "1 - Produção");
+    EXPECT_EQ(soltas.Modo, "Normal");
+    EXPECT_EQ(soltas.SitScan, "SVC ativo");
+    EXPECT_EQ(soltas.SitSefaz, "Em operação");
     for (const char* sem : {"", "MODOATUAL=Normal SCAN=x NORMAL=y [Estatística]", "AMBIENTE=1 MODOATUAL=Normal"})
         EXPECT_THROW(U_eDoc::lerStatusManager(sem, 4), std::runtime_error) << sem;
     const std::pair<const char*, int> modos[] = {{"Normal", 0}, {"FSDA", 1}, {"FS", 1}, {"SVCAN", 2},

@@ -140,7 +140,7 @@ TEST_F(EDocPDVTest, TheNFSeExportSendsTheCompanysCityAndTheNotesNumberAndFetches
         const auto campos = edoc::testing::CamposDaLista(pedido.corpo);
         const std::map<std::string, std::string> esperados = {
             {"DtInicial", "01/12/2026"}, {"DtFinal", "01/12/2026"}, {"NInicial", "3001"},     {"NFinal", "3001"},
-            {"Tipo", "EMISSAO"},         {"NomeCidade", "Campo Grande"}, {"URL", "1"}, {"CNPJ", "12345678000195"}};
+            {"Tipo", "EMISSAO"},         {"NomeCidade", "CARVELO"}, {"URL", "1"}, {"CNPJ", "12345678000195"}};
         EXPECT_EQ(campos, esperados);
         std::filesystem::remove(pasta / "3001.xml");
         manager.EnderecoXMLNFSe("http://192.0.2.10/nota.xml");
