@@ -226,11 +226,7 @@ TF_Nota_Entrada_ExportarXml::TF_Nota_Entrada_ExportarXml(Component* AOwner, TF_N
          "   AND NOT EXISTS (SELECT 1 FROM TALVO_VEN.DEVOLUCAO_CLIENTE DC WHERE DC.SEQUENCIAL_NOTA_ENTRADA = N.SEQUENCIAL_NOTA_ENTRADA)",
          "   AND N.DATA_ENTRADA BETWEEN :DATA_INICIAL AND :DATA_FINAL"});
     Q_Nota_Entrada.SetCachedUpdates(true);
-    Q_Nota_Entrada.AfterOpen = [this](Dataset& d) {
-        d.FieldByName("VALOR_TOTAL").DisplayFormat = "###,###,##0.00";
-        d.FieldByName("NOTA_ENTRADA").DisplayFormat = MascaraDocumento;
-        d.FieldByName("CHAVE_ACESSO_NFE").EditMask = "99-9999-99.999.999/9999-99-99-999-999999999-999999999-9;0;_";
-    };
+    Q_Nota_Entrada.AfterOpen = [this](Dataset& d) { d.FieldByName("NOTA_ENTRADA").DisplayFormat = MascaraDocumento; };
 }
 
 TF_Nota_Entrada_ExportarXml::~TF_Nota_Entrada_ExportarXml() { DestroyComponents(); }
