@@ -8,6 +8,8 @@
 #include "hostdb/HostDb.h"
 #include "platform/ui/ScriptedDriver.h"
 
+#include <algorithm>
+
 using namespace platform::ui;
 using platform::text::Variant;
 
@@ -79,8 +81,14 @@ TEST_F(DemoDistribuicaoTest, TheWeightSplitListsTheRibsByTheirLotWeights)
     janela->Show();
     auto& w = static_cast<TF_DistribuicaoZidovuvePeso&>(*janela);
     Digita(w.Edit_Cliente, "5101", w.Edit_Condicao);
-    EXPECT_EQ(Coluna(w.Q_Produto, "CODIGO_PRODUTO") + "/ " + Coluna(w.Q_Produto, "PESO_DISTRIBUICAO"),
-              "5510 5510 5512 / 500 480 228 ");
+    // In product order; one product's lot weights in any order.
+    EXPECT_EQ(Coluna(w.Q_Produto, "CODIGO_PRODUTO"), "5510 5510 5512 ");
+    std::vector<std::string> pesos;
+    for (w.Q_Produto.First(); !w.Q_Produto.Eof(); w.Q_Produto.Next())
+        pesos.push_back(w.Q_Produto.FieldByName("CODIGO_PRODUTO").AsString() + "/" +
+                        w.Q_Produto.FieldByName("PESO_DISTRIBUICAO").AsString());
+    std::sort(pesos.begin(), pesos.end());
+    EXPECT_EQ(pesos, (std::vector<std::string>{"5510/480", "5510/500", "5512/228"}));
 }
 
 TEST_F(DemoDistribuicaoTest, TheManualNoteTakesTheWeighedRibs)

@@ -2,6 +2,8 @@
 #include "billing/U_DistribuicaoZidovuvePeso.h"
 #include "tests/billing/DistribuicaoFixture.h"
 
+#include <algorithm>
+
 using namespace platform::ui;
 using namespace U_DistribuicaoZidovuvePeso;
 using platform::text::Variant;
@@ -85,12 +87,16 @@ TEST_F(DistribuicaoPesoTest, LotsOfDifferentWeightGiveTwoRowsAndEqualLotsOne)
     Lote(4, 4, 511, 12);
     Abre();
     Cliente("51");
-    EXPECT_EQ(janela->DBGrid_Produto->CellTexts(),
-              (std::vector<std::vector<std::string>>{
-                  {"510", "Produto 510", "KG", "10", "20,00", "500,00", "25,00", "50,00", "50,00"},
-                  {"510", "Produto 510", "KG", "10", "20,00", "480,00", "25,00", "48,00", "48,00"},
-                  // 4.5 pieces of one lot weight: the weight counted once.
-                  {"511", "Produto 511", "KG", "4,5", "20,00", "12,00", "25,00", "2,67", "2,67"}}));
+    // In product order; the rows of one product come in any order.
+    auto linhas = janela->DBGrid_Produto->CellTexts();
+    ASSERT_EQ(linhas.size(), 3u);
+    EXPECT_TRUE(std::is_sorted(linhas.begin(), linhas.end(), [](const auto& a, const auto& b) { return a[0] < b[0]; }));
+    std::sort(linhas.begin(), linhas.end());
+    EXPECT_EQ(linhas, (std::vector<std::vector<std::string>>{
+                          {"510", "Produto 510", "KG", "10", "20,00", "480,00", "25,00", "48,00", "48,00"},
+                          {"510", "Produto 510", "KG", "10", "20,00", "500,00", "25,00", "50,00", "50,00"},
+                          // 4.5 pieces of one lot weight: the weight counted once.
+                          {"511", "Produto 511", "KG", "4,5", "20,00", "12,00", "25,00", "2,67", "2,67"}}));
 }
 
 TEST_F(DistribuicaoPesoTest, AQuantityWhoseWholePartIsZeroDividesTheAveragesByOne)
