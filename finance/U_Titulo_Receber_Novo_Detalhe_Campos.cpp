@@ -570,8 +570,12 @@ void TF_Titulo_Receber_Novo_Detalhe::RegraOrigem()
     b_banco->Visible = true;
     if (indice == 1 && Editando(q))
         q.FieldByName("CODIGO_CLIENTE").Clear();
-    const bool emitente = indice == 1 || indice == 2 || Num(U_TALVO::LeConfiguracao("UTILIZA_EMITENTE_TITULO")) != 0;
-    Habilita({DBE_Emitente, b_emitente}, emitente);
+    // "Previsões" opens the emitter's edit alone: its button keeps its state.
+    if (indice == 1)
+        Habilita({DBE_Emitente}, true);
+    else
+        Habilita({DBE_Emitente, b_emitente},
+                 indice == 2 || Num(U_TALVO::LeConfiguracao("UTILIZA_EMITENTE_TITULO")) != 0);
     DBE_Conta->Enabled = DBE_Banco->Enabled;
     DBE_Conta->Color = DBE_Banco->Color;
     b_conta_corrente->Enabled = DBE_Conta->Enabled;

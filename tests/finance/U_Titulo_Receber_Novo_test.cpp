@@ -749,6 +749,23 @@ TEST_F(TituloReceberGravacaoTest, ABankCollectionSpeciesNamesTheBankAndTheValueT
     q.Cancel();
 }
 
+// Without the emitter setting, "Previsões" opens the emitter's edit and leaves its search button as it was.
+TEST_F(TituloReceberGravacaoTest, ForecastsOpenTheEmitterEditButNotItsSearch)
+{
+    db->Execute("UPDATE TALVO.CONFIG_TALVO SET UTILIZA_EMITENTE_TITULO = 0");
+    auto& q = Novo();
+    auto& d = *F_Titulo_Receber_Novo_Detalhe;
+    d.RG_Origem->SetItemIndex(0);
+    d.RG_OrigemClick(d.RG_Origem);
+    EXPECT_FALSE(d.DBE_Emitente->Enabled);
+    EXPECT_FALSE(d.b_emitente->Enabled);
+    d.RG_Origem->SetItemIndex(1);
+    d.RG_OrigemClick(d.RG_Origem);
+    EXPECT_TRUE(d.DBE_Emitente->Enabled);
+    EXPECT_FALSE(d.b_emitente->Enabled);
+    q.Cancel();
+}
+
 TEST_F(TituloReceberGravacaoTest, ANewTitlesValueIsConvertedAtTheDaysRate)
 {
     db.Insert("TALVO_FIN.INDICE", {{"CODIGO_INDICE", 66}, {"DESCRICAO", "Dólar"}, {"CIFRA", "US$"}});
