@@ -747,21 +747,26 @@ private:
         }
     }
 
-    // TO_CHAR(C), TO_CHAR(Q.C): the tokens of the column name, when its one argument is a column.
-    bool ToCharColumn(std::size_t at, std::vector<const Token*>& parts, std::size_t& last) const
+    // The parts of a name (C, Q.C, S.T.C) that begins at k, and the index of its last; kNoToken when no name begins there.
+    std::size_t NameFrom(std::size_t k, std::vector<const Token*>& parts) const
     {
-        if (!t_[at].IsWord("TO_CHAR") || !t_[at + 1].IsSymbol("(") || (at > 0 && t_[at - 1].IsSymbol(".")))
-            return false;
-        std::size_t k = at + 2;
         if (!IsNamePart(t_[k]))
-            return false;
+            return kNoToken;
         parts.push_back(&t_[k]);
         while (t_[k + 1].IsSymbol(".") && IsNamePart(t_[k + 2])) {
             k += 2;
             parts.push_back(&t_[k]);
         }
-        last = k;
-        return t_[k + 1].IsSymbol(")");
+        return k;
+    }
+
+    // TO_CHAR(C), TO_CHAR(Q.C): the tokens of the column name, when its one argument is a column.
+    bool ToCharColumn(std::size_t at, std::vector<const Token*>& parts, std::size_t& last) const
+    {
+        if (!t_[at].IsWord("TO_CHAR") || !t_[at + 1].IsSymbol("(") || (at > 0 && t_[at - 1].IsSymbol(".")))
+            return false;
+        last = NameFrom(at + 2, parts);
+        return last != kNoToken && t_[last + 1].IsSymbol(")");
     }
 
     // Oracle writes a date column's TO_CHAR as a date: the column's value carries the date mark into it.
@@ -821,15 +826,8 @@ private:
         if (IsComparison(*prev) && EndsCondition(next))
             return i_ >= 2 && NameEndingAt(i_ - 2, parts);
         if (StartsCondition(*prev) && IsComparison(next)) {
-            std::size_t k = i_ + 2;
-            if (!IsNamePart(t_[k]))
-                return false;
-            parts.push_back(&t_[k]);
-            while (t_[k + 1].IsSymbol(".") && IsNamePart(t_[k + 2])) {
-                k += 2;
-                parts.push_back(&t_[k]);
-            }
-            return EndsCondition(t_[k + 1]);
+            const std::size_t k = NameFrom(i_ + 2, parts);
+            return k != kNoToken && EndsCondition(t_[k + 1]);
         }
         if ((prev->IsSymbol("(") || prev->IsSymbol(",")) && (next.IsSymbol(",") || next.IsSymbol(")"))) {
             const std::size_t open = OpenParenthesis(i_);
