@@ -340,5 +340,4 @@ void TF_Recebimento_Titulo::b_modificaClick(Component*)
     Q_Recebimento_Titulo.Close();
     Q_Recebimento_Titulo.UpdateObject = nullptr;
     Q_Recebimento_Titulo.SQL().SetText(sql_anterior);
-    Q_BaixaAfterScroll(Q_Baixa);
 }
