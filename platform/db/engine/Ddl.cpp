@@ -1,6 +1,7 @@
 #include "platform/db/engine/ColumnTypes.h"
 #include "platform/db/engine/ResultTypes.h"
 #include "platform/db/engine/SessionImpl.h"
+#include "platform/text/Strings.h"
 
 #include <algorithm>
 #include <charconv>
@@ -13,17 +14,6 @@ namespace platform::db::engine {
 using text::Variant;
 
 namespace {
-
-std::string QuoteText(const std::string& text)
-{
-    std::string result = "'";
-    for (char c : text) {
-        if (c == '\'')
-            result += '\'';
-        result += c;
-    }
-    return result + '\'';
-}
 
 std::string QuoteName(const std::string& name)
 {
@@ -252,7 +242,7 @@ void Session::Impl::ModifyColumns(const std::vector<Token>& tokens, const std::s
     }
     const std::int64_t version = static_cast<std::int64_t>(FirstValue("SELECT schema_version FROM pragma_schema_version").AsFloat());
     Exec("PRAGMA writable_schema = ON");
-    Exec("UPDATE sqlite_schema SET sql = " + QuoteText(create) + " WHERE type = 'table' AND name = " + QuoteText(name));
+    Exec("UPDATE sqlite_schema SET sql = " + platform::text::QuotedStr(create) + " WHERE type = 'table' AND name = " + platform::text::QuotedStr(name));
     Exec("PRAGMA schema_version = " + std::to_string(version + 1));
     Exec("PRAGMA writable_schema = OFF");
 }

@@ -2,6 +2,7 @@
 
 #include "platform/db/engine/Error.h"
 #include "platform/db/engine/QueryBlocks.h"
+#include "platform/text/Strings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -74,17 +75,6 @@ std::string Quote(std::string_view name)
         result += c;
     }
     return result + '"';
-}
-
-std::string QuoteText(std::string_view text)
-{
-    std::string result = "'";
-    for (char c : text) {
-        if (c == '\'')
-            result += '\'';
-        result += c;
-    }
-    return result + '\'';
 }
 
 [[noreturn]] void Unsupported(const std::string& what, std::size_t position)
@@ -670,7 +660,7 @@ private:
             Emit(Quote(t.text), OutKind::Value, t.spaceBefore);
             break;
         case TokenKind::String:
-            Emit(t.text.empty() ? "NULL" : QuoteText(t.text), OutKind::Value, t.spaceBefore);
+            Emit(t.text.empty() ? "NULL" : platform::text::QuotedStr(t.text), OutKind::Value, t.spaceBefore);
             break;
         case TokenKind::Number:
             Emit(t.text, OutKind::Value, t.spaceBefore);
@@ -1154,7 +1144,7 @@ private:
         }
 
         if ((word == "DATE" || word == "TIMESTAMP") && Peek().Is(TokenKind::String)) {
-            Emit(std::string(word == "DATE" ? "ora_date_literal(" : "ora_timestamp_literal(") + QuoteText(Peek().text) + ")",
+            Emit(std::string(word == "DATE" ? "ora_date_literal(" : "ora_timestamp_literal(") + platform::text::QuotedStr(Peek().text) + ")",
                  OutKind::Value, t.spaceBefore);
             ++i_;
             return;
@@ -1269,7 +1259,7 @@ private:
         Emit("ora_extract", OutKind::Word, t_[i_].spaceBefore);
         ++i_;
         Step();  // the parenthesis opens a level
-        Emit(QuoteText(name), OutKind::Value, false);
+        Emit(platform::text::QuotedStr(name), OutKind::Value, false);
         Emit(",", OutKind::Symbol, false);
         i_ += 2;
     }
@@ -1319,7 +1309,7 @@ private:
     std::string Sequence(const std::string& name, const std::string& which, const std::string& link)
     {
         return std::string(which == "NEXTVAL" ? "ora_nextval(" : "ora_currval(") +
-               QuoteText(link.empty() ? name : name + "@" + link) + ")";
+               platform::text::QuotedStr(link.empty() ? name : name + "@" + link) + ")";
     }
 
     // The link named after the object just read ("@MASTER"; i_ at the object's last token)
@@ -1449,7 +1439,7 @@ private:
         if (Peek().IsSymbol("(") && !Peek(2).IsSymbol(")")) {
             ++i_;
             Emit("(", OutKind::Symbol, false);
-            Emit(QuoteText(name), OutKind::Value, false);
+            Emit(platform::text::QuotedStr(name), OutKind::Value, false);
             Emit(",", OutKind::Symbol, false);
             ++depth_;
             levels_.emplace_back();
@@ -1458,7 +1448,7 @@ private:
         if (Peek().IsSymbol("("))
             i_ += 2;
         std::string call(1, '(');
-        call += QuoteText(name);
+        call += platform::text::QuotedStr(name);
         call += ')';
         Emit(std::move(call), OutKind::Value, false);
     }
