@@ -1389,8 +1389,7 @@ private:
                         const std::vector<std::pair<std::string, platform::text::Variant>>& Parametros,
                         const std::string& Prefixo);
     void BlocoConexao(TTipoConexao TipoConexao, const std::vector<std::string>& Linhas,
-                      const std::vector<std::pair<std::string, platform::text::Variant>>& Parametros,
-                      const std::string& Prefixo);
+                      const std::vector<std::pair<std::string, platform::text::Variant>>& Parametros);
 };
 
 extern platform::ui::ComponentRef<TF_eDoc> F_eDoc;

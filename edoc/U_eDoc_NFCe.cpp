@@ -453,7 +453,7 @@ void TF_eDoc::AtualizarDataEmissaoCupom(double idCupom)
                 "     AND TO_CHAR(DATA_EMISSAO, 'MMYYYY') = TO_CHAR(SYSDATE, 'MMYYYY');",
                 "  COMMIT;",
                 "END;"},
-               {{"ID", Variant(idCupom)}}, "Problemas ao atualizar a data de emissão do cupom\r");
+               {{"ID", Variant(idCupom)}}, "");
 }
 
 void TF_eDoc::TratarRejeicaoManagerNFCe(const std::string& retorno, double idCupom)

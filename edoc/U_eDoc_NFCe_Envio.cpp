@@ -183,7 +183,7 @@ bool TF_eDoc::enviarNFCeManager(RichEdit* mmFita, const TFormaEmissao& Forma, TR
         // The NFC-e fails on the send answer alone; the NF-e also on the consult's description.
         if (Retorno.situacao != "A")
             validaException(tipo.nfce ? envio : Retorno.descricaoRetorno + envio);
-        if (U_TALVO::TiraEspacos(Retorno.eMailEnviado) == "Sim")
+        if (tipo.nfce && U_TALVO::TiraEspacos(Retorno.eMailEnviado) == "Sim")
             RegistrarLogNFCe("   E-mail enviado para: " + Retorno.destinatariosEmail, nullptr, idCupom);
         const std::string& s = Retorno.situacao;
         const bool registrada = s == "R" || s == "ENVIADA" || s == "REGISTRADA";
@@ -205,7 +205,8 @@ bool TF_eDoc::enviarNFCeManager(RichEdit* mmFita, const TFormaEmissao& Forma, TR
     } catch (const std::exception& e) {
         enviado = false;
         const std::string texto = dynamic_cast<const EAbort*>(&e) ? "Operação abortada" : e.what();
-        exceptionStandBy = ContemSemCaixa(texto, "EspdManNFCeStandByException");
+        if (tipo.nfce)
+            exceptionStandBy = ContemSemCaixa(texto, "EspdManNFCeStandByException");
         Retorno.descricaoRetorno = texto;
         try {
             volta("   " + texto, clRed);

@@ -53,8 +53,7 @@ void TF_eDoc::AtualizarTipoEmissaoPDVs(const std::string& TipoEmissao, TTipoCone
                  {{"TIPO_EMISSAO", Variant(TipoEmissao)},
                   {"DATA", data},
                   {"MOTIVO", TextoOuNulo(Motivo_Contingencia)},
-                  {"EMPRESA", Variant(Codigo_Empresa)}},
-                 "Problemas ao atualizar o Tipo de Emissão dos PDVs");
+                  {"EMPRESA", Variant(Codigo_Empresa)}});
 }
 
 // One row per online point of sale of the company; every reason is cut to the column's 256.
@@ -83,17 +82,16 @@ void TF_eDoc::InserirLogTipoEmissao(const std::string& Motivo, const std::string
                   {"USUARIO", TextoOuNulo(Usuario)},
                   {"ID_USUARIO", Variant(IdUsuario)},
                   {"FORMA", TextoOuNulo(ContingenciaForma)},
-                  {"EMPRESA", Variant(CodigoEmpresa)}},
-                 "Problemas ao registrar o Tipo de Emissão dos PDVs");
+                  {"EMPRESA", Variant(CodigoEmpresa)}});
 }
 
 // The point-of-sale connection, or the console's own database.
 void TF_eDoc::BlocoConexao(TTipoConexao TipoConexao, const std::vector<std::string>& Linhas,
-                           const std::vector<std::pair<std::string, Variant>>& Parametros, const std::string& Prefixo)
+                           const std::vector<std::pair<std::string, Variant>>& Parametros)
 {
     if (TipoConexao == TTipoConexao::tcDBE)
         ConexaoPDV();
-    ExecutaBlocoEm(TipoConexao == TTipoConexao::tcDBE ? kConexaoPDV : "Data_Base", Linhas, Parametros, Prefixo + "\r");
+    ExecutaBlocoEm(TipoConexao == TTipoConexao::tcDBE ? kConexaoPDV : "Data_Base", Linhas, Parametros, "");
 }
 
 std::string TF_eDoc::ConsultaFormaEmissaoNFE()

@@ -152,7 +152,12 @@ struct FakeManagerEDoc::Impl {
         if (nome == "cstat") return d.cstat;
         if (nome == "xmotivo" || nome == "motivo") return d.motivo;
         if (nome == "situacao") return d.situacao;
-        if (nome == "envemail") return "N";
+        if (nome == "envemail" || nome == "email") {
+            // An authorised note whose text names a recipient has been mailed to it.
+            const std::string email =
+                d.situacao == "AUTORIZADA" ? Valor(Linhas(d.tx2), "EmailDestinatario") : std::string();
+            return nome == "email" ? email : email.empty() ? "N" : "Sim";
+        }
         if (nome == "dtCancelamento") return d.dtCancelamento;
         if (nome == "dtAutorizacao") return d.dtAutorizacao;
         if (nome == "nnf" || nome == "numero") return d.nnf;

@@ -62,9 +62,17 @@ struct FakeManagerNFCe::Estado {
         return "EXCEPTION" + d + nome + d + texto;
     }
 
+    // An authorised coupon whose text names a recipient has been mailed to it.
+    static std::string EmailEnviado(const Documento& x)
+    {
+        return x.situacao == "AUTORIZADA" ? ValorLinha(x.lote, "EmailDestinatario") : std::string();
+    }
+
     std::string Linha(const std::string& chave, const Documento& x) const
     {
-        return x.protocolo + d + chave + d + x.cstat + d + x.motivo + d + x.situacao + d + "N" + d + "" + d + x.dtCanc +
+        const std::string email = EmailEnviado(x);
+        return x.protocolo + d + chave + d + x.cstat + d + x.motivo + d + x.situacao + d + (email.empty() ? "N" : "Sim") +
+               d + email + d + x.dtCanc +
                d + x.dtAut + d + chave.substr(25, 9) + d + chave.substr(22, 3) + d + x.nprotcanc + d +
                Xml(x);
     }

@@ -249,6 +249,19 @@ TEST_F(EDocNFCeTest, ACouponSentAsNFeUsesTheManagersNFeOperations)
     EXPECT_EQ(Requisicoes("/ManagerAPIWeb/nfce/envia"), 0);
 }
 
+// The manager mails the authorised coupon to its address: the NFC-e send logs it, the NF-e send does not.
+TEST_F(EDocNFCeTest, OnlyTheNFCeSendLogsTheManagersEmail)
+{
+    const std::string linha = "   E-mail enviado para: maria.souza@cliente.example";
+    EXPECT_TRUE(f->EnviarNFCe(7802, fita, normal, TTipoEnvioNFCe::teNFCE));
+    EXPECT_EQ(Cupom(7802, "LOG_OPERACAO_ENVIO"), linha);
+    db->Execute("UPDATE TALVO_PDV.CUPOM SET SITUACAO = 'D', LOG_OPERACAO_ENVIO = NULL WHERE ID_CUPOM = 7802");
+    CupomComoNFe();
+    EXPECT_TRUE(f->EnviarNFCe(7802, fita, normal, TTipoEnvioNFCe::TeNFE));
+    EXPECT_EQ(manager.Situacao(ChaveCupom(7802)), "AUTORIZADA");
+    EXPECT_EQ(Cupom(7802, "LOG_OPERACAO_ENVIO"), "");
+}
+
 // The coupon's NF-e sender tells its outcome through the coupon row: the caller's record gets only a failure's text.
 TEST_F(EDocNFCeTest, TheCouponsNFeSenderLeavesTheCallersRecordAloneUnlessItFails)
 {
