@@ -304,7 +304,7 @@ std::vector<Campo> CamposTagsCTe()
         add(Em(alias, interestadual(coluna)));
 
     add(Em("CNPJ_471", "P.CNPJ_RESP_TECNICO"));
-    add(Em("xContato_472", "P.CONTATO_RESP_TECNICO"));
+    add(Em("xContato_472", "P.NOME_RESP_TECNICO"));
     add(Em("email_473", "P.EMAIL_RESP_TECNICO"));
     add(Em("fone_474", "P.FONE_RESP_TECNICO"));
     add(Em("idCSRT_475", "CASE WHEN :hashCSRT IS NOT NULL THEN P.ID_CSRT_RESP_TECNICO END"));
@@ -370,7 +370,7 @@ std::string SqlTagsCTeInfNFe(bool Antigo)
 
 const std::string SqlTagsCTeInfOutros =
     "SELECT TO_CHAR(D.MODELO, 'FM00') \"tpDoc_159\",\n"
-    "       CASE WHEN D.MODELO = 99 THEN NVL(D.DESCRICAO_OUTROS, 'Outros') END \"descOutros_160\",\n"
+    "       CASE WHEN D.MODELO = 99 THEN 'Outros' END \"descOutros_160\",\n"
     "       D.NUMERO \"nDoc_161\",\n"
     "       TO_CHAR(D.DATA_EMISSAO, 'YYYY-MM-DD') \"dEmi_162\",\n"
     "       TO_CHAR(D.VALOR_DOCUMENTO, 'FM999999999990.00') \"vDocFisc_163\",\n"
@@ -430,8 +430,7 @@ const std::string kChavesAnteriores =
     "  FROM TALVO_FIS.CTE C\n"
     "  JOIN TALVO_FIS.CTE_DOCANTERIOR DA ON DA.ID_CTE = C.ID_CTE\n"
     " WHERE C.ID_CTE = :id_cte\n"
-    "   AND NOT EXISTS (SELECT 1 FROM TALVO_FIS.VIAGEM_PEDIDO_DOCANTERIOR PD\n"
-    "                    WHERE PD.ID_CTE_VIAGEM_PEDIDO = C.ID_CTE_VIAGEM_PEDIDO)";
+    "   AND C.ID_CTE_VIAGEM_PEDIDO IS NULL";
 
 // The issuer by its role, a party of the CT-e; without a role, the entity of the key's CNPJ.
 const std::string SqlCTeDocAnteeriorEmissor =
@@ -629,31 +628,29 @@ void TF_eDoc::incluirComplementoCTe(std::vector<std::string>& Lista, int id_cte,
 {
     Query& q = Q_TagsCTeComplemento;
     Abre(q, SqlTagsCTeComplemento, {{"id_cte", Variant(id_cte)}});
-    std::vector<double> complementos;
+    const bool complementado = !q.IsEmpty();
     for (; !q.Eof(); q.Next()) {
         Lista.push_back("incluirinfCTeComp");
         U_eDoc::incluirCamposTX2(Lista, q);
         Lista.push_back("salvarinfCTeComp");
-        complementos.push_back(q.FieldByName("id_cte_complemento").AsFloat());
-    }
-    q.Close();
-    if (v400 && !complementos.empty()) {
-        const Variant chave = U_TALVO::RetornaCampo("TALVO_FIS.CTE", "CHAVE_ACESSO_COMPLEMENTO", "ID_CTE", "",
-                                                    Variant(id_cte));
-        if (!chave.IsNull()) {
-            Lista.push_back("incluirinfCTeComp");
-            Lista.push_back("chCTE_1414=" + chave.AsString());
-            Lista.push_back("salvarinfCTeComp");
-        }
-        return;
-    }
-    for (const double complemento : complementos)
-        if (complemento > 0) {
+        const double complemento = q.FieldByName("id_cte_complemento").AsFloat();
+        if (!v400 && complemento > 0) {
             Abre(Q_TagsCTeComplementoCompPrest, SqlTagsCTeComplementoCompPrest,
                  {{"id_cte_complemento", Variant(complemento)}});
             Blocos(Lista, Q_TagsCTeComplementoCompPrest, "incluircompComp", "salvarcompComp");
             Q_TagsCTeComplementoCompPrest.Close();
         }
+    }
+    q.Close();
+    if (!v400 || !complementado)
+        return;
+    const Variant chave =
+        U_TALVO::RetornaCampo("TALVO_FIS.CTE", "CHAVE_ACESSO_COMPLEMENTO", "ID_CTE", "", Variant(id_cte));
+    if (!chave.IsNull()) {
+        Lista.push_back("incluirinfCTeComp");
+        Lista.push_back("chCTE_1414=" + chave.AsString());
+        Lista.push_back("salvarinfCTeComp");
+    }
 }
 
 void TF_eDoc::gerarTX2CTe(TCTe& CTe)

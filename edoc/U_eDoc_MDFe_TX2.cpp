@@ -75,7 +75,7 @@ std::string Documentos(int Modelo, const std::string& Colunas, const std::string
            "\n  FROM TALVO_FIS.MDFE_DOCUMENTO D\n  JOIN TALVO_FIN.CIDADE C ON C.CODIGO_CIDADE = "
            "D.MUNICIPIO_DESCARREGAMENTO_ID\n" +
            Juncao + " WHERE D.ID_MDFE = :ID_MDFE AND D.MODELO_TIPO = " + std::to_string(Modelo) +
-           "\n   AND C.CODIGO_IBGE = :CODIGO_MUNICIPIO_IBGE\n ORDER BY D.ID_MDFE_DOCUMENTO";
+           "\n   AND C.CODIGO_MUNICIPIO_IBGE = :CODIGO_MUNICIPIO_IBGE\n ORDER BY D.ID_MDFE_DOCUMENTO";
 }
 
 const std::string kSemCIOTNemPedagio =
@@ -95,10 +95,11 @@ const std::vector<std::pair<const char*, std::string>>& ConsultasGrupos()
                                    "\n       P.ID_MDFE_UF_PERCURSO\n  FROM TALVO_FIS.MDFE_UF_PERCURSO P\n"
                                    " WHERE P.ID_MDFE = :ID_MDFE\n ORDER BY P.ID_MDFE_UF_PERCURSO"},
         {"Q_TagsMunicipioDescarga",
-         "SELECT C.CODIGO_IBGE \"cMunDescarga_46\", MAX(C.CIDADE) \"xMunDescarga_47\",\n" + std::string(kChave) +
+         "SELECT C.CODIGO_MUNICIPIO_IBGE \"cMunDescarga_46\", MAX(C.DESCRICAO) \"xMunDescarga_47\",\n" +
+             std::string(kChave) +
              "\n       0 CHAVE\n  FROM TALVO_FIS.MDFE_DOCUMENTO D\n"
              "  JOIN TALVO_FIN.CIDADE C ON C.CODIGO_CIDADE = D.MUNICIPIO_DESCARREGAMENTO_ID\n"
-             " WHERE D.ID_MDFE = :ID_MDFE\n GROUP BY C.CODIGO_IBGE\n ORDER BY C.CODIGO_IBGE"},
+             " WHERE D.ID_MDFE = :ID_MDFE\n GROUP BY C.CODIGO_MUNICIPIO_IBGE\n ORDER BY C.CODIGO_MUNICIPIO_IBGE"},
         {"Q_TagsMDFeCTe", Documentos(1, "NVL(CT.CHAVE_ACESSO, D.CHAVE_ACESSO) \"chCTe_49\"",
                                      "  LEFT JOIN TALVO_FIS.CTE CT ON CT.ID_CTE = D.ID_CTE\n", "D.ID_MDFE_DOCUMENTO")},
         {"Q_TagsMDFeCT", Documentos(2,
@@ -280,7 +281,7 @@ void TF_eDoc::MontaConsultasTX2MDFe()
              "       TALVO.SO_NUMERO(V.CEP_INICIAL) \"CEP_204\",",
              "       TALVO.SO_NUMERO(V.CEP_FINAL) \"CEP_207\",",
              "       PNFE.CNPJ_RESP_TECNICO \"CNPJ_179\",",
-             "       PNFE.CONTATO_RESP_TECNICO \"XCONTATO_180\",",
+             "       PNFE.NOME_RESP_TECNICO \"XCONTATO_180\",",
              "       PNFE.EMAIL_RESP_TECNICO \"EMAIL_181\",",
              "       PNFE.FONE_RESP_TECNICO \"FONE_182\",",
              "       CASE WHEN NVL(PNFE.ENVIA_HASH_RESP_TECNICO, 0) = 1 THEN PNFE.ID_CSRT_RESP_TECNICO END \"idCSRT_183\",",

@@ -226,7 +226,7 @@ void ArmaTagsNFe(Query& q, bool versao3)
         const std::string csrt = "NVL(P.ENVIA_HASH_RESP_TECNICO, 0) = 1 AND :hashCSRT IS NOT NULL AND TRUNC(SYSDATE) >= "
                                  "TALVO_PDV.DATAVIGENCIANOTATECNICA('2020.005', E.CODIGO_EMPRESA, '55', '1.20', :AMBIENTE)";
         add("       P.CNPJ_RESP_TECNICO \"CNPJ_ZD02\",");
-        add("       P.CONTATO_RESP_TECNICO \"XCONTATO_ZD04\",");
+        add("       P.NOME_RESP_TECNICO \"XCONTATO_ZD04\",");
         add("       P.EMAIL_RESP_TECNICO \"EMAIL_ZD05\",");
         add("       P.FONE_RESP_TECNICO \"FONE_ZD06\",");
         add("       CASE WHEN " + csrt + " THEN P.ID_CSRT_RESP_TECNICO END \"idCSRT_ZD08\",");

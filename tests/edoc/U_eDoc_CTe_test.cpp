@@ -1180,6 +1180,46 @@ TEST_F(CTeTest, TheOldLayoutsRoadModalNamesItsFirstDriverAndTheComplementedKey)
     });
 }
 
+// Each complemented CT-e is followed by its own components; the 4.00 layout sends none and closes
+// with the CT-e's complement key.
+TEST_F(CTeTest, EachComplementedCTeIsFollowedByItsOwnComponents)
+{
+    ViagemNosLeiautesAntigos();
+    const std::string k1 = "50261212345678000195570010000095011000950010";
+    const std::string k2 = "50261212345678000195570010000095021000950025";
+    db->Execute("UPDATE TALVO_FIS.CTE SET TIPO_CTE = 1, CHAVE_ACESSO_COMPLEMENTO = :1 WHERE ID_CTE IN (95001, 95002)",
+                {{"", k1}});
+    for (const int id : {95001, 95002}) {
+        db->Execute("INSERT INTO TALVO_FIS.CTE_COMPLEMENTO (ID_CTE_COMPLEMENTO, ID_CTE, CHAVE_ACESSO) VALUES (:1, :2, :3)",
+                    {{"", id * 10 + 1}, {"", id}, {"", k1}});
+        db->Execute("INSERT INTO TALVO_FIS.CTE_COMPLEMENTO (ID_CTE_COMPLEMENTO, ID_CTE, CHAVE_ACESSO) VALUES (:1, :2, :3)",
+                    {{"", id * 10 + 2}, {"", id}, {"", k2}});
+        db->Execute("INSERT INTO TALVO_FIS.CTE_COMPLEMENTO_COMPONENTE VALUES (:1, :2, 'PEDAGIO', 12.5)",
+                    {{"", id * 10 + 1}, {"", id * 10 + 1}});
+        db->Execute("INSERT INTO TALVO_FIS.CTE_COMPLEMENTO_COMPONENTE VALUES (:1, :2, 'DESCARGA', 40)",
+                    {{"", id * 10 + 2}, {"", id * 10 + 2}});
+    }
+    const auto complemento = [](const std::vector<std::string>& l) {
+        const auto inicio = std::find(l.begin(), l.end(), "incluirinfCTeComp");
+        auto fim = std::find(l.rbegin(), l.rend(), "salvarinfCTeComp").base();
+        while (fim != l.end() && *fim == "incluircompComp")
+            fim = std::find(fim, l.end(), "salvarcompComp") + 1;
+        return std::vector<std::string>(inicio, fim);
+    };
+    NaViagem([&](TF_eDoc& f) {
+        EXPECT_EQ(complemento(TextoCTe(f, 95001)),
+                  (std::vector<std::string>{"incluirinfCTeComp", "chave_467=" + k1, "salvarinfCTeComp",
+                                            "incluircompComp", "xNome_471=PEDAGIO", "vComp_472=12.50", "salvarcompComp",
+                                            "incluirinfCTeComp", "chave_467=" + k2, "salvarinfCTeComp",
+                                            "incluircompComp", "xNome_471=DESCARGA", "vComp_472=40.00", "salvarcompComp"}));
+        db->Execute("UPDATE TALVO_FIS.CTE SET VERSAO_MODAL = '4.00' WHERE ID_CTE = 95002");
+        EXPECT_EQ(complemento(TextoCTe(f, 95002)),
+                  (std::vector<std::string>{"incluirinfCTeComp", "chave_467=" + k1, "salvarinfCTeComp",
+                                            "incluirinfCTeComp", "chave_467=" + k2, "salvarinfCTeComp",
+                                            "incluirinfCTeComp", "chCTE_1414=" + k1, "salvarinfCTeComp"}));
+    });
+}
+
 // A CT-e carried by a live MDF-e is not cancelled; one carried by a cancelled MDF-e is.
 TEST_F(CTeTest, ACTeCarriedByALiveMDFeIsNotCancelled)
 {
