@@ -88,8 +88,7 @@ std::vector<std::string> SqlDacteConferencia()
              "       (SELECT MIN(G2.ID_CTE_CARGA) FROM TALVO_FIS.CTE_CARGA G2 WHERE G2.ID_CTE = C.ID_CTE)",
              "  LEFT JOIN TALVO_FIS.CTE_VALE_PEDAGIO VP ON VP.ID_CTE_VALE_PEDAGIO =",
              "       (SELECT MIN(V2.ID_CTE_VALE_PEDAGIO) FROM TALVO_FIS.CTE_VALE_PEDAGIO V2 WHERE V2.ID_CTE = C.ID_CTE)",
-             // A CT-e without a driver is listed all the same.
-             "  LEFT JOIN TALVO_FIS.CTE_MOTORISTA M ON M.ID_CTE = C.ID_CTE",
+             "  JOIN TALVO_FIS.CTE_MOTORISTA M ON M.ID_CTE = C.ID_CTE",
              " WHERE C.ID_CTE IN (SELECT CI.NUMERO FROM TALVO.CLAUSULA_IN CI WHERE CI.CHAVE = DECODE(:manual, 1, 25, 5))",
              " ORDER BY C.ID_CTE, M.ID_CTE_MOTORISTA"})
         sql.emplace_back(linha);

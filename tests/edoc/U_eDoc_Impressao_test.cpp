@@ -316,12 +316,11 @@ TEST_F(EDocImpressaoCTeTest, CTePrintingRefusesTypingAndAlwaysUsesTheManagersDef
     EXPECT_EQ(impressos[0].impressora, "");
 }
 
-// Typing CT-e come as conference copies, a manual one in its own report; a CT-e without a
-// driver is listed all the same, and the sheet counter runs on across the reports.
+// Typing CT-e come as conference copies, a manual one in its own report, one copy per driver;
+// the sheet counter runs on across the reports.
 TEST_F(EDocImpressaoCTeTest, ThePreviewShowsConferenceCopiesAndDownloadsTheAuthorisedOnes)
 {
     db->Execute("UPDATE TALVO_FIS.CTE SET ID_CATEGORIA_CTE = 96 WHERE ID_CTE = 95002");
-    db->Execute("DELETE FROM TALVO_FIS.CTE_MOTORISTA WHERE ID_CTE = 95002");
     // A vehicle written twice on the CT-e is listed once.
     db->Execute("INSERT INTO TALVO_FIS.CTE_VEICULO (ID_CTE_VEICULO, ID_CTE, PLACA, TARA, CAPACIDADE_KG, "
                 "TIPO_PROPRIEDADE_VEICULO, TIPO_RODADO, UF) VALUES (95099, 95001, 'ABC1234', 9000, 15000, 'P', '03', 'MS')");
@@ -388,6 +387,18 @@ TEST_F(EDocImpressaoCTeTest, ThePreviewShowsConferenceCopiesAndDownloadsTheAutho
     EXPECT_NE(previews[1].find("\n9502\n"), std::string::npos) << previews[1];
     EXPECT_EQ(impressao.PdfsBaixados(), (std::vector<std::string>{ChaveCTe(95004)}));
     EXPECT_EQ(shell.CallsOf(RecordingShell::Call::Kind::Open).size(), 1u);
+}
+
+// The conference lists a CT-e once per driver: one without a driver has no copy, and no preview opens.
+TEST_F(EDocImpressaoCTeTest, ACTeWithoutADriverHasNoConferenceCopy)
+{
+    db->Execute("DELETE FROM TALVO_FIS.CTE_MOTORISTA WHERE ID_CTE = 95001");
+    NoCTe([&](TF_eDoc& f) {
+        MarcaCTe(f, {95001});
+        f.btnPreview->click();
+        EXPECT_EQ(f.paginaDacte, 0);
+    });
+    driver.Verify();
 }
 
 // The demo's received NF-e 77520, the console opened as the purchase-invoice form opens it.
