@@ -600,7 +600,7 @@ bool TF_eDocImpressaoBoleto::GerarBoleto(const std::string& Origem, const std::s
 }
 
 // Steps e to k of a title without a stored slip: its nosso número and range, then the component's
-// print, or the engine's PDF stored and notified. The PDF's path; empty after the component.
+// print, or the engine's PDF stored and notified. The PDF's path; empty on a homologation divergence.
 std::string TF_eDocImpressaoBoleto::GeraBoletoTitulo(const std::string& Origem, int OpcaoValor,
                                                      const std::string& Justificativa, bool Envia, bool& Resultado,
                                                      bool& ImprimirAoFinal)
@@ -608,8 +608,7 @@ std::string TF_eDocImpressaoBoleto::GeraBoletoTitulo(const std::string& Origem, 
     Query& L = Q_Impressao_Boleto_Laser;
     const double titulo = L.FieldByName("SEQUENCIAL_TITULO_RECEBER").AsFloat();
     VDivergenciaHomologacao = false;
-    if (NossoNumeroDoTitulo())
-        return "";
+    NossoNumeroDoTitulo();
     const std::vector<std::string> linhas = PreencheBoleto(OpcaoValor);
     const std::string linhaDigitavel = gbBoleto.CodigoBarra().LinhaDigitavel();
     const std::string localPagamento = platform::text::Copy(gbBoleto.LocalPagamento, 1, 70);
@@ -640,9 +639,9 @@ std::string TF_eDocImpressaoBoleto::GeraBoletoTitulo(const std::string& Origem, 
     return caminho;
 }
 
-// Steps e to g: the title's bank and accounts, its nosso número and range; true when the outside
-// component printed it (neither written as PDF nor stored; the run goes on).
-bool TF_eDocImpressaoBoleto::NossoNumeroDoTitulo()
+// Steps e to g: the title's bank and accounts, its nosso número and range. A title of the outside
+// component is printed by it and ends the run silently: no PDF, no stored row, no later title.
+void TF_eDocImpressaoBoleto::NossoNumeroDoTitulo()
 {
     Query& L = Q_Impressao_Boleto_Laser;
     Seq_Titulo = L.FieldByName("SEQUENCIAL_TITULO_RECEBER").AsFloat();
@@ -656,11 +655,11 @@ bool TF_eDocImpressaoBoleto::NossoNumeroDoTitulo()
     NumeroBoletoTitulo = GerarNossoNumero();
     ConfereFaixaNossoNumero();
     if (L.FieldByName("UTILIZA_COBREBEMX").AsInteger() != 1)
-        return false;
+        return;
     if (Codigo_Banco == 104 && !NumeroBoletoTitulo.empty())
         NumeroBoletoTitulo.erase(0, 1);
     ImprimirBoletoCobreBemX();
-    return true;
+    platform::db::Abort();
 }
 
 // The invoices under key 9 printed, or previewed when Imprimir is 0, from the engine: no stored slip.
@@ -682,8 +681,7 @@ void TF_eDocImpressaoBoleto::B_ImpressaoLaserClick(Component*)
     InstalaBibliotecasPDF();
     AbreParametros();
     for (L.First(); !L.Eof(); L.Next()) {
-        if (NossoNumeroDoTitulo())
-            continue;
+        NossoNumeroDoTitulo();
         PreencheBoleto(0, true);
         if (Imprimir == 1)
             gbBoleto5::Imprimir(gbBoleto);

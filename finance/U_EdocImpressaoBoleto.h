@@ -211,7 +211,7 @@ private:
     void PreparaSelecao(const std::string& Origem, int OpcaoValor, platform::text::DateTime DataBase);
     void ConfereBancoEConta(bool ExcetoAutorizados);
     void InstalaBibliotecasPDF();
-    bool NossoNumeroDoTitulo();
+    void NossoNumeroDoTitulo();
     void AbreParametros();
     void ConfereFaixaNossoNumero();
     std::string GeraBoletoTitulo(const std::string& Origem, int OpcaoValor, const std::string& Justificativa, bool Envia,

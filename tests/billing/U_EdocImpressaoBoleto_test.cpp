@@ -566,9 +566,10 @@ private:
 
 }
 
-// An account printed through the outside component: each title goes through its three steps in
-// order, with the nosso número of bank 104 without its first character, and nothing is stored.
-TEST_F(GeracaoBoletoTest, AnAccountOfTheSlipComponentPrintsEachTitleThroughItsStepsAndTheRunGoesOn)
+// An account printed through the outside component: the first title goes through its three steps
+// in order, with the nosso número of bank 104 without its first character, then the run ends
+// silently: no later title, nothing stored.
+TEST_F(GeracaoBoletoTest, AnAccountOfTheSlipComponentPrintsTheFirstTitleThroughItsStepsAndEndsTheRun)
 {
     db.Insert("TALVO_FIN.BANCO", {{"CODIGO_BANCO", 104}, {"NOME", "Caixa"}, {"TIPO_NUMERACAO_BOLETO", "C"}});
     db->Execute("UPDATE TALVO_FIN.CONTA_CORRENTE SET CODIGO_BANCO = 104, UTILIZA_COBREBEMX = 1, DIGITO_AGENCIA = '5'");
@@ -583,11 +584,10 @@ TEST_F(GeracaoBoletoTest, AnAccountOfTheSlipComponentPrintsEachTitleThroughItsSt
     db->Execute("UPDATE TALVO_FIN.PARAMETROS SET CAMINHO_IMAGENS_COBREBEMX = '/srv/imagens'");
     db->Execute("UPDATE TALVO_FIN.TITULO_RECEBER SET NUMERO_TITULO_BANCO = NULL");
     passos.clear();
-    EXPECT_TRUE(Gera());
+    EXPECT_THROW(Gera(), platform::db::EAbort);
+    driver.Verify();
     EXPECT_EQ(passos, (std::vector<std::string>{"ConfigurarContaCobreBemX", "PreencherDocumentoCobreBemX",
-                                                "ImprimeBoletosSemPreview 0000000101 1172-5 4030052",
-                                                "ConfigurarContaCobreBemX", "PreencherDocumentoCobreBemX",
-                                                "ImprimeBoletosSemPreview 0000000102 1172-5 4030052"}));
+                                                "ImprimeBoletosSemPreview 0000000101 1172-5 4030052"}));
     EXPECT_EQ(Conta("TALVO_FIN.TITULO_RECEBER_BOLETO"), 0);
 }
 
