@@ -6,6 +6,7 @@
 #include "finance/U_Recebimento_Titulo_Conversao_Detalhe.h"
 #include "finance/U_Titulo_Pagar_Detalhe_Modalidade_Controles.h"
 #include "platform/db/Database.h"
+#include "platform/db/Errors.h"
 #include "platform/text/Money.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/text/Strings.h"
@@ -139,6 +140,10 @@ void TF_Recebimento_Titulo_Conversao::PreparaDestinos()
         valor_novo_titulo = ValorNovoTitulo(TotalOrigem(), TotalDestino());
     };
     Q_Titulo_Destino.OnNewRecord = [this](platform::db::Dataset&) { NovoDestino(); };
+    Q_Titulo_Destino.BeforePost = [](platform::db::Dataset&) {
+        if (!F_Recebimento_Titulo_Conversao_Detalhe->VerificaTitulo())
+            platform::db::Abort();
+    };
 }
 
 void TF_Recebimento_Titulo_Conversao::AbreDestinos()
@@ -205,6 +210,7 @@ void TF_Recebimento_Titulo_Conversao::b_exclui_origemClick(Component*)
 
 void TF_Recebimento_Titulo_Conversao::b_adicionaClick(Component*)
 {
+    // No origin left: no company or client to give the new title.
     if (Trabalho().IsEmpty())
         return;
     F_Recebimento_Titulo_Conversao_Detalhe->NovoRegistro(Q_Titulo_Destino);
@@ -243,20 +249,19 @@ void TF_Recebimento_Titulo_Conversao::GravaConversao()
     cabecalho.ParamByName("DATA").SetAsDateTime(Trabalho().FieldByName("DATA").AsDateTime());
     cabecalho.ParamByName("CLIENTE").SetValue(Trabalho().FieldByName("CODIGO_CLIENTE").AsVariant());
     cabecalho.ExecSQL();
-    // One item per origin and new title: each item names both, as the table requires.
-    for (Trabalho().First(); !Trabalho().Eof(); Trabalho().Next())
-        for (Q_Titulo_Destino.First(); !Q_Titulo_Destino.Eof(); Q_Titulo_Destino.Next()) {
+    const auto gravaItens = [conversao](platform::db::Dataset& Titulos, const char* Coluna) {
+        for (Titulos.First(); !Titulos.Eof(); Titulos.Next()) {
             Query item(nullptr, "Q_Grava_Item_Conversao", "Data_Base");
-            item.SQL().AddStrings({"INSERT INTO TALVO_FIN.ITEM_CONVERSAO_RECEBER (ID_ITEM_CONVERSAO_RECEBER,",
-                                   "  SEQUENCIAL_CONVERSAO, SEQUENCIAL_TITULO_ORIGEM, SEQUENCIAL_TITULO_DESTINO, TIPO,",
-                                   "  USUARIO, DATA)",
-                                   "VALUES (TALVO_FIN.SQ_ITEM_CONVERSAO_RECEBER.NEXTVAL, :CONVERSAO, :ORIGEM, :DESTINO,",
-                                   "  'V', USER, SYSDATE)"});
+            item.SQL().Add("INSERT INTO TALVO_FIN.ITEM_CONVERSAO_RECEBER (SEQUENCIAL_ITEM_CONVERSAO, SEQUENCIAL_CONVERSAO, " +
+                           std::string(Coluna) + ")");
+            item.SQL().Add("VALUES (TALVO_FIN.SQ_ITEM_CONVERSAO_RECEBER.NEXTVAL, :CONVERSAO, :TITULO)");
             item.ParamByName("CONVERSAO").SetAsFloat(conversao);
-            item.ParamByName("ORIGEM").SetValue(Trabalho().FieldByName("SEQUENCIAL_TITULO_RECEBER").AsVariant());
-            item.ParamByName("DESTINO").SetValue(Q_Titulo_Destino.FieldByName("SEQUENCIAL_TITULO_RECEBER").AsVariant());
+            item.ParamByName("TITULO").SetValue(Titulos.FieldByName("SEQUENCIAL_TITULO_RECEBER").AsVariant());
             item.ExecSQL();
         }
+    };
+    gravaItens(Trabalho(), "SEQUENCIAL_TITULO_ORIGEM");
+    gravaItens(Q_Titulo_Destino, "SEQUENCIAL_TITULO_DESTINO");
 }
 
 void TF_Recebimento_Titulo_Conversao::B_OKClick(Component*)
@@ -274,6 +279,7 @@ void TF_Recebimento_Titulo_Conversao::B_OKClick(Component*)
     try {
         GravaConversao();
     } catch (...) {
+        // Undone at once: a second OK would otherwise commit this attempt's header with its own.
         banco.Rollback();
         throw;
     }

@@ -254,9 +254,6 @@ bool TF_Recebimento_Titulo_Conversao_Detalhe::VerificaTitulo()
 
 void TF_Recebimento_Titulo_Conversao_Detalhe::Grava()
 {
-    ExecutaOnExit();
-    if (!VerificaTitulo())
-        platform::db::Abort();
     TF_DetailGrid2::Grava();
     F_Recebimento_Titulo_Conversao->Total_Titulo();
 }

@@ -86,7 +86,8 @@ void LiquidaConversoes(Session& s)
               " WHERE CODIGO_TIPO_BAIXA IN (SELECT CODIGO_TIPO_BAIXA FROM TALVO_FIN.TIPO_BAIXA WHERE TIPO = 'V') "
               "   AND SEQUENCIAL_TITULO_RECEBER NOT IN (SELECT I.SEQUENCIAL_TITULO_ORIGEM "
               "                                           FROM TALVO_FIN.ITEM_CONVERSAO_RECEBER I "
-              "                                          WHERE I.SEQUENCIAL_CONVERSAO IS NOT NULL)");
+              "                                          WHERE I.SEQUENCIAL_CONVERSAO IS NOT NULL "
+              "                                            AND I.SEQUENCIAL_TITULO_ORIGEM IS NOT NULL)");
     s.Execute("INSERT INTO TALVO_FIN.RECEBIMENTO_FATURA (SEQUENCIAL_TITULO_RECEBER, CODIGO_TIPO_BAIXA, VALOR_BRUTO, "
               "       VALOR_LIQUIDO, ACRESCIMO1, ACRESCIMO2, DESCONTO1, DESCONTO2, DATA, CONTA_ACRESCIMO1, "
               "       CONTA_ACRESCIMO2, CONTA_DESCONTO1, CONTA_DESCONTO2) "

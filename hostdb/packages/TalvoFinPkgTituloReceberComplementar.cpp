@@ -37,7 +37,7 @@ void RegisterTalvoFinPkgTituloReceberComplementar(Session& session)
                           "FROM TALVO_FIN.TITULO_RECEBER T WHERE T.SEQUENCIAL_TITULO_RECEBER = :TITULO",
                       {{"NOVO", novo}, {"NUMERO", a[1]}, {"EMPENHO", a[2]}, {"ESPECIE", a[3]}, {"BANCO", a[4]},
                        {"CONTA", a[5]}, {"VENCIMENTO", a[6]}, {"TITULO", a[0]}});
-            s.Execute("INSERT INTO TALVO_FIN.ITEM_CONVERSAO_RECEBER (ID_ITEM_CONVERSAO_RECEBER, SEQUENCIAL_TITULO_ORIGEM, "
+            s.Execute("INSERT INTO TALVO_FIN.ITEM_CONVERSAO_RECEBER (SEQUENCIAL_ITEM_CONVERSAO, SEQUENCIAL_TITULO_ORIGEM, "
                       "SEQUENCIAL_TITULO_DESTINO, TIPO, ORIGEM, USUARIO, DATA) "
                       "VALUES (TALVO_FIN.SQ_ITEM_CONVERSAO_RECEBER.NEXTVAL, :TITULO, :NOVO, :TIPO, 'B', USER, SYSDATE)",
                       {{"TITULO", a[0]}, {"NOVO", novo}, {"TIPO", a[7]}});

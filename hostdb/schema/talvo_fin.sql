@@ -781,12 +781,13 @@ CREATE TABLE TALVO_FIN.TITULO_RECEB_INCONSISTENCIA (
   DATA                           DATE
 );
 
--- The titles created from another: a supplementary ('C') or substitute ('S') title of its source.
+-- The titles created from another: a supplementary ('C') or substitute ('S') title of its source,
+-- or a conversion's items, each naming one origin or one destination title.
 CREATE SEQUENCE TALVO_FIN.SQ_ITEM_CONVERSAO_RECEBER START WITH 1 INCREMENT BY 1 NOCACHE;
 CREATE TABLE TALVO_FIN.ITEM_CONVERSAO_RECEBER (
-  ID_ITEM_CONVERSAO_RECEBER NUMBER(10) PRIMARY KEY,
-  SEQUENCIAL_TITULO_ORIGEM  NUMBER(10) NOT NULL,
-  SEQUENCIAL_TITULO_DESTINO NUMBER(10) NOT NULL,
+  SEQUENCIAL_ITEM_CONVERSAO NUMBER(10) PRIMARY KEY,
+  SEQUENCIAL_TITULO_ORIGEM  NUMBER(10),
+  SEQUENCIAL_TITULO_DESTINO NUMBER(10),
   TIPO                      VARCHAR2(1),
   USUARIO                   VARCHAR2(30),
   DATA                      DATE

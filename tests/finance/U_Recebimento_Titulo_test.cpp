@@ -1196,6 +1196,34 @@ TEST_F(ConversaoTest, TwoTitlesBecomeTwoNewOnesAndOkRecordsTheConversion)
     EXPECT_EQ(std::count(abertos.begin(), abertos.end(), ' '), 3) << "101 and the two new titles: " << abertos;
 }
 
+// Two titles converted into one: an item for each origin, then one for the new title, each naming
+// one title only; the settled list shows the conversion at the new title's value.
+TEST_F(ConversaoTest, EachOriginAndEachNewTitleIsOneItemAndTheSettledLineIsTheNewTitlesValue)
+{
+    driver.OnModal("F_Recebimento_Titulo_Conversao", [&](platform::ui::Form& f) {
+        auto& c = dynamic_cast<TF_Recebimento_Titulo_Conversao&>(f);
+        NovoTitulo(c, 1000, std::nullopt, 30);
+        c.B_OK->Click();
+    });
+    Form().b_baixar->Click();
+    driver.Verify();
+    EXPECT_EQ(Conta("ITEM_CONVERSAO_RECEBER"), 3);
+    EXPECT_EQ(Conta("ITEM_CONVERSAO_RECEBER WHERE SEQUENCIAL_TITULO_ORIGEM IN (102, 103) AND SEQUENCIAL_TITULO_DESTINO IS NULL"), 2);
+    EXPECT_EQ(Conta("ITEM_CONVERSAO_RECEBER WHERE SEQUENCIAL_TITULO_ORIGEM IS NULL AND SEQUENCIAL_TITULO_DESTINO IS NOT NULL"), 1);
+    EXPECT_EQ(Valor("SELECT MIN(SEQUENCIAL_TITULO_ORIGEM) || '/' || MAX(SEQUENCIAL_TITULO_ORIGEM) FROM TALVO_FIN.ITEM_CONVERSAO_RECEBER "
+                    "WHERE SEQUENCIAL_ITEM_CONVERSAO < (SELECT SEQUENCIAL_ITEM_CONVERSAO FROM TALVO_FIN.ITEM_CONVERSAO_RECEBER "
+                    "WHERE SEQUENCIAL_TITULO_DESTINO IS NOT NULL)")
+                  .AsString(),
+              "102/103")
+        << "the origins' items come before the new title's";
+    auto& f = Form();
+    f.DateEdit3->SetDate(hoje);
+    f.DateEdit4->SetDate(hoje);
+    f.SpeedButton1Click(nullptr);
+    ASSERT_TRUE(f.Q_Baixa.Locate("ESPECIE", Variant(std::string("CONV."))));
+    EXPECT_EQ(f.Q_Baixa.FieldByName("VALOR").AsFloat(), 1000);
+}
+
 TEST_F(ConversaoTest, WhatTheNewTitlesStillLackIsProposedToTheCent)
 {
     driver.OnModal("F_Recebimento_Titulo_Conversao", [&](platform::ui::Form& f) {
@@ -1212,7 +1240,7 @@ TEST_F(ConversaoTest, WhatTheNewTitlesStillLackIsProposedToTheCent)
     EXPECT_EQ(Conta("CONVERSAO_TITULO_RECEBER WHERE CODIGO_CLIENTE = 77"), 1);
 }
 
-// One origin and one new title write a single item: that one write alone must close the origin.
+// One origin and one new title: the origin's own item closes it.
 TEST_F(ConversaoTest, OneTitleConvertedIntoOneIsClosedAndLeavesTheOpenList)
 {
     driver.ExpectMessage(MsgDlgType::Confirmation, C_DetailGrid2::kPerguntaExcluir, mrYes);

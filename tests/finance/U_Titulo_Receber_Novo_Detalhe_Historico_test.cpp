@@ -117,7 +117,7 @@ class ConversaoRecebimentoTest : public HistoricoRecebimentoTest {
 protected:
     void Item(int id, int conversao, int origem, int destino)
     {
-        db.Insert("TALVO_FIN.ITEM_CONVERSAO_RECEBER", {{"ID_ITEM_CONVERSAO_RECEBER", id}, {"SEQUENCIAL_CONVERSAO", conversao},
+        db.Insert("TALVO_FIN.ITEM_CONVERSAO_RECEBER", {{"SEQUENCIAL_ITEM_CONVERSAO", id}, {"SEQUENCIAL_CONVERSAO", conversao},
                                                        {"SEQUENCIAL_TITULO_ORIGEM", origem},
                                                        {"SEQUENCIAL_TITULO_DESTINO", destino}});
     }

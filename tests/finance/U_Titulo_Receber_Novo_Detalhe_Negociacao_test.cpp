@@ -204,7 +204,7 @@ protected:
         for (const auto& [id, conversao, origem, destino, tipo] :
              {std::tuple{1, 70, 801, 803, 5}, {2, 70, 801, 802, 5}, {3, 71, 801, 804, 6}, {4, 72, 804, 801, 5}})
             db.Insert("TALVO_FIN.ITEM_CONVERSAO_RECEBER",
-                      {{"ID_ITEM_CONVERSAO_RECEBER", id}, {"SEQUENCIAL_CONVERSAO", conversao},
+                      {{"SEQUENCIAL_ITEM_CONVERSAO", id}, {"SEQUENCIAL_CONVERSAO", conversao},
                        {"SEQUENCIAL_TITULO_ORIGEM", origem}, {"SEQUENCIAL_TITULO_DESTINO", destino},
                        {"TIPO_BAIXA", tipo}});
     }

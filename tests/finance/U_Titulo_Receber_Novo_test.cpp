@@ -2279,7 +2279,7 @@ TEST_F(BoletoAbaTest, AFailingComplementaryFormRefreshesTheOpenValueOnlyForTheSu
 TEST_F(BoletoAbaTest, ATitleBornOfASlipGetsNeitherComplementNorSubstitute)
 {
     Boleto();
-    db.Insert("TALVO_FIN.ITEM_CONVERSAO_RECEBER", {{"ID_ITEM_CONVERSAO_RECEBER", 1}, {"SEQUENCIAL_TITULO_ORIGEM", 80},
+    db.Insert("TALVO_FIN.ITEM_CONVERSAO_RECEBER", {{"SEQUENCIAL_ITEM_CONVERSAO", 1}, {"SEQUENCIAL_TITULO_ORIGEM", 80},
                                                    {"SEQUENCIAL_TITULO_DESTINO", 90}, {"ORIGEM", "B"}});
     AbreAba([&] {
         for (auto [botao, tipo] : {std::pair{d().btnComplementar, "Complementar"}, std::pair{d().btnSubstituirBoleto, "Substituto"}}) {
@@ -2565,7 +2565,7 @@ TEST_F(TituloReceberGravacaoTest, TheConversionTabShowsTheOriginsOfTheTitlesConv
 {
     Titulo(61, "E-61", hoje + 5, 50);
     Titulo(62, "E-62", hoje + 5, 70);
-    db.Insert("TALVO_FIN.ITEM_CONVERSAO_RECEBER", {{"ID_ITEM_CONVERSAO_RECEBER", 1}, {"SEQUENCIAL_CONVERSAO", 7},
+    db.Insert("TALVO_FIN.ITEM_CONVERSAO_RECEBER", {{"SEQUENCIAL_ITEM_CONVERSAO", 1}, {"SEQUENCIAL_CONVERSAO", 7},
                                                    {"SEQUENCIAL_TITULO_ORIGEM", 62}, {"SEQUENCIAL_TITULO_DESTINO", 61}});
     auto& l = Lista();
     ASSERT_TRUE(l.Q_Titulo_Receber.Locate("CHAVE", Variant(61.0)));
