@@ -541,9 +541,8 @@ void TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar::Grava()
         Recusa("Banco inválido! Verifique!", *edtBanco);
     const Variant conta = U_TALVO::PrimeiroValor(
         {"SELECT MAX(CC.SEQUENCIAL_CONTA_CORRENTE) FROM TALVO_FIN.CONTA_CORRENTE CC",
-         "  LEFT JOIN TALVO_FIN.AGENCIA A ON A.SEQUENCIAL_AGENCIA = CC.SEQUENCIAL_AGENCIA",
-         " WHERE CC.SEQUENCIAL_CONTA_CORRENTE = :CONTA AND CC.CODIGO_BANCO = :BANCO",
-         "   AND (CC.SEQUENCIAL_AGENCIA IS NULL OR A.CODIGO_BANCO = :BANCO)", kEmpresaLocal},
+         "  JOIN TALVO_FIN.AGENCIA A ON A.SEQUENCIAL_AGENCIA = CC.SEQUENCIAL_AGENCIA",
+         " WHERE CC.SEQUENCIAL_CONTA_CORRENTE = :CONTA AND A.CODIGO_BANCO = :BANCO", kEmpresaLocal},
         {{"CONTA", Variant(v_sequencial_conta_corrente)}, {"BANCO", Variant(edtBanco->Value())},
          {"RESTRINGE", Variant(Detalhe().nUtilizaEmpresaLocal == 1 ? 1 : 0)},
          {"EMPRESA_LOCAL", Registro().FieldByName("CODIGO_EMPRESA_LOCAL").AsVariant()}});

@@ -30,8 +30,10 @@ protected:
         db.Insert("TALVO_FIN.PARAMETROS", {{"CODIGO_EMPRESA", 1}, {"SEPARADOR_SUFIXO_PARCELA", "-"}});
         db.Insert("TALVO_FIN.CLIENTE", {{"CODIGO_CLIENTE", 77}, {"RAZAO_SOCIAL", "Açougue Bom Corte"}});
         db.Insert("TALVO_FIN.BANCO", {{"CODIGO_BANCO", 237}, {"NOME", "Bradesco"}});
+        db.Insert("TALVO_FIN.AGENCIA", {{"SEQUENCIAL_AGENCIA", 85}, {"CODIGO_BANCO", 237}, {"CODIGO_AGENCIA", "0850"}});
         db.Insert("TALVO_FIN.CONTA_CORRENTE", {{"SEQUENCIAL_CONTA_CORRENTE", 851}, {"CODIGO_BANCO", 237},
-                                               {"NUMERO_CONTA", "48510"}, {"NOME", "Conta Cobrança"}});
+                                               {"SEQUENCIAL_AGENCIA", 85}, {"NUMERO_CONTA", "48510"},
+                                               {"NOME", "Conta Cobrança"}});
         db.Insert("TALVO_FIN.ESPECIE_COBRANCA", {{"ID_ESPECIE_COBRANCA", 7}, {"DESCRICAO", "Boleto"}, {"TIPO", "CO"}});
         for (const auto& [chave, numero] : {std::pair{1234, "1234-1"}, std::pair{1240, "1234-2"}})
             db.Insert("TALVO_FIN.TITULO_RECEBER",
@@ -123,6 +125,24 @@ TEST_F(ComplementarTest, TheNewTitleTakesTheNextFreeParcelAndIsRecordedAndUndone
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = 100000"), "0");
     EXPECT_TRUE(U_TALVO::PrimeiroValor({"SELECT DATA_BAIXA FROM TALVO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = 1234"})
                     .IsNull());
+}
+
+// The account must belong to an agency of the bank: one without an agency, or whose agency is of
+// another bank, is refused and nothing is created.
+TEST_F(ComplementarTest, AnAccountWithoutAnAgencyOfTheBankIsRefused)
+{
+    db.Insert("TALVO_FIN.AGENCIA", {{"SEQUENCIAL_AGENCIA", 34}, {"CODIGO_BANCO", 341}, {"CODIGO_AGENCIA", "0340"}});
+    for (const char* agencia : {"NULL", "34"}) {
+        db->Execute(std::string("UPDATE TALVO_FIN.CONTA_CORRENTE SET SEQUENCIAL_AGENCIA = ") + agencia);
+        const Owned<TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar> f(
+            Create<TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar>(nullptr));
+        f->Show();
+        ScriptedDriver driver;
+        driver.ExpectMessage(MsgDlgType::Warning, "Número da conta inválido ou não pertence ao Banco! Verifique!");
+        EXPECT_THROW(f->B_Gravar->Click(), platform::db::EAbort) << agencia;
+        driver.Verify();
+        EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_FIN.TITULO_RECEBER"), "2") << agencia;
+    }
 }
 
 TEST_F(ComplementarTest, AStoredSlipIsShownTheWayOfTheCreatedTitlesOwnAccount)
