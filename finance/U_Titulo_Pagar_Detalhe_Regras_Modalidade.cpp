@@ -216,7 +216,9 @@ void TF_Titulo_Pagar_Detalhe::Q_Titulo_ModalidadeAfterOpen(Dataset& DataSet)
     HabilitaFavorecido();
 }
 
-// The part of the amount due not yet covered by rows; the title is saved only when it changes.
+// The part of the amount due not yet covered by rows. The title is put in edit and saved only
+// when the value changes, so that a title only viewed stays as it is and the user's pending
+// edits are not saved behind his back at each visit of the tab.
 void TF_Titulo_Pagar_Detalhe::AtualizaValorCarteira(double Saldo, double Restante)
 {
     double carteira;
