@@ -22,7 +22,6 @@ const Formulario kLorvantiNorte{
      {14, 2}, {14, 64}, {14, 94}, {14, 110}, {}},
     {2, 145},
     22,
-    14,
     {2, 11, 97, 0, 86, 91, 105, 117, 138, 157},
     "#0.0",
     {36, 11},
@@ -58,7 +57,7 @@ public:
     }
 
 private:
-    // One line a product; rows past the observation line stop the return at the item limit.
+    // One line a product, however many there are.
     void Itens()
     {
         Query itens("Q_ItensDevolucao", "Data_Base");
@@ -67,9 +66,7 @@ private:
         itens.Open();
         const ColunasItem& c = F_.item;
         int linha = F_.linha_itens;
-        for (int contagem = 1; !itens.Eof(); itens.Next(), ++linha, ++contagem) {
-            if (contagem > F_.limite)
-                U_ImpressaoNotaAvulsa::ParaNoLimite();
+        for (; !itens.Eof(); itens.Next(), ++linha) {
             const auto texto = [&](const char* Campo) { return itens.FieldByName(Campo).AsString(); };
             const auto valor = [&](const char* Campo) { return itens.FieldByName(Campo).AsFloat(); };
             TRDprint& P = D_.P;

@@ -21,8 +21,7 @@ struct Formulario {
     // The header block; its form number is printed plain, at `numero`.
     U_ImpressaoNotaDevolucao::PosCabecalho cabecalho;
     U_ImpressaoNotaDevolucao::Pos numero;
-    // The first item line and the rows that fit above the observation.
-    int linha_itens, limite;
+    int linha_itens;
     U_ImpressaoNotaDevolucao::ColunasItem item;
     const char* mascara_aliquota;
     U_ImpressaoNotaDevolucao::Pos observacao;

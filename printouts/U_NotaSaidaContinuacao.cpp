@@ -135,12 +135,16 @@ void VerificaPagina(Estado& E)
         return;
     --E.restantes;
     ++E.pagina;
-    for (const Asterisco& a : E.L.asteriscos) N.P.Imp(a.linha, a.coluna, a.texto);
     E.L.continua(E);
     N.P.Novapagina();
     U_NotaSaidaBlocos::ImprimeTextos(N, E.L.cabecalho);
     E.linha = E.L.linha_itens;
     E.na_pagina = 0;
+}
+
+void Asteriscos(const Estado& E)
+{
+    for (const Asterisco& a : E.L.asteriscos) E.N.P.Imp(a.linha, a.coluna, a.texto);
 }
 
 void Itens(Estado& E)
@@ -274,13 +278,14 @@ void CanhotoBrisamar(const Nota& N)
     N.P.ImpF(69, 71, N.NumeroFormulario(), expandido);
 }
 
-// The authorisation goes one line below the form's 37: a page that brings a total forward ends
-// its eleven rows on 36 and carries the total on 37.
-constexpr int kLinhaPortariaBrisamar = 38;
+constexpr int kLinhaPortariaBrisamar = 37;
 
 void ContinuaBrisamar(Estado& E)
 {
-    E.N.P.ImpF(kLinhaPortariaBrisamar, 8, kPortariaCAT, comp12);
+    // A page that brought a total forward carries its own on 37: the authorisation goes below it.
+    E.N.P.ImpF(E.linha == kLinhaPortariaBrisamar ? kLinhaPortariaBrisamar + 1 : kLinhaPortariaBrisamar, 8, kPortariaCAT,
+               comp12);
+    Asteriscos(E);
     E.N.P.Imp(65, 13, "Folha " + Folha(E.pagina, E.paginas) + " - Continua...");
     CanhotoBrisamar(E.N);
 }
@@ -438,6 +443,7 @@ void CanhotoOstrabel(const Nota& N)
 
 void ContinuaOstrabel(Estado& E)
 {
+    Asteriscos(E);
     E.N.P.Imp(89, 153, Folha(E.pagina, E.paginas));
     CanhotoOstrabel(E.N);
 }

@@ -98,9 +98,6 @@ void ItemValquerense(TRDprint& P, int l, const Query& I)
 }
 
 // The first line of the additional data by the count of item rows.
-constexpr int kLinhaObservacoes = 38;
-constexpr int kLinhaTotais = 40;
-
 int LinhaAdicionaisValquerense(int Itens)
 {
     if (Itens < 10)
@@ -145,23 +142,17 @@ void ImprimeValquerense(Nota& N)
         N.AbreItens(N.calculo_faturamento == "METODO_J" ? N.I.sql_Item_Nota_MetodoC : I.SQL().Text());
     int linha = 23;
     for (I.First(); !I.Eof(); I.Next()) ItemValquerense(P, linha++, I);
-    // Past 13 rows the items reach the additional data's line: the data go below them.
-    linha = std::max(LinhaAdicionaisValquerense(itens), linha);
+    linha = LinhaAdicionaisValquerense(itens);
     if (!N.Q().FieldByName("OBSERVACOES_CORPO").IsNull())
         linha = Quebradas(N, linha, N.Texto("OBSERVACOES_CORPO"));
     Query& observacao = N.AbreObservacao();
     for (observacao.First(); !observacao.Eof(); observacao.Next())
         linha = Quebradas(N, linha, observacao.FieldByName("OBSERVACAO").AsString());
-    // The form has one page: items and additional data that reach the observation's line (or,
-    // without one, the totals) would print under them.
-    const bool observacoes = !N.Q().FieldByName("OBSERVACOES").IsNull();
-    if (linha > (observacoes ? kLinhaObservacoes : kLinhaTotais))
-        U_NotaSaidaBlocos::RecusaItensDemais();
     N.AbreTotais();
     const Frete frete = LeFrete(N);
-    if (observacoes)
-        P.Imp(kLinhaObservacoes, 40, N.Texto("OBSERVACOES"));
-    N.CaixasTotais(kLinhaTotais, 42, {14, 30, 55, 70, 82});
+    if (!N.Q().FieldByName("OBSERVACOES").IsNull())
+        P.Imp(38, 40, N.Texto("OBSERVACOES"));
+    N.CaixasTotais(40, 42, {14, 30, 55, 70, 82});
     N.ImprimeCampos({{45, 2, "RAZAO_SOCIAL_TRANSPORTADORA"}, {45, 57, "TIPO_FRETE"}, {45, 59, "PLACA_VEICULO"},
                      {45, 75, "CGC_TRANSPORTADORA"}, {47, 2, "ENDERECO_TRANSPORTADORA"}, {47, 48, "CIDADE_TRANSPORTADORA"},
                      {47, 70, "UF_TRANSPORTADORA"}, {47, 75, "INSCRICAO_ESTADUAL_TRANSP"}, {49, 10, "QUANTIDADE_VOLUMES"}});
@@ -328,10 +319,6 @@ void TransporteQuessa(const Nota& N)
     P.Imp(54, 152, Peso3(pesoNota > 0 ? pesoNota : N.Numero("PESO_LIQUIDO")));
 }
 
-// Quessa's lines of the note's observation and of the first totals.
-constexpr int kLinhaObservacoesQuessa = 43;
-constexpr int kLinhaTotaisQuessa = 45;
-
 void ImprimeQuessa(Nota& N)
 {
     TRDprint& P = N.P;
@@ -349,7 +336,6 @@ void ImprimeQuessa(Nota& N)
     const int itens = N.AbreItens(N.I.sql_Item_Nota_MetodoC);
     int linha = 28;
     for (I.First(); !I.Eof(); I.Next()) ItemQuessa(P, linha++, I, ipi ? kComIpi : kSemIpi);
-    const int fimItens = linha - 1;
     I.Last();
     const double desconto = N.Numero("DESCONTO_PROMOCIONAL");
     if (desconto > 0)
@@ -361,17 +347,12 @@ void ImprimeQuessa(Nota& N)
         linha = Fatias(N, linha, N.Texto("OBSERVACOES_CORPO"), 150);
     for (observacao.First(); !observacao.Eof(); observacao.Next())
         linha = Fatias(N, linha, observacao.FieldByName("OBSERVACAO").AsString(), 139);
-    // Items or texts that reach the note's observation (without one, the totals) would print over
-    // the note's values.
-    const int limite = N.Q().FieldByName("OBSERVACOES").IsNull() ? kLinhaTotaisQuessa : kLinhaObservacoesQuessa;
-    if (std::max(fimItens, linha - 1) >= limite)
-        U_NotaSaidaBlocos::RecusaItensDemais();
     // Parameters, freight of the last item row's freight type, weight and states.
     N.AbreTotais();
     const auto estados = Estados(N);
     const Frete frete = LeFrete(N);
     if (!N.Q().FieldByName("OBSERVACOES").IsNull())
-        P.Imp(kLinhaObservacoesQuessa, 45, N.Texto("OBSERVACOES"));
+        P.Imp(43, 45, N.Texto("OBSERVACOES"));
     const bool sabao = U_TALVO::RamoAtividadeEmpresa(N.Numero("CODIGO_EMPRESA")) == "SOAP";
     TotaisQuessa(N, sabao, ipi ? 112 : 116);
     TransporteQuessa(N);

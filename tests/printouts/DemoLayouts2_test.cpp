@@ -11,6 +11,7 @@
 #include "tests/printouts/DemoNotaFaturadaFixture.h"
 
 #include <dlfcn.h>
+#include <set>
 
 using namespace platform::ui;
 using platform::print::TRDprint;
@@ -296,7 +297,7 @@ TEST_F(ContinuacaoTest, BrisamarCarriesItsTotalPastElevenRows)
     EXPECT_EQ(Texto(P(), 1, 26, 2, 5), " 6612");
     EXPECT_EQ(Texto(P(), 1, 65, 13, 13), "Folha 02 / 02");
     for (std::size_t pagina : {0u, 1u})
-        EXPECT_EQ(Texto(P(), pagina, 38, 8, 56), U_NotaSaidaContinuacao::kPortariaCAT) << pagina;
+        EXPECT_EQ(Texto(P(), pagina, 37, 8, 56), U_NotaSaidaContinuacao::kPortariaCAT) << pagina;
     // The exit time and the seal only on the first page; the totals only on the last.
     EXPECT_EQ(Texto(P(), 0, 18, 74, 8), "09:30:00");
     EXPECT_EQ(Texto(P(), 1, 18, 74, 8), "");
@@ -304,7 +305,8 @@ TEST_F(ContinuacaoTest, BrisamarCarriesItsTotalPastElevenRows)
 }
 
 // A middle page brings a total forward on line 25 and carries one on 37, below its eleven rows:
-// the authorisation stands under it, and nothing is printed over anything.
+// there the authorisation stands under it; the first and last pages have it on 37. Nothing is
+// printed over anything.
 TEST_F(ContinuacaoTest, BrisamarMiddlePageCarriesItsTotalClearOfTheAuthorisation)
 {
     Imprime(U_NotaSaidaContinuacao::ImprimeNotaSaidaBrisamar, 23);
@@ -313,7 +315,7 @@ TEST_F(ContinuacaoTest, BrisamarMiddlePageCarriesItsTotalClearOfTheAuthorisation
     EXPECT_EQ(Texto(P(), 1, 37, 8, 13), platform::text::TrimRight(U_NotaSaidaContinuacao::kATransportar));
     EXPECT_EQ(Texto(P(), 1, 37, 66, 9), "   220,00");
     for (std::size_t pagina : {0u, 1u, 2u}) {
-        EXPECT_EQ(Texto(P(), pagina, 38, 8, 56), U_NotaSaidaContinuacao::kPortariaCAT) << pagina;
+        EXPECT_EQ(Texto(P(), pagina, pagina == 1 ? 38 : 37, 8, 56), U_NotaSaidaContinuacao::kPortariaCAT) << pagina;
         EXPECT_TRUE(P().Paginas()[pagina].Lost().empty()) << pagina;
     }
 }
@@ -403,66 +405,38 @@ TEST_F(DialogoTest, ValquerensePlacesItsAdditionalDataByTheItemCount)
 {
     // Without the note's observation, which would stand on line 38 among the data of 14 rows.
     db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET OBSERVACOES = NULL WHERE SEQUENCIAL_NOTA_SAIDA = 6613");
-    // 14 rows end on line 36: the data go below them.
-    const std::pair<int, int> casos[] = {{9, 34}, {10, 33}, {12, 35}, {13, 36}, {14, 37}};
+    // 14 rows end on line 36, where the data start too.
+    const std::pair<int, int> casos[] = {{9, 34}, {10, 33}, {12, 35}, {13, 36}, {14, 36}};
     for (const auto& [itens, linha] : casos) {
         Itens(6613, itens);
         Imprime(U_NotaSaidaValquerense::ImprimeNotaSaidaValquerense);
-        EXPECT_EQ(Texto(P(), 0, linha, 11, 17), "Produto saneante:") << itens;
+        // The body observation wraps at 61 columns without cutting a word.
+        EXPECT_EQ(Texto(P(), 0, linha + 1, 11, 49), "de contato com os olhos, lavar com água corrente.") << itens;
         EXPECT_EQ(Texto(P(), 0, 22 + itens, 1, 5), " " + std::to_string(6600 + itens)) << itens;
-    }
-    // The body observation wraps at 61 columns without cutting a word.
-    EXPECT_EQ(Texto(P(), 0, 37, 11, 61), "Produto saneante: manter fora do alcance de crianças. Em caso");
-}
-
-// One page holds the note: rows and additional data that would reach the observation's line
-// (38) or, without observation, the totals (40) stop the note before its totals.
-TEST_F(DialogoTest, ValquerenseStopsANoteWhoseBodyReachesItsTotals)
-{
-    struct Caso { int itens; const char* observacoes; bool imprime; };
-    // One line of additional data below the rows: 16 rows end it on 39, 14 on 37.
-    const Caso casos[] = {{16, nullptr, true}, {17, nullptr, false}, {14, "Conferir na entrega", true},
-                          {15, "Conferir na entrega", false}};
-    SoItens();
-    db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET OBSERVACOES_CORPO = 'Conferir lacres' WHERE SEQUENCIAL_NOTA_SAIDA = 6613");
-    for (const auto& c : casos) {
-        Itens(6613, c.itens);
-        db->Execute(std::string("UPDATE TALVO_MAT.NOTA_SAIDA SET OBSERVACOES = ") +
-                    (c.observacoes ? std::string("'") + c.observacoes + "'" : std::string("NULL")) +
-                    " WHERE SEQUENCIAL_NOTA_SAIDA = 6613");
-        const std::string caso = std::to_string(c.itens) + (c.observacoes ? " with observation" : "");
-        if (c.imprime) {
-            Imprime(U_NotaSaidaValquerense::ImprimeNotaSaidaValquerense);
-            EXPECT_TRUE(P().Paginas().front().Lost().empty()) << caso;
-            EXPECT_EQ(Texto(P(), 0, 51, 20, 12), "Pedido No. -") << caso;
-            continue;
+        if (itens < 14) {
+            EXPECT_EQ(Texto(P(), 0, linha, 11, 61), "Produto saneante: manter fora do alcance de crianças. Em caso");
         }
-        // A refused note shows no preview, not even an empty page.
-        P().OpcoesPreview.Preview = true;
-        driver.ExpectPrint(true).ExpectMessage(MsgDlgType::Information, U_NotaSaidaBlocos::kItensDemais);
-        EXPECT_THROW(U_NotaSaidaValquerense::ImprimeNotaSaidaValquerense(&variavel), EAbort) << caso;
-        driver.Verify();
-        EXPECT_FALSE(P().Aberto()) << caso;
-        EXPECT_TRUE(P().Paginas().empty()) << caso;
     }
 }
 
-// A refusal ends the run: the note printed before it reaches the preview, the refused one not.
-TEST_F(DialogoTest, AValquerenseRunPreviewsTheNotesPrintedBeforeARefusedOne)
+// The form has no row limit: every row and every line of additional data prints on the note's
+// one page, down over its observation and totals lines, and the note is marked printed.
+TEST_F(DialogoTest, ValquerensePrintsEveryRowAndItsDataOnTheOnePage)
 {
     SoItens();
     Itens(6613, 17);
-    db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET OBSERVACOES = NULL, OBSERVACOES_CORPO = 'Conferir lacres', NOTA_SAIDA = 2"
+    db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET OBSERVACOES_CORPO = 'Conferir lacres', OBSERVACOES = 'Conferir na entrega'"
                 " WHERE SEQUENCIAL_NOTA_SAIDA = 6613");
-    db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET OBSERVACOES = NULL, NOTA_SAIDA = 1 WHERE SEQUENCIAL_NOTA_SAIDA = 6612");
-    Chave({6612, 6613});
-    P().OpcoesPreview.Preview = true;
-    driver.ExpectPrint(true).ExpectMessage(MsgDlgType::Information, U_NotaSaidaBlocos::kItensDemais).ExpectPreview();
-    EXPECT_THROW(U_NotaSaidaValquerense::ImprimeNotaSaidaValquerense(&variavel), EAbort);
-    driver.Verify();
+    Imprime(U_NotaSaidaValquerense::ImprimeNotaSaidaValquerense);
     ASSERT_EQ(P().Paginas().size(), 1u);
+    EXPECT_EQ(Texto(P(), 0, 39, 1, 5), " 6617");
+    // The body from line 36 and the observation on 38, over the fourteenth and sixteenth rows.
+    std::set<std::pair<int, std::string>> sobre;
+    for (const auto& g : P().Paginas().front().Lost()) sobre.insert({g.line, g.by});
+    EXPECT_TRUE(sobre.count({36, "Conferir lacres"}));
+    EXPECT_TRUE(sobre.count({38, "Conferir na entrega"}));
     EXPECT_EQ(Texto(P(), 0, 51, 20, 12), "Pedido No. -");
-    EXPECT_EQ(Texto(P(), 0, 23, 1, 40).find("6617"), std::string::npos);
+    EXPECT_EQ(Valor("SELECT SITUACAO FROM TALVO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = 6613"), "I");
 }
 
 // Quessa retains the freight's ICMS when the note goes out of the company's state, whatever state
@@ -570,30 +544,23 @@ TEST_F(DialogoTest, QuessaPlacesTheDiscountAndTheAdditionalDataByTheItemCount)
     }
 }
 
-// Items or texts that reach the note's observation (43) or, without one, the totals (45) would
-// print over the note's values: the note is refused.
-TEST_F(DialogoTest, QuessaRefusesANoteWhoseBodyReachesItsTotals)
+// The form has no row limit: rows that run down over the note's observation and totals lines
+// still print, and the note is marked printed.
+TEST_F(DialogoTest, QuessaPrintsEveryRowOnTheOnePage)
 {
-    struct Caso { int itens; const char* observacao; const char* corpo; bool imprime; };
-    const Caso casos[] = {{17, nullptr, nullptr, true},        {18, nullptr, nullptr, false},
-                          {15, "Frete pago", nullptr, true},    {16, "Frete pago", nullptr, false},
-                          {13, nullptr, "Conferir lacres", true}};
     SoItens();
-    for (const auto& c : casos) {
-        Itens(6613, c.itens);
-        const auto texto = [](const char* t) { return t ? std::string("'") + t + "'" : std::string("NULL"); };
-        db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET OBSERVACOES = " + texto(c.observacao) +
-                    ", OBSERVACOES_CORPO = " + texto(c.corpo) + " WHERE SEQUENCIAL_NOTA_SAIDA = 6613");
-        const std::string caso = std::to_string(c.itens) + (c.observacao ? " with observation" : "");
-        if (c.imprime) {
-            Imprime(U_NotaSaidaValquerense::ImprimeNotaSaidaQuessa);
-            EXPECT_EQ(Texto(P(), 0, 27 + c.itens, 5, 7), "   " + std::to_string(6600 + c.itens)) << caso;
-            continue;
+    for (const auto& [itens, observacao] : {std::pair<int, const char*>{18, nullptr}, {16, "Frete pago"}}) {
+        Itens(6613, itens);
+        db->Execute(std::string("UPDATE TALVO_MAT.NOTA_SAIDA SET SITUACAO = 'G', OBSERVACOES = ") +
+                    (observacao ? std::string("'") + observacao + "'" : std::string("NULL")) +
+                    " WHERE SEQUENCIAL_NOTA_SAIDA = 6613");
+        Imprime(U_NotaSaidaValquerense::ImprimeNotaSaidaQuessa);
+        ASSERT_EQ(P().Paginas().size(), 1u) << itens;
+        EXPECT_EQ(Texto(P(), 0, 27 + itens, 5, 7), "   " + std::to_string(6600 + itens)) << itens;
+        if (observacao) {
+            EXPECT_EQ(Texto(P(), 0, 43, 45, 10), observacao);
         }
-        driver.ExpectPrint(true).ExpectMessage(MsgDlgType::Information, U_NotaSaidaBlocos::kItensDemais);
-        EXPECT_THROW(U_NotaSaidaValquerense::ImprimeNotaSaidaQuessa(&variavel), EAbort) << caso;
-        driver.Verify();
-        EXPECT_TRUE(P().Paginas().empty()) << caso;
+        EXPECT_EQ(Valor("SELECT SITUACAO FROM TALVO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = 6613"), "I") << itens;
     }
 }
 

@@ -34,19 +34,16 @@ protected:
         EXPECT_EQ(Situacoes(), "951I4521/4521,4000,4000") << Exportacao;
     }
 
-    // The fixture's two rows and `Produtos` more: printed and marked when they fit, stopped at the
-    // item limit with nothing marked when not.
-    void ConfereLimite(const char* Exportacao, int Produtos, bool Cabe)
+    // `Produtos` rows of product 2: with no item limit every one prints, the last on `UltimaLinha`
+    // (its unit at `ColunaUnidade`), and the return is marked.
+    void ConfereTodasAsLinhas(const char* Exportacao, int Produtos, int UltimaLinha, int ColunaUnidade)
     {
-        db->Execute("DELETE FROM TALVO_VEN.DEVOLUCAO_CLIENTE_ITEM WHERE ID_DEVOLUCAO_CLIENTE_ITEM > 972");
-        for (int i = 0; i < Produtos; ++i) Item(961, 2, 1, 1, 1);
+        SoItens(Produtos);
         db->Execute("UPDATE TALVO_VEN.DEVOLUCAO_CLIENTE SET SITUACAO = 'N', NUMERO_NOTA_ENTRADA = NULL");
-        if (!Cabe)
-            driver.ExpectMessage(platform::ui::MsgDlgType::Information, U_ImpressaoNotaDevolucao::kItensDemais);
         Imprime(Exportacao);
-        driver.Verify();
-        EXPECT_EQ(Situacoes(), Cabe ? "951I4521/4521,4000,4000" : "951N/4521,4000,4000") << Exportacao << Produtos;
-        EXPECT_EQ(!P.Paginas().empty() && Pagina(0).find("Contrafile") != std::string::npos, Cabe)
-            << Exportacao << Produtos;
+        ASSERT_EQ(P.Paginas().size(), 1u) << Exportacao;
+        EXPECT_EQ(Texto(0, UltimaLinha, ColunaUnidade, 2), "CX") << Exportacao;
+        EXPECT_EQ(Texto(0, UltimaLinha + 1, ColunaUnidade, 2), "  ") << Exportacao;
+        EXPECT_EQ(Situacoes(), "951I4521/4521,4000,4000") << Exportacao;
     }
 };

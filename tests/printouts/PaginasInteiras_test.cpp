@@ -71,11 +71,22 @@ protected:
     {
         return Formulario == "ex_impressao_nota_saida_quessa" && Linha >= 35 && Linha <= 38;
     }
+    // The forms without a row limit print every row of the demo's long notes (6611, 6821) and
+    // return (8854), down over their lower blocks, as they are made to.
+    static bool LongaSemLimite(const std::string& Formulario, double Id)
+    {
+        static const std::set<std::string> formularios = {
+            "ex_impressao_nota_saida_valquerense", "ex_impressao_nota_saida_quessa",
+            "ex_impressao_nota_devolucao_lorvantinorte", "ex_impressao_nota_devolucao_quessa"};
+        return formularios.count(Formulario) && (Id == 6611 || Id == 6821 || Id == 8854);
+    }
     // What the pages of a form lost: per line, each text's characters under a later text, and
     // ink past the form's width.
     static std::vector<std::string> Perdas(const std::string& Formulario, double Id,
                                            const std::vector<platform::print::TextPage>& Paginas)
     {
+        if (LongaSemLimite(Formulario, Id))
+            return {};
         std::set<std::string> out;
         const std::string onde = Formulario + " " + std::to_string(static_cast<long long>(Id));
         for (const auto& p : Paginas) {

@@ -29,11 +29,9 @@ TEST_F(NotaDevolucaoLorvantiNorteTest, ANewReturnTakesTheNextFormNumberAReprintI
     EXPECT_EQ(Situacoes(), "951N/4000,4000,4000");
 }
 
-TEST_F(NotaDevolucaoLorvantiNorteTest, FourteenRowsFitAboveTheObservationAFifteenthStopsAtTheLimit)
+TEST_F(NotaDevolucaoLorvantiNorteTest, AFifteenthRowPrintsOnTheObservationLine)
 {
-    // Two rows of the fixture and 12 or 13 more.
-    ConfereLimite("ex_impressao_nota_devolucao_lorvantinorte", 12, true);
-    ConfereLimite("ex_impressao_nota_devolucao_lorvantinorte", 13, false);
+    ConfereTodasAsLinhas("ex_impressao_nota_devolucao_lorvantinorte", 15, 36, 91);
 }
 
 TEST_F(NotaDevolucaoLorvantiNorteTest, TheObservationTakesOneOrTwoLines)

@@ -29,11 +29,9 @@ TEST_F(NotaDevolucaoLorvantiNorteTest, ACompanyWithoutASequenceStopsRolledBack)
     EXPECT_EQ(Situacoes(), "951N/4000,4000");
 }
 
-TEST_F(NotaDevolucaoLorvantiNorteTest, ThirteenRowsFitAboveTheObservationAFourteenthStopsAtTheLimit)
+TEST_F(NotaDevolucaoLorvantiNorteTest, AFourteenthRowPrintsOnTheObservationLine)
 {
-    // Two rows of the fixture and 11 or 12 more.
-    ConfereLimite("ex_impressao_nota_devolucao_quessa", 11, true);
-    ConfereLimite("ex_impressao_nota_devolucao_quessa", 12, false);
+    ConfereTodasAsLinhas("ex_impressao_nota_devolucao_quessa", 14, 41, 97);
 }
 
 }
