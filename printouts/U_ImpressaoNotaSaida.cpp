@@ -445,12 +445,18 @@ void Executa(void* VariavelFormulario, TRDprint TNotaFaturadaImpressao::*Compone
     if (V.confirmacao == Confirmacao::Dialogo && !I.PrintDialog1.Execute())
         return;
     Pagina_(P);
-    SelecionaNotas(F, V);
+    if (V.escopo == EscopoJob::PorExecucao)
+        AbreJob(P, V);
+    try {
+        SelecionaNotas(F, V);
+    } catch (...) {
+        if (P.Aberto())
+            P.Cancelar();
+        throw;
+    }
     platform::db::Database& banco = DataModule_Library->Database1;
     Marcas job;
     int impressas = 0;
-    if (V.escopo == EscopoJob::PorExecucao)
-        AbreJob(P, V);
     for (bool primeira = true; !F.Q_Imprime_Nota.Eof(); F.Q_Imprime_Nota.Next(), primeira = false) {
         Nota n{F, I, P, V, calculo_faturamento};
         if (V.escopo == EscopoJob::PorNota) {

@@ -76,7 +76,7 @@ void Titulos(Nota& N)
     int coluna = 1;
     for (const U_NotaSaidaBlocos::Titulo& t : U_NotaSaidaBlocos::Titulos(N)) {
         const std::string titulo = t.numero + "  " + t.vencimento + "  " + Dinheiro(t.valor);
-        if (coluna > 1 && coluna + static_cast<int>(titulo.size()) > kUltimaColunaTitulo) {
+        if (coluna + static_cast<int>(titulo.size()) > kUltimaColunaTitulo) {
             ++linha;
             coluna = 1;
         }
