@@ -176,13 +176,16 @@ private:
             linha_ = 47;
         if (!notas_.FieldByName("OBSERVACOES_CORPO").IsNull()) {
             const std::string observacao = Nota("OBSERVACOES_CORPO");
-            // Each slice on a line of its own: the next one would print over its last line.
+            bool primeira = true;
             for (int inicio = 1; inicio <= 281; inicio += 140) {
                 const std::string fatia = KitImpressao::Copy(observacao, inicio, 140);
                 if (fatia.empty())
                     continue;
+                // A further slice starts below the last line of the one before, not over it.
+                if (!primeira)
+                    ++linha_;
                 ImprimeObservacaoLinhasServico(fatia);
-                ++linha_;
+                primeira = false;
             }
         }
         if (linha_ < 54)

@@ -69,6 +69,14 @@ TEST_F(NotaServicoOstreloTest, TheBodyObservationsSlicesTakeALineEach)
     EXPECT_EQ(Texto(0, 47, 2, 140), primeira);
     EXPECT_EQ(Texto(0, 48, 2, 12), "fim do texto");
     EXPECT_EQ(Texto(0, 54, 30, 7), " 300,00") << "the taxes stay on line 54";
+
+    // Eight lines from 47 end on 54, where the taxes print too.
+    db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET OBSERVACOES_CORPO = 'l1' || CHR(13) || 'l2' || CHR(13) || 'l3' ||"
+                " CHR(13) || 'l4' || CHR(13) || 'l5' || CHR(13) || 'l6' || CHR(13) || 'l7' || CHR(13) || 'l8'"
+                " WHERE SEQUENCIAL_NOTA_SAIDA = 701");
+    Imprime("ex_impressao_nota_saida_avulsa_servico_Ostrelo");
+    EXPECT_EQ(Texto(0, 54, 2, 2), "l8");
+    EXPECT_EQ(Texto(0, 54, 30, 7), " 300,00");
 }
 
 TEST_F(NotaServicoOstreloTest, ThirtyItemsRepeatTheHeaderPastLine45)
