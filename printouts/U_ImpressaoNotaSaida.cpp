@@ -445,18 +445,12 @@ void Executa(void* VariavelFormulario, TRDprint TNotaFaturadaImpressao::*Compone
     if (V.confirmacao == Confirmacao::Dialogo && !I.PrintDialog1.Execute())
         return;
     Pagina_(P);
-    if (V.escopo == EscopoJob::PorExecucao)
-        AbreJob(P, V);
-    try {
-        SelecionaNotas(F, V);
-    } catch (...) {
-        if (P.Aberto())
-            P.Cancelar();
-        throw;
-    }
+    SelecionaNotas(F, V);
     platform::db::Database& banco = DataModule_Library->Database1;
     Marcas job;
     int impressas = 0;
+    if (V.escopo == EscopoJob::PorExecucao)
+        AbreJob(P, V);
     for (bool primeira = true; !F.Q_Imprime_Nota.Eof(); F.Q_Imprime_Nota.Next(), primeira = false) {
         Nota n{F, I, P, V, calculo_faturamento};
         if (V.escopo == EscopoJob::PorNota) {
