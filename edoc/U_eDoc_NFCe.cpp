@@ -280,14 +280,15 @@ void TF_eDoc::setarNFCeAutorizada(const TRetornoManager& Retorno)
 {
     ExecutaPDV({"BEGIN",
                 "  UPDATE TALVO_PDV.CUPOM SET SITUACAO = 'A', NUMERO_PROTOCOLO = :PROTOCOLO,",
-                "         DATA_AUTORIZACAO = NVL(TO_DATE(:DATA, 'DD/MM/YYYY HH24:MI:SS'), SYSDATE),",
+                "         DATA_AUTORIZACAO = TO_DATE(:DATA, 'DD/MM/YYYY HH24:MI:SS'),",
                 "         CHAVE_ACESSO = :CHAVE",
                 "   WHERE ID_CUPOM = :ID;",
                 "  COMMIT;",
                 "END;"},
                {{"PROTOCOLO", Variant(Retorno.protocolo)},
-                {"DATA", U_TALVO::TiraEspacos(Retorno.dataAutorizacao).empty() ? Variant::Null()
-                                                                                : Variant(Retorno.dataAutorizacao)},
+                {"DATA", Variant(U_TALVO::TiraEspacos(Retorno.dataAutorizacao).empty()
+                                     ? platform::text::FormatDateTime("dd/mm/yyyy hh:nn:ss", platform::text::Now())
+                                     : Retorno.dataAutorizacao)},
                 {"CHAVE", Variant(Retorno.chaveAcesso)},
                 {"ID", Variant(Retorno.id_documento)}},
                "Ocorreu o seguinte erro ao atualizar a NFCe com autorizada: ");

@@ -350,8 +350,6 @@ TRetornoManager TF_eDoc::cancelarDocumentoManager(const std::string& ChaveCupom,
     validaException(resposta);
     const TRetornoManager cancelamento = LerRetornoCancelamentoCupom(resposta, delimitador);
     TRetornoManager r = consultarDocumentoPorChave(Chave, TipoEnvio, idCupom);
-    if (r.protocoloCancelamento.empty())
-        r.protocoloCancelamento = cancelamento.protocoloCancelamento;
     r.descricaoRetorno = cancelamento.descricaoRetorno;
     return r;
 }
@@ -422,13 +420,13 @@ void TF_eDoc::cancelarCupom(double id_Cupom, const std::string& Justificativa, c
             if (r.situacao == "C") {
                 if (Confirmado)
                     Confirmado(r);
+                Fita(mmFita, "   Evento Registrado e Vinculado a " + Palavra + "!", id_Cupom, clGreen);
                 transacao.Commit();
             }
         }
+        // The refusal is told after the rollback, which would take its log line with it.
         if (r.situacao != "C")
             Fita(mmFita, "   " + r.descricaoRetorno, id_Cupom, clRed);
-        else
-            Fita(mmFita, "   Evento Registrado e Vinculado a " + Palavra + "!", id_Cupom, clGreen);
     } catch (const std::exception& e) {
         MessageDlg(std::string("Ocorreu um erro durante o cancelamento do Cupom! ") + e.what(), MsgDlgType::Error, mbOK);
         if (mmFita)

@@ -249,6 +249,24 @@ TEST_F(EDocNFCeTest, ACouponSentAsNFeUsesTheManagersNFeOperations)
     EXPECT_EQ(Requisicoes("/ManagerAPIWeb/nfce/envia"), 0);
 }
 
+// An authorisation without its date is dated by the console's clock; one with a date keeps it.
+TEST_F(EDocNFCeTest, AnAuthorisationWithoutItsDateTakesTheConsolesClock)
+{
+    const platform::text::SettableClock relogio{platform::text::EncodeDateTime(2026, 12, 17, 10, 30, 15)};
+    const platform::text::ScopedClock usaRelogio{relogio};
+    const std::string data = "TO_CHAR(DATA_AUTORIZACAO, 'DD/MM/YYYY HH24:MI:SS')";
+    TRetornoManager r;
+    r.id_documento = 7801;
+    r.protocolo = "750260000007801";
+    r.chaveAcesso = ChaveCupom(7801);
+    f->setarNFCeAutorizada(r);
+    EXPECT_EQ(Cupom(7801, data), "17/12/2026 10:30:15");
+    EXPECT_EQ(Cupom(7801, "SITUACAO"), "A");
+    r.dataAutorizacao = "16/12/2026 09:05:00";
+    f->setarNFCeAutorizada(r);
+    EXPECT_EQ(Cupom(7801, data), "16/12/2026 09:05:00");
+}
+
 // The manager mails the authorised coupon to its address: the NFC-e send logs it, the NF-e send does not.
 TEST_F(EDocNFCeTest, OnlyTheNFCeSendLogsTheManagersEmail)
 {
