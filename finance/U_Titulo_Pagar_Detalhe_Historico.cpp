@@ -147,18 +147,13 @@ void TF_Titulo_Pagar_Detalhe::b_imprimirClick(Component*)
     preview->Execute(R);
 }
 
-// The logo, read once for the report's life.
+// The logo, read at every printing; while there is none the image is left out, as an image
+// element without data cannot be drawn.
 void TF_Titulo_Pagar_Detalhe::RB_RelatorioBeforePrint()
 {
     auto& logo = RB_Relatorio.page_header.Find("imgLogo");
-    if (!logo.visible || !logo.image_data.empty())
-        return;
-    try {
-        if (const auto imagem = U_TALVO::LogotipoEmpresa())
-            logo.image_data.assign(imagem->begin(), imagem->end());
-    } catch (const std::exception&) {
-        // the history prints without the logo
-    }
+    if (const auto imagem = U_TALVO::LogotipoEmpresa())
+        logo.image_data.assign(imagem->begin(), imagem->end());
     logo.visible = !logo.image_data.empty();
 }
 

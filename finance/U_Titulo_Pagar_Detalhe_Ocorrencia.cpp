@@ -459,6 +459,7 @@ void TF_Titulo_Pagar_Detalhe_Ocorrencia::DBEdit1Exit(Component*)
     const std::string campo = tipo.FieldByName("CAMPO_MODIFICACAO").AsString();
     if (tipoComplemento == "D") {
         edtComplemento->EditMask = "!99/99/0000;0;";
+        // A new mask drops the text that does not fit it, as the masked field does.
         edtComplemento->SetText("");
     } else if (tipoComplemento == "C") {
         edtComplemento->EditMask.clear();

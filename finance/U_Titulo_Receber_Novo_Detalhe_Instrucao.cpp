@@ -73,7 +73,7 @@ void TF_Titulo_Receber_Novo_Detalhe_Instrucao::FormShow(Component* Sender)
     const bool nova = MainTable && MainTable->State() == DatasetState::Insert;
     for (Control* c : std::initializer_list<Control*>{DBE_Data, DBE_Codigo, DBE_Complemento, DBE_Descricao, b_instrucao})
         c->Enabled = nova;
-    if (Titulo.State() == DatasetState::Insert && nova)
+    if (Titulo.State() == DatasetState::Insert)
         MainTable->FieldByName("DATA").SetValue(Variant(platform::text::DateOf(U_TALVO::DataHoraServidor())));
     if (Titulo.State() == DatasetState::Insert || Titulo.State() == DatasetState::Edit)
         DBE_Data->Enabled = false;

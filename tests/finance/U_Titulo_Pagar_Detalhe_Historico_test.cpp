@@ -5,6 +5,7 @@
 #include "core/U_TALVO.h"
 #include "finance/U_Titulo_Pagar_Detalhe.h"
 #include "platform/db/Errors.h"
+#include "platform/report/Render.h"
 #include "platform/ui/ScriptedDriver.h"
 
 #include <algorithm>
@@ -93,6 +94,38 @@ TEST_F(HistoricoPagamentoTest, ANationalTitlePrintsItsPaymentsAndTheOpenRowUnder
     const double original = Topo(textos, "Original");
     EXPECT_NEAR(Topo(textos, "Em Aberto") - original, 21.96 - 9.26, 0.01);
     EXPECT_NEAR(Topo(textos, titulo->LbNacional->Caption) - original, 17.727 - 9.26, 0.01);
+}
+
+// The logo is read at every printing: one stored after a printing without it shows at the next.
+TEST_F(HistoricoPagamentoTest, TheLogoIsReadAgainAtEveryPrinting)
+{
+    db.Insert("TALVO_FIN.PAGAMENTO_TITULO", {{"SEQUENCIAL_PAGAMENTO_TITULO", 1}, {"SEQUENCIAL_TITULO_PAGAR", 9201},
+                                             {"CODIGO_TIPO_BAIXA", 1}, {"USUARIO", "OPERADOR"},
+                                             {"DATA", platform::text::Variant(platform::text::EncodeDate(2024, 5, 2))},
+                                             {"VALOR_BRUTO", 400}, {"VALOR_LIQUIDO", 400}});
+    titulo.Abre(9201);
+    const auto logos = [&] {
+        std::size_t n = 0;
+        driver.OnModal("TF_Preview", [&](Form& f) {
+            auto& p = dynamic_cast<TF_Preview&>(f);
+            p.ppViewer1->Render();
+            for (const auto& pagina : p.ppViewer1->Pages().Pages())
+                n += std::count_if(pagina.items.begin(), pagina.items.end(), [](const platform::report::Item& i) {
+                    return i.kind == platform::report::ItemKind::Image && i.name == "imgLogo";
+                });
+            f.Close();
+        });
+        titulo->PageControl1->select_page(titulo->TabSheet3);
+        titulo->b_imprimir->click();
+        driver.Verify();
+        return n;
+    };
+    db->Execute("UPDATE TALVO_FIS.EMPRESA SET LOGOTIPO = NULL");
+    EXPECT_EQ(logos(), 0u);
+    platform::report::ReportPage figura;
+    figura.width = figura.height = 10;
+    db->Execute("UPDATE TALVO_FIS.EMPRESA SET LOGOTIPO = :1", {{"", platform::report::PngBytes(figura, 25.4)}});
+    EXPECT_GE(logos(), 1u);
 }
 
 TEST_F(HistoricoPagamentoTest, ASettledTitleShowsNoQuotationOfTheDayAndLookingLeavesItUnchanged)
