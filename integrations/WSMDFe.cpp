@@ -34,6 +34,8 @@ constexpr const char* kServiceNamespace = platform::net::soap::kDefaultServiceNa
 constexpr unsigned char N = platform::net::soap::kNillable;
 constexpr unsigned char R = platform::net::soap::kRequired;
 
+// Arguments go in the service namespace, where the platform reads them, also those whose type has a namespace of its
+// own (enumerations, the stream, the MDF-e requests).
 const MemberInfo BuscarMDFes_params[] = {
     {"protocoloIntegracaoCarga", Kind::Int, nullptr, nullptr, nullptr, R},
     {"tipoDocumentoRetorno", Kind::Enumeration, nullptr, &e_DOV_Embarcador_Enumeradores__TipoDocumentoRetorno, nullptr, R},

@@ -72,7 +72,7 @@ const Campo kCampos[] = {
     {&TF_Nota_Entrada_Detalhe_Novo::DBEdit4, "DBEdit4", "NOTA_ENTRADA", "Número", 8, 156, 80},
     {&TF_Nota_Entrada_Detalhe_Novo::DBEdit3, "DBEdit3", "SERIE", "Série", 96, 156, 40},
     {&TF_Nota_Entrada_Detalhe_Novo::DBEdit2, "DBEdit2", "ESPECIE", "Espécie", 144, 156, 50},
-    {&TF_Nota_Entrada_Detalhe_Novo::DBDateEdit2, "DBDateEdit2", "DATA_EMISSAO", "Emissão", 202, 156, 90},
+    {&TF_Nota_Entrada_Detalhe_Novo::dbDataEmissao, "dbDataEmissao", "DATA_EMISSAO", "Emissão", 202, 156, 90},
     {&TF_Nota_Entrada_Detalhe_Novo::DBDateEdit1, "DBDateEdit1", "DATA_ENTRADA", "Entrada", 300, 156, 90},
     {&TF_Nota_Entrada_Detalhe_Novo::DBEdtModeloDocumento, "DBEdtModeloDocumento", "CODIGO_MODELO_DOCUMENTO", "Modelo",
      398, 156, 50},
@@ -109,9 +109,9 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(Component* AOwner, TF
     lblEmpresa = new Label(this, "lblEmpresa", pnTopoEsquerdo);
     lblEmpresa->Caption = "Empresa";
     Posiciona(lblEmpresa, 8, 8, 80, 14);
-    lblFornecedor = new Label(this, "lblFornecedor", pnTopoEsquerdo);
-    lblFornecedor->Caption = "Fornecedor";
-    Posiciona(lblFornecedor, 8, 52, 80, 14);
+    Label1 = new Label(this, "Label1", pnTopoEsquerdo);
+    Label1->Caption = "Fornecedor";
+    Posiciona(Label1, 8, 52, 80, 14);
     for (const Campo& c : kCampos) {
         auto* edit = new DBEdit(this, c.nome, pnTopoEsquerdo);
         Posiciona(edit, c.esquerda, c.topo, c.largura, 21);
@@ -142,10 +142,10 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(Component* AOwner, TF
     ImgNotaImportada->Hint = "Nota Importada, válida no SEFAZ";
     ImgNotaImportada->ShowHint = true;
     ImgNotaImportada->Visible = false;
-    DBTextParceiro = new DBText(this, "DBTextParceiro", pnTopoEsquerdo);
-    Posiciona(DBTextParceiro, 214, 72, 360, 14);
-    DBTextParceiro->SetDataSource(&Lista.DS_Nota_Entrada);
-    DBTextParceiro->SetDataField("RAZAO_SOCIAL_FORNECEDOR");
+    DBText1 = new DBText(this, "DBText1", pnTopoEsquerdo);
+    Posiciona(DBText1, 214, 72, 360, 14);
+    DBText1->SetDataSource(&Lista.DS_Nota_Entrada);
+    DBText1->SetDataField("RAZAO_SOCIAL_FORNECEDOR");
     b_categoria = new SpeedButton(this, "b_categoria", pnTopoEsquerdo);
     b_categoria->Caption = "...";
     b_categoria->Hint = "Pesquisa Categoria (F3)";
@@ -272,7 +272,7 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(Component* AOwner, TF
     DBEdtCNPJPessoa->OnChange = [this](Component* s) { DBEdit1Change(s); };
     DBDateEdit1->OnEnter = [this](Component* s) { DBDateEdit1Enter(s); };
     DBDateEdit1->OnExit = [this](Component* s) { DBDateEdit1Exit(s); };
-    DBDateEdit2->OnEnter = [this](Component* s) { DBDateEdit2Enter(s); };
+    dbDataEmissao->OnEnter = [this](Component* s) { dbDataEmissaoEnter(s); };
     // F3 in a code field clicks its search button.
     const struct {
         DBEdit* campo;
@@ -384,10 +384,10 @@ Column& U_Nota_Entrada_Detalhe_Novo::Coluna(DBGrid& Grade, const std::string& Ca
 void TF_Nota_Entrada_Detalhe_Novo::HabilitaFornecedorOuCliente(int Devolucao)
 {
     const bool cliente = Devolucao == 1;
-    lblFornecedor->Caption = cliente ? "Cliente" : "Fornecedor";
+    Label1->Caption = cliente ? "Cliente" : "Fornecedor";
     DBEdit1->SetDataField(cliente ? "CODIGO_CLIENTE" : "CODIGO_FORNECEDOR");
     DBEdtCNPJPessoa->SetDataField(cliente ? "CGC_CLIENTE" : "CGC_FORNECEDOR");
-    DBTextParceiro->SetDataField(cliente ? "RAZAO_SOCIAL_CLIENTE" : "RAZAO_SOCIAL_FORNECEDOR");
+    DBText1->SetDataField(cliente ? "RAZAO_SOCIAL_CLIENTE" : "RAZAO_SOCIAL_FORNECEDOR");
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::HabilitaPesquisa(DBEdit* Campo, SpeedButton* Botao, bool Habilita)
@@ -455,6 +455,7 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow(Component* Sender)
     AbreModalidadeFrete();
     v_sequencial_categoria_entrada_old = MainTable->FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").AsFloat();
     v_codigo_modelo_documento_old = MainTable->FieldByName("CODIGO_MODELO_DOCUMENTO").AsString();
+    LeIndicadoresCategoria(MainTable->FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").AsVariant());
     AplicaGruposOrdem(MainTable->FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").AsVariant());
     AplicaPaineisCategoria(MainTable->FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").AsVariant());
     // The plate shows as the invoice's transport modality asks.
@@ -935,11 +936,12 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit28KeyDown(Component*, int& Key, ShiftSt
 void TF_Nota_Entrada_Detalhe_Novo::DBEdit28Exit(Component* Sender)
 {
     AbreParametros();
+    Query& Q = *MainTable;
+    const Variant categoria = Q.FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").AsVariant();
+    LeIndicadoresCategoria(categoria);
     if (!EmEdicao())
         return;
-    Query& Q = *MainTable;
     const bool insercao = Q.State() == DatasetState::Insert;
-    const Variant categoria = Q.FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").AsVariant();
     if (insercao || categoria.IsNull() || categoria.AsFloat() != v_sequencial_categoria_entrada_old) {
         const auto permitida =
             U_TALVO::RetornaRegistro("TALVO_MAT.CATEGORIA_NOTA_ENTRADA", "DESCRICAO, NOTA_COMPLEMENTO",
@@ -948,9 +950,6 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit28Exit(Component* Sender)
         Q.FieldByName("NOME_CATEGORIA").SetAsString(permitida ? permitida->ParamByName("DESCRICAO").AsString() : "");
         Q.FieldByName("CATEGORIA_NOTA_COMPLEMENTO")
             .SetValue(permitida ? permitida->ParamByName("NOTA_COMPLEMENTO").Value() : Variant::Null());
-        // An inactive or not permitted category is not applied: its flags would shape the invoice.
-        if (!permitida && !categoria.IsNull())
-            RecusaCategoria();
     }
     Invoices->ExibeAba(categoria);
     RateioFrete->ExibeAba(categoria);
@@ -1002,6 +1001,13 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit28Exit(Component* Sender)
         if (credito)
             for (const char* campo : {"TOTAL_PRODUTOS", "DESCONTOS", "DESPESAS_ACESSORIAS", "VALOR_SERVICO", "VALOR_TOTAL"})
                 Q.FieldByName(campo).SetAsFloat(0);
+        auto& titulos = *Financeiro;
+        const bool botoes = credito ? false : v_credito_icms_ativo_permanente == 0;
+        for (Control* b : std::initializer_list<Control*>{titulos.b_add_vencimento, titulos.b_modifica_vencimento,
+                                                          titulos.b_exclui_vencimento})
+            b->Enabled = botoes;
+        for (MenuItem* m : {titulos.Adiciona2, titulos.Modifica2, titulos.Exclui2})
+            m->Enabled = botoes;
 
         const int devolucao = flag("DEVOLUCAO");
         HabilitaFornecedorOuCliente(devolucao);
@@ -1066,12 +1072,17 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit28Exit(Component* Sender)
         }
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::RecusaCategoria()
+// Read in every state of the record: the bulletin refresh, the fiscal-information group and the reversal follow them.
+void TF_Nota_Entrada_Detalhe_Novo::LeIndicadoresCategoria(const Variant& Categoria)
 {
-    MessageDlg(U_Nota_Entrada_Novo::kCategoriaSemPermissao, MsgDlgType::Error, mbOK);
-    if (Showing() && DBEdit28->CanFocus())
-        DBEdit28->SetFocus();
-    platform::db::Abort();
+    const auto categoria = U_TALVO::RetornaRegistro(
+        "TALVO_MAT.CATEGORIA_NOTA_ENTRADA", "IMPRIME_NOTA_DEVOLUCAO, NOTA_TRANSFERENCIA_ICMS, NFE_ESTORNO",
+        "SEQUENCIAL_CATEGORIA_ENTRADA", "", Categoria);
+    if (!categoria)
+        return;
+    v_atualiza_boletim = categoria->ParamByName("IMPRIME_NOTA_DEVOLUCAO").AsInteger() == 0;
+    NFE_transferenciaICMS = categoria->ParamByName("NOTA_TRANSFERENCIA_ICMS").AsInteger();
+    NFeEstorno = categoria->ParamByName("NFE_ESTORNO").AsInteger();
 }
 
 std::string TF_Nota_Entrada_Detalhe_Novo::SerieFormatada(const std::string& Serie, const std::string& Formato)
@@ -1449,7 +1460,7 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit17Exit(Component*)
         return;
     }
     const auto modalidade = U_TALVO::RetornaRegistro(
-        "TALVO_MAT.MODALIDADE_TRANSPORTE", "ID_MODALIDADE_TRANSPORTE, DESCRICAO_MODALIDADE_TRANSP, NVL(UTILIZA_PLACA, 1) UTILIZA_PLACA",
+        "TALVO_MAT.MODALIDADE_TRANSPORTE", "ID_MODALIDADE_TRANSPORTE, DESCRICAO_MODALIDADE_TRANSP, UTILIZA_PLACA",
         "CODIGO_MODALIDADE_TRANSPORTE", "", Q.FieldByName("CODIGO_MODALIDADE_TRANSPORTE").AsVariant());
     if (!modalidade) {
         MessageDlg(kModalidadeNaoEncontrada, MsgDlgType::Warning, mbOK);
@@ -1459,9 +1470,9 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit17Exit(Component*)
     }
     Q.FieldByName("ID_MODALIDADE_TRANSPORTE").SetValue(modalidade->ParamByName("ID_MODALIDADE_TRANSPORTE").Value());
     Q.FieldByName("DESCRICAO_MODALIDADE_TRANSP").SetValue(modalidade->ParamByName("DESCRICAO_MODALIDADE_TRANSP").Value());
-    const int placa = modalidade->ParamByName("UTILIZA_PLACA").AsInteger();
-    Q.FieldByName("UTILIZA_PLACA").SetAsInteger(placa);
-    ExibePlacaVeiculo(placa == 1);
+    const Variant placa = modalidade->ParamByName("UTILIZA_PLACA").Value();
+    Q.FieldByName("UTILIZA_PLACA").SetValue(placa);
+    ExibePlacaVeiculo(!placa.IsNull() && placa.AsInteger() == 1);
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::b_modalidadeClick(Component*)

@@ -180,10 +180,10 @@ public:
     platform::ui::Panel* pnTopoEsquerdo;
     platform::ui::Label* lblEmpresa;
     platform::ui::DBEdit* DBEdit5;
-    platform::ui::Label* lblFornecedor;
+    platform::ui::Label* Label1;
     platform::ui::DBEdit* DBEdit1;
     platform::ui::DBEdit* DBEdtCNPJPessoa;
-    platform::ui::DBText* DBTextParceiro;
+    platform::ui::DBText* DBText1;
     // Shown while the current invoice came from a supplier XML.
     platform::ui::Image* ImgNotaImportada;
     // "Código" and "CNPJ" over the partner fields while both are empty and unfocused; never in the tab order.
@@ -208,7 +208,7 @@ public:
     platform::ui::DBEdit* DBEdit30;
     platform::ui::DBEdit* DBEdit3;
     platform::ui::DBEdit* DBEdit2;
-    platform::ui::DBEdit* DBDateEdit2;
+    platform::ui::DBEdit* dbDataEmissao;
     platform::ui::DBEdit* DBDateEdit1;
     platform::ui::DBEdit* DBEdtModeloDocumento;
     platform::ui::DBEdit* DBEdit_ChaveAcessoNFe;
@@ -437,7 +437,7 @@ public:
     void DBEdit1Change(platform::ui::Component* Sender);
     // A date of an invoice the company prints, with bulletins linked, is shown read-only.
     void DBDateEdit1Enter(platform::ui::Component* Sender);
-    void DBDateEdit2Enter(platform::ui::Component* Sender);
+    void dbDataEmissaoEnter(platform::ui::Component* Sender);
     void DBDateEdit1Exit(platform::ui::Component* Sender);
     // The property panel shown, and the property kept, only while the partner's entity has properties.
     void HabilitaPropriedadeRural(bool Visivel);
@@ -458,7 +458,7 @@ public:
     void LiberaTransporte();
     // The series in the model's number format; unchanged without a format.
     // "Usuário não possui permissão para a Categoria escolhida! …", focus back on the category, aborted.
-    void RecusaCategoria();
+    void LeIndicadoresCategoria(const platform::text::Variant& Categoria);
     static std::string SerieFormatada(const std::string& Serie, const std::string& Formato);
     // Species and series of the company's rural-producer NF-e of entry.
     void EspecieSerieProdutorRural();

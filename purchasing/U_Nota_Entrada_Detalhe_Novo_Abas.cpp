@@ -116,13 +116,12 @@ void TF_Nota_Entrada_Detalhe_Novo::habilitaDesabilitaCampos()
     if (!Financeiro->Q_Titulo_Pagar.Active())
         Financeiro->AbreTitulos();
     const bool bloqueia = !Q_Item_Entrada.IsEmpty() || !Financeiro->Q_Titulo_Pagar.IsEmpty();
-    for (DBEdit* campo : {DBEdit1, DBEdtCNPJPessoa, DBEdit2, DBEdit3, DBDateEdit1, DBDateEdit2})
+    for (DBEdit* campo : {DBEdit25, DBEdit30, DBEdit1, DBEdtCNPJPessoa, DBEdit31, DBEdit2, DBEdit3, DBDateEdit1,
+                          dbDataEmissao})
         campo->Enabled = !bloqueia;
-    // Number and currency are free only while the category still is: a stored invoice keeps both.
     DBEdit4->Enabled = !bloqueia && DBEdit28->Enabled;
-    DBEdit31->Enabled = !bloqueia && DBEdit28->Enabled;
     DBDateEdit1->ReadOnly = bloqueia;
-    DBDateEdit2->ReadOnly = bloqueia;
+    dbDataEmissao->ReadOnly = bloqueia;
 }
 
 // The first matching rule shows its group; a livestock order hides the bulletin and purchase-order groups.

@@ -415,9 +415,9 @@ void TF_Nota_Entrada_Detalhe_Novo::DBDateEdit1Enter(Component*)
     Documentos->Complemento->GuardaData(DBDateEdit1, U_Nota_Entrada_Detalhe_Novo::kDataEntradaComBoletim);
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::DBDateEdit2Enter(Component*)
+void TF_Nota_Entrada_Detalhe_Novo::dbDataEmissaoEnter(Component*)
 {
-    Documentos->Complemento->GuardaData(DBDateEdit2, U_Nota_Entrada_Detalhe_Novo::kDataEmissaoComBoletim);
+    Documentos->Complemento->GuardaData(dbDataEmissao, U_Nota_Entrada_Detalhe_Novo::kDataEmissaoComBoletim);
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::DBDateEdit1Exit(Component*)

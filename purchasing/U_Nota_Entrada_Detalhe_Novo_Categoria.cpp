@@ -125,18 +125,14 @@ void TF_Nota_Entrada_Detalhe_Novo::AplicaPaineisCategoria(const Variant& Categor
 {
     const auto categoria = U_TALVO::RetornaRegistro(
         "TALVO_MAT.CATEGORIA_NOTA_ENTRADA",
-        "NVL(NOTA_TRANSFERENCIA_ICMS, 0) TRANSFERENCIA, NVL(NFE_ESTORNO, 0) ESTORNO, "
-        "NVL(SOLICITA_NUMERO_RECEPCAO, 0) RECEPCAO, NVL(FRETE, 0) FRETE, NVL(REGISTRO_88_GRF, 0) GRF, "
+        "NVL(NFE_ESTORNO, 0) ESTORNO, NVL(SOLICITA_NUMERO_RECEPCAO, 0) RECEPCAO, NVL(FRETE, 0) FRETE, NVL(REGISTRO_88_GRF, 0) GRF, "
         "NVL(IMPORTACAO, 0) IMPORTACAO, NVL(RELACIONAR_DOCUMENTOS, 0) DOCUMENTOS, NVL(ESTOQUE, 0) ESTOQUE, "
         "NVL(UTILIZA_QUANTIDADE_CAIXA, 0) CAIXA, NVL(INFORMAR_QTDE_AUX_MOV_ESTOQUE, 0) AUXILIAR, "
-        "NVL(REALIZAR_APONTAMENTO_RET_REM, 0) REMESSA, NVL(OBRIGATORIO_TITULO_PAGAR, 0) TITULOS, "
-        "NVL(IMPRIME_NOTA_DEVOLUCAO, 0) IMPRIME",
+        "NVL(REALIZAR_APONTAMENTO_RET_REM, 0) REMESSA, NVL(OBRIGATORIO_TITULO_PAGAR, 0) TITULOS",
         "SEQUENCIAL_CATEGORIA_ENTRADA", "", Categoria);
     // Without a category the window's own layout, not the one of the invoice shown before.
     const auto flag = [&](const char* nome) { return categoria && categoria->ParamByName(nome).AsInteger() == 1; };
     if (categoria) {
-        NFE_transferenciaICMS = categoria->ParamByName("TRANSFERENCIA").AsInteger();
-        NFeEstorno = categoria->ParamByName("ESTORNO").AsInteger();
         Estoque = categoria->ParamByName("ESTOQUE").AsInteger();
         utilizaQuantidadeCaixa = categoria->ParamByName("CAIXA").AsInteger();
         vInformarQtdeAuxMovEstoque =
@@ -144,7 +140,6 @@ void TF_Nota_Entrada_Detalhe_Novo::AplicaPaineisCategoria(const Variant& Categor
         vRealizaApontamentoRetornoNotaRemessa = categoria->ParamByName("REMESSA").AsInteger();
         vObrigatorioTituloPagar = categoria->ParamByName("TITULOS").AsInteger();
         vNF_Frete = categoria->ParamByName("FRETE").AsInteger();
-        v_atualiza_boletim = categoria->ParamByName("IMPRIME").AsInteger() == 0;
     }
     grpInformacoesfisco->Visible = false;
     grpInformacoesfisco->Width = GroupBox4->Width / 2;

@@ -635,7 +635,7 @@ void TF_Nota_Entrada_Novo::B_NovoClick(Component*)
     }
     auto& cabecalho = *F_Nota_Entrada_Detalhe_Novo;
     cabecalho.HabilitaPesquisa(cabecalho.DBEdit5, cabecalho.b_empresa, true);
-    for (Control* c : std::initializer_list<Control*>{cabecalho.DBDateEdit1, cabecalho.DBDateEdit2})
+    for (Control* c : std::initializer_list<Control*>{cabecalho.DBDateEdit1, cabecalho.dbDataEmissao})
         c->Enabled = true;
     cabecalho.NovoRegistro(Q_Nota_Entrada);
 }

@@ -147,7 +147,7 @@ void TF_Nota_Entrada_Novo::RegrasIdentificacao(Dataset& Q)
         const bool cliente = Q.FieldByName("DEVOLUCAO").AsInteger() == 1;
         const std::string parceiro = cabecalho ? Trim(cabecalho->DBEdit1->Text())
                                                : Texto(Q, cliente ? "CODIGO_CLIENTE" : "CODIGO_FORNECEDOR");
-        const std::string rotulo = cabecalho ? cabecalho->lblFornecedor->Caption : (cliente ? "Cliente" : "Fornecedor");
+        const std::string rotulo = cabecalho ? cabecalho->Label1->Caption : (cliente ? "Cliente" : "Fornecedor");
         if (parceiro.empty())
             Recusa("Informe o " + rotulo + " para prosseguir com o cadastro da Nota de Entrada", MsgDlgType::Error,
                    ControleCabecalho(&TF_Nota_Entrada_Detalhe_Novo::DBEdit1));

@@ -203,7 +203,7 @@ TEST_F(Fixture, UnknownSituationInTheAnswerFailsTheCall) {
     GetICargas(false, Address("Cargas.svc"), rio)->BuscarSituacaoCarga(&protocolo);
     FAIL();
   } catch (const ContractError& error) {
-    EXPECT_STREQ(error.what(), "Valor de enumeração inválido: Perdida");
+    EXPECT_STREQ(error.what(), "Invalid property element: Perdida");
   }
 }
 

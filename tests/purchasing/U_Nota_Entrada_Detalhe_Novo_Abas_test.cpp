@@ -184,30 +184,30 @@ TEST_F(AbasCabecalhoTest, TheIdentifyingFieldsLockWhileTheInvoiceHasAnItemOrAPay
     auto& c = Cabecalho();
     const auto travados = [&] {
         std::string estado;
-        for (DBEdit* campo : {c.DBEdit4, c.DBEdit1, c.DBEdtCNPJPessoa, c.DBEdit31, c.DBEdit2, c.DBEdit3,
-                              c.DBDateEdit1, c.DBDateEdit2})
+        for (DBEdit* campo : {c.DBEdit4, c.DBEdit25, c.DBEdit30, c.DBEdit1, c.DBEdtCNPJPessoa, c.DBEdit31,
+                              c.DBEdit2, c.DBEdit3, c.DBDateEdit1, c.dbDataEmissao})
             estado += campo->Enabled ? "e" : "-";
-        return estado + (c.DBDateEdit1->ReadOnly ? "R" : "W") + (c.DBDateEdit2->ReadOnly ? "R" : "W");
+        return estado + (c.DBDateEdit1->ReadOnly ? "R" : "W") + (c.dbDataEmissao->ReadOnly ? "R" : "W");
     };
     c.DBEdit28->Enabled = true;
     MostraAba(c.TabSheetItens);
-    EXPECT_EQ(travados(), "eeeeeeeeWW");
+    EXPECT_EQ(travados(), "eeeeeeeeeeWW");
     c.DBEdit28->Enabled = false;
     c.habilitaDesabilitaCampos();
-    EXPECT_EQ(travados(), "-ee-eeeeWW") << "the number and the currency follow the category field";
+    EXPECT_EQ(travados(), "-eeeeeeeeeWW") << "only the number follows the category field";
     c.DBEdit28->Enabled = true;
 
     db.Insert("TALVO_FIN.TITULO_PAGAR", {{"SEQUENCIAL_TITULO_PAGAR", 1}, {"CODIGO_EMPRESA", 1}, {"SEQUENCIAL_NOTA_ENTRADA", kNotaAbas},
                                          {"VALOR", 100}, {"CODIGO_INDICE", 1}});
     c.Financeiro->AbreTitulos();
     MostraAba(c.TabSheetItens);
-    EXPECT_EQ(travados(), "--------RR") << "a new invoice's number and currency too";
+    EXPECT_EQ(travados(), "----------RR") << "a new invoice's number too";
     db.Session().Execute("DELETE FROM TALVO_FIN.TITULO_PAGAR");
     db.Insert("TALVO_MAT.ITEM_ENTRADA", {{"SEQUENCIAL_NOTA_ENTRADA", kNotaAbas}, {"SEQUENCIAL_ITEM_ENTRADA", 1},
                                          {"CODIGO_MATERIAL", 501}, {"CODIGO_ALMOXARIFADO", 7}, {"VALOR_TOTAL", 1}});
     c.Financeiro->AbreTitulos();
     MostraAba(c.TabSheetItens);
-    EXPECT_EQ(travados(), "--------RR");
+    EXPECT_EQ(travados(), "----------RR");
 }
 
 // Under the cost system a new invoice opens with its distribution shown and its payables locked; without it the
@@ -395,6 +395,18 @@ TEST_F(AbasCabecalhoTest, TheCategoryDecidesTheHeadersPanelsAndTheLowerTabs)
         }
         EXPECT_EQ(c.Documentos->tsDocumentosRelacionados->TabVisible, k.abaDocumentos);
     }
+
+    // Outside edit the exit changes no layout, but still takes the flags the other handlers read.
+    db.Session().Execute("UPDATE TALVO_MAT.CATEGORIA_NOTA_ENTRADA SET NOTA_TRANSFERENCIA_ICMS = 1, NFE_ESTORNO = 1,"
+                         " IMPRIME_NOTA_DEVOLUCAO = 1 WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 10");
+    nota.Cancel();
+    ASSERT_EQ(nota.State(), platform::db::DatasetState::Browse);
+    const bool fisco = c.grpInformacoesfisco->Visible;
+    c.DBEdit28Exit(nullptr);
+    EXPECT_EQ(c.NFE_transferenciaICMS, 1);
+    EXPECT_EQ(c.NFeEstorno, 1);
+    EXPECT_FALSE(c.v_atualiza_boletim);
+    EXPECT_EQ(c.grpInformacoesfisco->Visible, fisco);
 }
 
 // With the purchase-order group and the requester panel shown, a new purchase without order or requester is

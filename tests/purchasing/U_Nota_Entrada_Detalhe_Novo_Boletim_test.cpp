@@ -222,10 +222,10 @@ TEST_F(BoletimNotaEntradaTest, APrintedReturnWithLinkedReportsLocksItsDatesWhile
     driver.ExpectMessage(MsgDlgType::Warning, kDataEntradaComBoletim)
         .ExpectMessage(MsgDlgType::Warning, kDataEmissaoComBoletim);
     cabecalho.DBDateEdit1Enter(cabecalho.DBDateEdit1);
-    cabecalho.DBDateEdit2Enter(cabecalho.DBDateEdit2);
+    cabecalho.dbDataEmissaoEnter(cabecalho.dbDataEmissao);
     driver.Verify();
     EXPECT_TRUE(cabecalho.DBDateEdit1->ReadOnly);
-    EXPECT_TRUE(cabecalho.DBDateEdit2->ReadOnly);
+    EXPECT_TRUE(cabecalho.dbDataEmissao->ReadOnly);
 
     lista->Q_Nota_Entrada.FieldByName("IMPRIME_NOTA").SetAsInteger(0);
     cabecalho.DBDateEdit1Enter(cabecalho.DBDateEdit1);

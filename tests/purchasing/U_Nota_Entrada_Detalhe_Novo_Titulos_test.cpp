@@ -393,7 +393,7 @@ TEST_F(TitulosNotaEntradaTest, AnIcmsTransferWithoutATotalPaysItsCreditedIcms)
 {
     TransferenciaIcms({{"SEQUENCIAL_ESPECIE_TITULO", Variant(5)}, {"ID_MODELO_DOCUMENTO_EFD", Variant(2)}});
     Abre(21, 0);
-    Cabecalho().AplicaPaineisCategoria(Variant(21));
+    Cabecalho().LeIndicadoresCategoria(Variant(21));
     ScriptedDriver driver;
     GravaTituloPagar(driver);
     Aba().b_add_vencimentoClick(nullptr);

@@ -206,7 +206,7 @@ TEST_F(CabecalhoNotaEntradaTest, AReturnTakesTheCustomerAndAnUnpermittedCompanyI
     db.Insert("TALVO_VEN.ENTIDADE", {{"ID_ENTIDADE", 77}, {"ATIVA", 1}});
     db.Session().Execute("UPDATE TALVO_FIN.CLIENTE SET ID_ENTIDADE = 77, CGC = '33.333.333/0001-33'");
     Cabecalho().HabilitaFornecedorOuCliente(1);
-    EXPECT_EQ(Cabecalho().lblFornecedor->Caption, "Cliente");
+    EXPECT_EQ(Cabecalho().Label1->Caption, "Cliente");
     Q().FieldByName("CODIGO_FORNECEDOR").SetAsFloat(500);
     Q().FieldByName("CODIGO_CLIENTE").SetAsFloat(77);
     Cabecalho().DBEdit1Exit(nullptr);
@@ -323,7 +323,7 @@ TEST_F(CabecalhoNotaEntradaTest, TheCategoryDecidesNamePartnerKindModelAndWhoNum
         Cabecalho().DBEdit28Exit(nullptr);
         EXPECT_EQ(Campo("NOME_CATEGORIA"), c.nome);
         EXPECT_EQ(Campo("CATEGORIA_NOTA_COMPLEMENTO"), c.complemento);
-        EXPECT_EQ(Cabecalho().lblFornecedor->Caption, c.parceiro);
+        EXPECT_EQ(Cabecalho().Label1->Caption, c.parceiro);
         EXPECT_EQ(Campo("IMPRIME_NOTA"), c.imprime);
         EXPECT_EQ(Campo("ORIGEM"), c.origem);
         EXPECT_EQ(Cabecalho().DBEdit4->Enabled, c.identificacaoLivre);
@@ -335,6 +335,10 @@ TEST_F(CabecalhoNotaEntradaTest, TheCategoryDecidesNamePartnerKindModelAndWhoNum
             EXPECT_EQ(total->Color, c.totaisLivres ? clWindow : clMenu) << total->Name();
         }
         EXPECT_EQ(Cabecalho().DBEdit10->Color, c.totaisLivres ? clWindow : clMenu);
+        const auto& titulos = *Cabecalho().Financeiro;
+        EXPECT_EQ(titulos.b_add_vencimento->Enabled, c.totaisLivres) << "the payables buttons follow the totals";
+        EXPECT_EQ(titulos.b_exclui_vencimento->Enabled, c.totaisLivres);
+        EXPECT_EQ(titulos.Modifica2->Enabled, c.totaisLivres);
         EXPECT_EQ(Q().FieldByName("TOTAL_PRODUTOS").AsFloat(), c.totaisLivres ? 250 : 0);
         EXPECT_EQ(Q().FieldByName("VALOR_TOTAL").AsFloat(), c.totaisLivres ? 250 : 0);
     }
@@ -351,13 +355,13 @@ TEST_F(CabecalhoNotaEntradaTest, TheCategoryDecidesNamePartnerKindModelAndWhoNum
     EXPECT_TRUE(Cabecalho().DBEdit4->Enabled);
 }
 
-// An inactive, a restricted or an unknown category is refused at the exit before any of its flags shapes the
-// invoice; the category the user is listed for passes.
-TEST_F(CabecalhoNotaEntradaTest, ACategoryTheUserMayNotUseIsRefusedAtTheExitAndNotApplied)
+// A category the user may not use keeps its code with an empty name and no message, and its flags still apply; a
+// code without a category gets an empty name and leaves the layout as it was.
+TEST_F(CabecalhoNotaEntradaTest, ACategoryTheUserMayNotUseGetsAnEmptyNameAndStillApplies)
 {
     db.Insert("TALVO_MAT.CATEGORIA_NOTA_ENTRADA",
               {{"ID_CATEGORIA_ENTRADA", 14}, {"SEQUENCIAL_CATEGORIA_ENTRADA", 14}, {"DESCRICAO", "Inativa"},
-               {"ATIVA", 0}, {"ID_MODELO_DOCUMENTO_EFD", 3}, {"DEVOLUCAO", 1}});
+               {"ATIVA", 0}, {"DEVOLUCAO", 1}});
     db.Insert("TALVO_MAT.CATEGORIA_NOTA_ENTRADA",
               {{"ID_CATEGORIA_ENTRADA", 15}, {"SEQUENCIAL_CATEGORIA_ENTRADA", 15}, {"DESCRICAO", "Restrita"},
                {"UTILIZA_PERMISSAO_USUARIO", 1}, {"CREDITO_ICMS_ATIVO_PERMANENTE", 1}});
@@ -367,31 +371,28 @@ TEST_F(CabecalhoNotaEntradaTest, ACategoryTheUserMayNotUseIsRefusedAtTheExitAndN
     db.Insert("TALVO_MAT.CATEGORIA_ENTRADA_USUARIO",
               {{"SEQUENCIAL_CATEGORIA_ENTRADA", 16}, {"USERNAME", Valor("SELECT USER FROM DUAL")}});
     Cabecalho().Show();
-    Q().FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").SetAsInteger(10);
-    Cabecalho().DBEdit28Exit(nullptr);
-    Q().FieldByName("CODIGO_FORNECEDOR").SetAsInteger(601);
-    Q().FieldByName("VALOR_TOTAL").SetAsFloat(250);
-    const std::string modelo = Campo("CODIGO_MODELO_DOCUMENTO");
-    Cabecalho().DBEdtCNPJPessoa->focus();
-    for (const int categoria : {14, 15, 99}) {
-        SCOPED_TRACE(categoria);
-        Q().FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").SetAsInteger(categoria);
+    const struct {
+        int categoria;
+        const char* parceiro;
+        double total;
+    } casos[] = {{14, "Cliente", 250}, {15, "Fornecedor", 0}, {99, "Fornecedor", 250}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.categoria);
+        Q().FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").SetAsInteger(10);
+        Cabecalho().DBEdit28Exit(nullptr);
+        Q().FieldByName("VALOR_TOTAL").SetAsFloat(250);
+        Q().FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").SetAsInteger(c.categoria);
         ScriptedDriver driver;
-        driver.ExpectMessage(MsgDlgType::Error, U_Nota_Entrada_Novo::kCategoriaSemPermissao);
-        EXPECT_THROW(Cabecalho().DBEdit28Exit(Cabecalho().DBEdit28), EAbort);
+        Cabecalho().DBEdit28Exit(Cabecalho().DBEdit28);
         driver.Verify();
-        EXPECT_EQ(Cabecalho().ActiveControl(), Cabecalho().DBEdit28) << "the clerk corrects the category";
+        EXPECT_EQ(Campo("SEQUENCIAL_CATEGORIA_ENTRADA"), std::to_string(c.categoria));
         EXPECT_EQ(Campo("NOME_CATEGORIA"), "");
-        EXPECT_EQ(Campo("CODIGO_MODELO_DOCUMENTO"), modelo) << "the category's model is not taken";
-        EXPECT_EQ(Campo("CODIGO_FORNECEDOR"), "601") << "the partner kind stays";
-        EXPECT_EQ(Q().FieldByName("VALOR_TOTAL").AsFloat(), 250) << "the totals are not zeroed";
-        EXPECT_EQ(Cabecalho().lblFornecedor->Caption, "Fornecedor");
+        EXPECT_EQ(Cabecalho().Label1->Caption, c.parceiro);
+        EXPECT_EQ(Q().FieldByName("VALOR_TOTAL").AsFloat(), c.total);
     }
     Q().FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").SetAsInteger(16);
-    EXPECT_NO_THROW(Cabecalho().DBEdit28Exit(nullptr));
+    Cabecalho().DBEdit28Exit(nullptr);
     EXPECT_EQ(Campo("NOME_CATEGORIA"), "Restrita liberada");
-    Q().FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").Clear();
-    EXPECT_NO_THROW(Cabecalho().DBEdit28Exit(nullptr)) << "an emptied field is not refused";
 }
 
 TEST_F(CabecalhoNotaEntradaTest, SwitchingThePartnerKindClearsTheOtherPartnerAndTheOriginFollowsTheComplementFlag)
@@ -528,6 +529,8 @@ TEST_F(CabecalhoNotaEntradaTest, TheTransportModalityShowsThePlateOnlyWhenItUses
                                                   {"DESCRICAO_MODALIDADE_TRANSP", "Rodoviário"}, {"UTILIZA_PLACA", 1}});
     db.Insert("TALVO_MAT.MODALIDADE_TRANSPORTE", {{"ID_MODALIDADE_TRANSPORTE", 32}, {"CODIGO_MODALIDADE_TRANSPORTE", 5},
                                                   {"DESCRICAO_MODALIDADE_TRANSP", "Dutoviário"}, {"UTILIZA_PLACA", 0}});
+    db.Insert("TALVO_MAT.MODALIDADE_TRANSPORTE", {{"ID_MODALIDADE_TRANSPORTE", 33}, {"CODIGO_MODALIDADE_TRANSPORTE", 6},
+                                                  {"DESCRICAO_MODALIDADE_TRANSP", "Aéreo"}, {"UTILIZA_PLACA", Variant()}});
     struct Case {
         Variant codigo;
         const char* id;
@@ -536,7 +539,8 @@ TEST_F(CabecalhoNotaEntradaTest, TheTransportModalityShowsThePlateOnlyWhenItUses
         bool placaVisivel;
     } cases[] = {{Variant(5), "32", "Dutoviário", "0", false},
                  {Variant(1), "31", "Rodoviário", "1", true},
-                 {Variant::Null(), "", "", "0", true}};
+                 {Variant(6), "33", "Aéreo", "", false},
+                 {Variant::Null(), "", "", "0", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.descricao);
         Q().FieldByName("CODIGO_MODALIDADE_TRANSPORTE").SetValue(c.codigo);

@@ -31,7 +31,7 @@ protected:
         lista->Show();
         ASSERT_TRUE(lista->Q_Nota_Entrada.Locate("SEQUENCIAL_NOTA_ENTRADA", Variant(901)));
     }
-    void NFe(int Emitente)
+    void NFe(const Variant& Emitente)
     {
         db.Insert("TALVO_NFE.NOTA_FISCAL", {{"ID_NOTA_FISCAL", 71}, {"SEQUENCIAL_NOTA", 901}, {"EMITENTE", Emitente}});
     }
@@ -62,17 +62,18 @@ TEST_F(CancelamentoNotaTest, AConfirmedCancelSetsTheStateAndKeepsTheRow)
     }
 }
 
-TEST_F(CancelamentoNotaTest, TheExternalIssuerNoAnswerAndNoRightCancelNothing)
+// An empty issuer reads as 0; the user's update right plays no part in the cancel.
+TEST_F(CancelamentoNotaTest, TheExternalIssuerAndNoAnswerCancelNothing)
 {
     const struct {
-        int emitente;
+        Variant emitente;
         bool semDireito;
-        MsgDlgType tipo;
         const char* mensagem;
         int resposta;
-    } casos[] = {{0, false, MsgDlgType::Information, kCancelarNoEmissor, mrOk},
-                 {1, false, MsgDlgType::Information, kConfirmaCancelamento, mrNo},
-                 {1, true, MsgDlgType::Warning, kSemDireitoCancelar, mrOk}};
+    } casos[] = {{Variant(0), false, kCancelarNoEmissor, mrOk},
+                 {Variant(), false, kCancelarNoEmissor, mrOk},
+                 {Variant(1), false, kConfirmaCancelamento, mrNo},
+                 {Variant(1), true, kConfirmaCancelamento, mrNo}};
     for (const auto& c : casos) {
         SCOPED_TRACE(c.mensagem);
         db.Session().Execute("DELETE FROM TALVO_NFE.NOTA_FISCAL");
@@ -80,7 +81,7 @@ TEST_F(CancelamentoNotaTest, TheExternalIssuerNoAnswerAndNoRightCancelNothing)
         Abre();
         lista->NO_Update = c.semDireito;
         ScriptedDriver driver;
-        driver.ExpectMessage(c.tipo, c.mensagem, c.resposta);
+        driver.ExpectMessage(MsgDlgType::Information, c.mensagem, c.resposta);
         lista->b_cancela_notaClick(nullptr);
         driver.Verify();
         EXPECT_EQ(Situacao(), "A");

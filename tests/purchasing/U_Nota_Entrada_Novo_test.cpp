@@ -217,7 +217,8 @@ TEST_F(NotaEntradaTest, AStoredInvoiceOpensWithItsCategoryAndCurrencyLockedAtIts
     });
     lista->B_AlteraClick(lista->B_Altera);
     driver.Verify();
-    EXPECT_EQ(livres, std::vector<bool>(5, false));
+    EXPECT_EQ(livres, (std::vector<bool>{false, false, true, false, false}))
+        << "the currency edit is free again while the invoice has no item or payable";
     EXPECT_EQ(cores, std::vector<TColor>(2, clMenu));
     EXPECT_EQ(foco, "TabSheetItens");
 }

@@ -128,7 +128,7 @@ void CheckScalar(const MemberInfo& member, std::string_view text) {
     case Kind::EnumList: {
       const EnumType& type = *member.enumeration;
       if (std::none_of(type.values, type.values + type.count, [&](const char* v) { return text == v; }))
-        throw ContractError("Valor de enumeração inválido: " + std::string(text));
+        throw ContractError("Invalid property element: " + std::string(text));
       break;
     }
     default: break;
@@ -201,7 +201,7 @@ void Contract::SetNil(std::string_view tag) {
   const std::size_t index = Index(tag);
   const MemberInfo& member = type_->members[index];
   const bool holdsObject = KindIn(member.kind, {Kind::Contract, Kind::Decimal, Kind::DateTime});
-  if (!(member.flags & kNillable) && !((member.flags & kRequired) && holdsObject))
+  if (!(member.flags & kNillable) && !holdsObject)
     throw ContractError(std::string(type_->name) + "." + member.tag + " não aceita valor nulo");
   slots_[index] = Slot{};
   slots_[index].state = State::Nil;
@@ -242,7 +242,7 @@ void Contract::SetEnum(std::string_view tag, std::string_view valueName) {
 void Contract::SetEnumOrdinal(std::string_view tag, std::size_t ordinal) {
   const MemberInfo& member = Checked(Index(tag), {Kind::Enumeration});
   if (ordinal >= member.enumeration->count)
-    throw ContractError("Valor de enumeração inválido: " + std::to_string(ordinal));
+    throw ContractError("Invalid property element: " + std::to_string(ordinal));
   Store(tag, {Kind::Enumeration}).text = member.enumeration->values[ordinal];
 }
 

@@ -142,7 +142,7 @@ class Contract {
   // Presence. Every access names a member of the type, else ContractError.
   bool IsStored(std::string_view tag) const;
   bool IsNil(std::string_view tag) const;
-  void SetNil(std::string_view tag);  // ContractError when the member is not nillable
+  void SetNil(std::string_view tag);  // a value member that is not nillable: ContractError
   void Unset(std::string_view tag);
 
   void SetString(std::string_view tag, std::string value);
@@ -152,7 +152,7 @@ class Contract {
   void SetDouble(std::string_view tag, double value);
   void SetDecimal(std::string_view tag, const Decimal& value);
   void SetDateTime(std::string_view tag, const XsDateTime& value);
-  void SetEnum(std::string_view tag, std::string_view valueName);  // "Valor de enumeração inválido: %s"
+  void SetEnum(std::string_view tag, std::string_view valueName);  // "Invalid property element: %s"
   void SetEnumOrdinal(std::string_view tag, std::size_t ordinal);
   void SetAny(std::string_view tag, AnyValue value);
   void SetStream(std::string_view tag, std::string bytes);
@@ -212,7 +212,7 @@ struct Contract::Slot {
 };
 
 // Checks a scalar's wire text for the member's kind;
-// raises ContractError ("Valor de enumeração inválido: %s" for an enumeration).
+// raises ContractError ("Invalid property element: %s" for an enumeration).
 void CheckScalar(const MemberInfo& member, std::string_view text);
 
 }  // namespace platform::net::soap

@@ -60,8 +60,8 @@ async function main() {
     assert.strictEqual(await cabecalho.locator('[data-name="DBEdtModeloDocumento"]').inputValue(), '01');
     // Saving closes the invoice on the way: it needs its emission date, and its products without items diverge.
     const entrada = await cabecalho.locator('[data-name="DBDateEdit1"]').inputValue();
-    await type(cabecalho.locator('[data-name="DBDateEdit2"]'), entrada);
-    await cabecalho.locator('[data-name="DBDateEdit2"]').press('Tab');
+    await type(cabecalho.locator('[data-name="dbDataEmissao"]'), entrada);
+    await cabecalho.locator('[data-name="dbDataEmissao"]').press('Tab');
     await page.screenshot({ path: path.join(artefacts, 'notas_entrada_detalhe.png') });
     await cabecalho.locator('[data-name="B_Grava"]').click();
     const divergencias = page.locator('.window[data-name="F_Consulta_Divergencia_Detalhe_Novo"]');

@@ -33,7 +33,7 @@ async function main() {
         if (pergunta) await answer(page, 'Deseja alterar a Transportadora da aba de Transporte ?', pergunta);
       };
       await parceiro('63151', 'Não');
-      await cabecalho.locator('[data-name="DBTextParceiro"]', { hasText: 'Expresso Pantaneiro' }).waitFor({ timeout: waitMs });
+      await cabecalho.locator('[data-name="DBText1"]', { hasText: 'Expresso Pantaneiro' }).waitFor({ timeout: waitMs });
       assert.strictEqual(await transportadora.inputValue(), '63152', '"Não" keeps the carrier');
 
       await parceiro('63152');

@@ -96,7 +96,7 @@ async function main() {
         'the code field focused');
       await type(campo('DBEdit1'), '63001');
       await campo('DBEdit1').press('Tab');
-      await cabecalho.locator('[data-name="DBTextParceiro"]', { hasText: 'Agropecuária Serra Azul' }).waitFor({ timeout: waitMs });
+      await cabecalho.locator('[data-name="DBText1"]', { hasText: 'Agropecuária Serra Azul' }).waitFor({ timeout: waitMs });
       await until(() => naFrente(cabecalho, 'DBEdit1'), 'DBEdit1', 'a typed partner keeps its fields in front');
       await until(() => naFrente(cabecalho, 'DBEdtCNPJPessoa'), 'DBEdtCNPJPessoa', 'the CNPJ field in front');
 

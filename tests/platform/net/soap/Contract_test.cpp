@@ -58,8 +58,11 @@ TEST(ContractWriting, SetFlagDecidesNotTheValue) {
   outer.SetEnum("Cor", "Azul");
   outer.SetString("Texto", "");
   outer.SetNil("Inner");
+  outer.SetNil("Data");
+  outer.SetNil("Peso");
   EXPECT_EQ(Written(outer), CanonicalXml(R"(<Outer xmlns="urn:outer" xmlns:i="http://www.w3.org/2001/XMLSchema-instance">
-      <Ativo>false</Ativo><Cor>Azul</Cor><Inner i:nil="true"/><Texto></Texto></Outer>)"));
+      <Ativo>false</Ativo><Cor>Azul</Cor><Data i:nil="true"/><Inner i:nil="true"/><Peso i:nil="true"/><Texto></Texto></Outer>)"))
+      << "a decimal or dateTime holding no object goes as nil, nillable or not";
 }
 
 TEST(ContractWriting, NamespacesOfMembersNestedContractsAndListItems) {
@@ -98,7 +101,7 @@ TEST(ContractWriting, RefusesWhatTheTableDoesNotAllow) {
     outer.SetEnum("Cor", "Roxo");
     FAIL();
   } catch (const ContractError& error) {
-    EXPECT_STREQ(error.what(), "Valor de enumeração inválido: Roxo");
+    EXPECT_STREQ(error.what(), "Invalid property element: Roxo");
   }
   EXPECT_THROW(Decimal::Parse("1,5"), std::invalid_argument);
   EXPECT_THROW(XsDateTime::Parse("2024-01-02"), std::invalid_argument);
@@ -136,7 +139,7 @@ TEST(ContractReading, UnknownEnumerationTextFails) {
     ReadElement(R"(<Outer xmlns="urn:outer"><Cor>azul</Cor></Outer>)", kOuter);
     FAIL();
   } catch (const ContractError& error) {
-    EXPECT_STREQ(error.what(), "Valor de enumeração inválido: azul");
+    EXPECT_STREQ(error.what(), "Invalid property element: azul");
   }
 }
 
