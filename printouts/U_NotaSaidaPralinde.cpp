@@ -277,9 +277,12 @@ void Fechamento(Estado& E)
         BlocoExportacao(E);
     else if (U_NotaSaidaBlocos::PercentualBase(N) == 0)
         ResumoImpostos(E);
-    // The page count goes below the lower block's last line, which that block's text takes.
-    if (E.paginas > 1)
-        N.P.Imp(++E.linha, 2, Folha(E.paginas, E.paginas));
+    if (E.paginas > 1) {
+        // Below the lower block's last line when that block's text stands where it would go.
+        if (!platform::text::Trim(N.P.Paginas().back().TextAt(E.linha, 2, 13)).empty())
+            ++E.linha;
+        N.P.Imp(E.linha, 2, Folha(E.paginas, E.paginas));
+    }
     Classificacoes(E);
     Canhoto(N);
 }

@@ -106,6 +106,11 @@ TEST_F(PralindeTest, LongNotesRunOverPagesOfSeventeenThenSixteenLinesCarryingThe
             EXPECT_EQ(Texto(2, 21, 14, 7), "");
         }
     }
+    // Without a lower block the page count stands on the line the observations left.
+    db->Execute("UPDATE TALVO_VEN.PARAMETROS SET PERCENTUAL_BASE = 10");
+    Imprime(1);
+    EXPECT_EQ(Texto(2, 37, 1, 13), "ICMS diferido");
+    EXPECT_EQ(Texto(2, 38, 2, 13), "Folha 02 / 02");
 }
 
 TEST_F(PralindeTest, AProductOutsideKilosWithoutQuantityShowsNeitherQuantityNorWeight)
