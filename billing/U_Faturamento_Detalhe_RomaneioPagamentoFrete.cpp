@@ -148,7 +148,9 @@ TF_Faturamento_Detalhe_RomaneioPagamentoFrete::TF_Faturamento_Detalhe_RomaneioPa
         return c;
     };
     DBEditResponsavel = campo("DBEditResponsavel", "ID_RESPONSAVEL_PAGAMENTO", "Responsável Pagamento");
-    lblFantasia = new Label(this, "lblFantasia", this);
+    lblFantasia = new DBText(this, "lblFantasia", this);
+    lblFantasia->SetDataSource(Pagamentos);
+    lblFantasia->SetDataField("FANTASIA");
     lblFantasia->Top = DBEditResponsavel->Top;
     lblFantasia->Left = 340;
     cbTipoPagamento = combo("cbTipoPagamento", "TIPO_PAGAMENTO", "Tipo do Pagamento", DS_TipoPagamento, "CODIGO",
@@ -156,7 +158,9 @@ TF_Faturamento_Detalhe_RomaneioPagamentoFrete::TF_Faturamento_Detalhe_RomaneioPa
     DBEditValorTotalFrete = campo("DBEditValorTotalFrete", "VALOR_TOTAL_FRETE", "Valor Total do Frete");
     DBEditCnpjEpef = campo("DBEditCnpjEpef", "CNPJ_EPEF", "CNPJ da IPEF");
     DBEditBanco = campo("DBEditBanco", "CODIGO_BANCO", "Banco");
-    lblNomeBanco = new Label(this, "lblNomeBanco", this);
+    lblNomeBanco = new DBText(this, "lblNomeBanco", this);
+    lblNomeBanco->SetDataSource(Pagamentos);
+    lblNomeBanco->SetDataField("NOME_BANCO");
     lblNomeBanco->Top = DBEditBanco->Top;
     lblNomeBanco->Left = 340;
     const std::pair<SpeedButton**, DBEdit*> pesquisas[] = {{&btnPesquisaResponsavel, DBEditResponsavel},
@@ -444,18 +448,19 @@ void TF_Faturamento_Detalhe_RomaneioPagamentoFrete::btnPesquisaBancoClick(Compon
 void TF_Faturamento_Detalhe_RomaneioPagamentoFrete::DBEditBancoExit(Component*)
 {
     auto& banco = Pagamento().FieldByName("CODIGO_BANCO");
+    auto& nomeBanco = Pagamento().FieldByName("NOME_BANCO");
     if (!Vazio(banco)) {
         const Variant nome = U_TALVO::RetornaCampo("TALVO_FIN.BANCO", "NOME", "CODIGO_BANCO", "", banco.AsVariant());
         if (nome.IsNull()) {
             MessageDlg("Banco não encontrado. Por favor, verifique!", MsgDlgType::Error, mbOK);
-            banco.Clear();
-            lblNomeBanco->Caption.clear();
             DBEditBanco->SetFocus();
+            banco.Clear();
+            nomeBanco.Clear();
             Abort();
         }
-        lblNomeBanco->Caption = nome.AsString();
+        nomeBanco.SetValue(nome);
     } else {
-        lblNomeBanco->Caption.clear();
+        nomeBanco.Clear();
     }
     CanalBancarioExit("CODIGO_BANCO");
 }
@@ -485,9 +490,8 @@ void TF_Faturamento_Detalhe_RomaneioPagamentoFrete::DBEditCnpjEpefExit(Component
     const bool semCanal = Vazio(p.FieldByName("CODIGO_BANCO")) && Vazio(p.FieldByName("AGENCIA")) &&
                           Vazio(p.FieldByName("DIGITO_AGENCIA"));
     if (EmEdicao() && !Vazio(p.FieldByName("CNPJ_EPEF")) && !semCanal) {
-        for (const char* campo : {"CODIGO_BANCO", "AGENCIA", "DIGITO_AGENCIA"})
+        for (const char* campo : {"CODIGO_BANCO", "NOME_BANCO", "AGENCIA", "DIGITO_AGENCIA"})
             p.FieldByName(campo).Clear();
-        lblNomeBanco->Caption.clear();
     }
     const bool habilita = Vazio(p.FieldByName("CNPJ_EPEF"));
     const bool estava = DBEditBanco->Enabled;
@@ -504,12 +508,12 @@ void TF_Faturamento_Detalhe_RomaneioPagamentoFrete::DBEditResponsavelExit(Compon
     const Variant fantasia = U_TALVO::RetornaCampo("TALVO_VEN.ENTIDADE", "FANTASIA", "ID_ENTIDADE", "", responsavel.AsVariant());
     if (fantasia.IsNull()) {
         MessageDlg("Entidade não encontrada. Por favor, verifique!", MsgDlgType::Error, mbOK);
-        responsavel.Clear();
-        lblFantasia->Caption.clear();
         DBEditResponsavel->SetFocus();
+        responsavel.Clear();
+        Pagamento().FieldByName("FANTASIA").Clear();
         return;
     }
-    lblFantasia->Caption = fantasia.AsString();
+    Pagamento().FieldByName("FANTASIA").SetValue(fantasia);
 }
 
 void TF_Faturamento_Detalhe_RomaneioPagamentoFrete::TipoPagamentoChange()

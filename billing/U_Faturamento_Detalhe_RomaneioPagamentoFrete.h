@@ -32,12 +32,12 @@ public:
         Own<platform::db::DataSource>("DS_InformacoesPagPrazo", &Q_InformacoesPagPrazo);
 
     platform::ui::DBEdit* DBEditResponsavel;
-    platform::ui::Label* lblFantasia;
+    platform::ui::DBText* lblFantasia;
     platform::ui::DBLookupComboBox* cbTipoPagamento;
     platform::ui::DBEdit* DBEditValorTotalFrete;
     platform::ui::DBEdit* DBEditCnpjEpef;
     platform::ui::DBEdit* DBEditBanco;
-    platform::ui::Label* lblNomeBanco;
+    platform::ui::DBText* lblNomeBanco;
     platform::ui::SpeedButton* btnPesquisaResponsavel;
     platform::ui::SpeedButton* btnPesquisaBanco;
     platform::ui::DBEdit* DBEditAgencia;

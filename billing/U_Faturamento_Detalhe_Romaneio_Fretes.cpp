@@ -760,7 +760,6 @@ void TF_Faturamento_Detalhe_Romaneio::AtualizaValoresTela()
     romaneio.FieldByName("VALOR_SEGURO").SetValue(Q_ValoresTelaAutomatico.FieldByName("VALOR_SEGURO").AsVariant());
     romaneio.FieldByName("DESPESA_ADICIONAL_FRETE")
         .SetValue(Q_ValoresTelaAutomatico.FieldByName("VALOR_DESPESAS_ADICIONAIS").AsVariant());
-    Reabre(Q_PesoBruto);
     romaneio.FieldByName("VALOR_DESCARGA")
         .SetAsFloat(U_Faturamento_Detalhe_Romaneio_Frete::ValorDescarga(
             Q_ValoresTelaAutomatico.FieldByName("VALOR_DESCARGA_TONELADA").AsFloat(),
@@ -845,6 +844,7 @@ void TF_Faturamento_Detalhe_Romaneio::AtualizaFretePedidos()
     Query& romaneio = Romaneio();
     Reabre(Qr_TipoTabelaFrete);
     const bool faixaKm = Qr_TipoTabelaFrete.FieldByName("TIPO_CALCULO_TABELA_FRETE").AsInteger() == 1;
+    // The total is zeroed only on a record being edited: a browsing record takes no writes.
     auto zeraFrete = [&romaneio] {
         if (EmEdicao(romaneio))
             romaneio.FieldByName("VALOR_FRETE").SetAsFloat(0);
@@ -950,8 +950,6 @@ void TF_Faturamento_Detalhe_Romaneio::edtValorFreteExit(Component*)
 
 void TF_Faturamento_Detalhe_Romaneio::b_CalcularFreteClick(Component*)
 {
-    if (!b_CalcularFrete->Enabled)
-        return;
     if (MessageDlg("Deseja calcular o frete ?", MsgDlgType::Confirmation, mbYesNo) != mrYes)
         return;
     Query& romaneio = Romaneio();
@@ -989,8 +987,6 @@ void TF_Faturamento_Detalhe_Romaneio::b_CalcularFreteClick(Component*)
 
 void TF_Faturamento_Detalhe_Romaneio::b_FecharFreteClick(Component*)
 {
-    if (!b_FecharFrete->Enabled)
-        return;
     Query& romaneio = Romaneio();
     if (Vazio(romaneio.FieldByName("SEQUENCIAL_TRANSPORTADORA")))
         Recusa("Atenção! É necessário informar a Transportadora. Por favor verifique.", MsgDlgType::Warning);
@@ -1015,8 +1011,6 @@ void TF_Faturamento_Detalhe_Romaneio::b_FecharFreteClick(Component*)
 
 void TF_Faturamento_Detalhe_Romaneio::b_AlterarFreteClick(Component*)
 {
-    if (!b_AlterarFrete->Enabled)
-        return;
     GravaEReedita();
     Owned<TF_Login_Confirmacao> login(Create<TF_Login_Confirmacao>(this));
     login->ShowModal();

@@ -548,7 +548,8 @@ void TF_AdicionaPedidoRomaneio::CriaRomaneio()
         {"INSERT /*PRG# 0231*/ INTO TALVO_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA, DATA, DATA_SAIDA, ",
          "       SEQUENCIAL_REGIAO_VENDA, USUARIO_VISTO, CODIGO_OBJETO_CUSTO, CODIGO_MODALIDADE_FRETE) ",
          "SELECT :SEQUENCIAL_ROMANEIO, P.CODIGO_EMPRESA, SYSDATE, P.DATA_EMISSAO, P.SEQUENCIAL_REGIAO_VENDA, USER, ",
-         "       C.CODIGO_OBJETO_CUSTO, NVL(TO_CHAR(P.CODIGO_MODALIDADE_FRETE), NVL(PA.FRETE_PADRAO, '0')) ",
+         "       C.CODIGO_OBJETO_CUSTO, ",
+         "       NVL(TO_CHAR(P.CODIGO_MODALIDADE_FRETE), CASE WHEN PA.CODIGO_EMPRESA IS NULL THEN '0' ELSE PA.FRETE_PADRAO END) ",
          "  FROM TALVO_VEN.PEDIDO P ",
          "  LEFT JOIN TALVO_VEN.CATEGORIA_PEDIDO C ON C.SEQUENCIAL_CATEGORIA_PEDIDO = P.SEQUENCIAL_CATEGORIA_PEDIDO ",
          "  LEFT JOIN TALVO_VEN.PARAMETROS PA ON PA.CODIGO_EMPRESA = P.CODIGO_EMPRESA ",
@@ -768,15 +769,21 @@ void TF_AdicionaPedidoRomaneio::Remove(bool Todos)
         return;
     }
     // "<<" always leaves the window idle, also with orders of picked lots left in the manifest.
-    // The empty manifest goes only when nothing else is recorded on it (no items of its own).
-    if (Q_Pedido_Romaneio.IsEmpty())
-        U_DigitacaoPedidoSQL::Executa(
-            {"DELETE " + prg_ + " FROM TALVO_VEN.ROMANEIO ",
-             " WHERE SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO AND USUARIO_VISTO = USER ",
-             "   AND NOT EXISTS (SELECT 1 FROM TALVO_VEN.PEDIDO P WHERE P.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO) ",
-             "   AND NOT EXISTS (SELECT 1 FROM TALVO_VEN.ITEM_ROMANEIO I WHERE I.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO)"},
-            {{"SEQUENCIAL_ROMANEIO", Variant(platform::text::StrToFloat(sequencial_romaneio))}});
+    if (Q_Pedido_Romaneio.IsEmpty()) {
+        std::vector<std::string> sql = {
+            "DELETE " + prg_ + " FROM TALVO_VEN.ROMANEIO ",
+            " WHERE SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO AND USUARIO_VISTO = USER ",
+            "   AND NOT EXISTS (SELECT 1 FROM TALVO_VEN.PEDIDO P WHERE P.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO) "};
+        if (const std::string condicao = CondicaoRomaneioVazio(); !condicao.empty())
+            sql.push_back(condicao);
+        U_DigitacaoPedidoSQL::Executa(sql, {{"SEQUENCIAL_ROMANEIO", Variant(platform::text::StrToFloat(sequencial_romaneio))}});
+    }
     Ocioso();
+}
+
+std::string TF_AdicionaPedidoRomaneio::CondicaoRomaneioVazio() const
+{
+    return {};
 }
 
 bool TF_AdicionaPedidoRomaneio::Removivel(bool Todos)

@@ -127,6 +127,8 @@ protected:
     void Remove(bool Todos);
     // Whether a manifest row is taken out by "<" (the selected ones) or "<<".
     virtual bool Removivel(bool Todos);
+    // A further condition, as an SQL line, for deleting the manifest its last order left; empty for none.
+    virtual std::string CondicaoRomaneioVazio() const;
     void AtualizaPeso();
     virtual double PesoRomaneio();
     // The buttons that follow each opening of the manifest query.

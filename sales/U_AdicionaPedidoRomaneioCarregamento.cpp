@@ -200,6 +200,11 @@ bool TF_AdicionaPedidoRomaneioCarregamento::Removivel(bool Todos)
     return TF_AdicionaPedidoRomaneio::Removivel(Todos);
 }
 
+std::string TF_AdicionaPedidoRomaneioCarregamento::CondicaoRomaneioVazio() const
+{
+    return "   AND NOT EXISTS (SELECT 1 FROM TALVO_VEN.ITEM_ROMANEIO I WHERE I.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO)";
+}
+
 double TF_AdicionaPedidoRomaneioCarregamento::PesoRomaneio()
 {
     return U_TALVO::PrimeiroValor(

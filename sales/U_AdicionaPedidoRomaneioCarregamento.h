@@ -20,6 +20,7 @@ protected:
     void Adiciona(bool Todos) override;
     std::pair<platform::text::Variant, platform::text::Variant> Periodo() override;
     bool Removivel(bool Todos) override;
+    std::string CondicaoRomaneioVazio() const override;
     double PesoRomaneio() override;
     void AposAbrirRomaneio() override;
     void OrdemEntrega(double Romaneio) override;

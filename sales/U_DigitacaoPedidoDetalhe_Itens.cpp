@@ -516,11 +516,12 @@ void TF_DigitacaoPedidoDetalhe::DistribuicaoRedeItem()
          "  update TALVO_VEN.PEDIDO_DISTRIBUICAO_REDE set SEQUENCIAL_ITEM_PEDIDO = SEQUENCIAL_ITEM_PEDIDO ",
          "   where SEQUENCIAL_ITEM_PEDIDO = :ITEM; ",
          "  if SQL%NOTFOUND then ",
-         "    insert into TALVO_VEN.PEDIDO_DISTRIBUICAO_REDE (ID_PEDIDO_DISTRIBUICAO_REDE, SEQUENCIAL_ITEM_PEDIDO, ",
-         "      SEQUENCIAL_PEDIDO" + lojas + ") ",
-         "    select TALVO_VEN.SQ_PEDIDO_DISTRIBUICAO_REDE.NEXTVAL, :ITEM, :PEDIDO, " + copia,
-         "      from DUAL LEFT JOIN (select * from TALVO_VEN.PEDIDO_DISTRIBUICAO_REDE R ",
-         "                            where R.SEQUENCIAL_PEDIDO = :PEDIDO and R.SEQUENCIAL_ITEM_PEDIDO <> :ITEM ",
+         "    insert into TALVO_VEN.PEDIDO_DISTRIBUICAO_REDE (ID_PEDIDO_DISTRIBUICAO_REDE, SEQUENCIAL_ITEM_PEDIDO" + lojas +
+             ") ",
+         "    select TALVO_VEN.SQ_PEDIDO_DISTRIBUICAO_REDE.NEXTVAL, :ITEM, " + copia,
+         "      from DUAL LEFT JOIN (select R.* from TALVO_VEN.PEDIDO_DISTRIBUICAO_REDE R ",
+         "                             join TALVO_VEN.ITEM_PEDIDO I on I.SEQUENCIAL_ITEM_PEDIDO = R.SEQUENCIAL_ITEM_PEDIDO ",
+         "                            where I.SEQUENCIAL_PEDIDO = :PEDIDO and R.SEQUENCIAL_ITEM_PEDIDO <> :ITEM ",
          "                              and ROWNUM = 1) D on 1 = 1; ",
          "  end if; ",
          "end; "},
@@ -911,42 +912,46 @@ void TF_DigitacaoPedidoDetalhe::Visualiza_Descontos()
         MainTable->FieldByName(campo).SetAsFloat(valor);
     };
     // Each percentage shows and hides with its label and its "%".
-    auto mostra = [](Label* rotulo, DBEdit* edit, Label* percentual, bool visivel, bool habilitado) {
+    auto mostra = [](Label* rotulo, DBEdit* edit, Label* percentual, bool visivel) {
         rotulo->Visible = edit->Visible = percentual->Visible = visivel;
-        edit->Enabled = habilitado;
     };
     if (suframa) {
-        mostra(lblDescontoPromocional, DBEdit2, lblPctDescontoPromocional, true, false);
+        mostra(lblDescontoPromocional, DBEdit2, lblPctDescontoPromocional, true);
+        DBEdit2->Enabled = false;
         Label34->Visible = true;
         escreve("DESCONTO_PROMOCIONAL", d("aliquota_suframa"));
     } else if (d("desconto_promocional") != 1) {
-        mostra(lblDescontoPromocional, DBEdit2, lblPctDescontoPromocional, false, false);
+        mostra(lblDescontoPromocional, DBEdit2, lblPctDescontoPromocional, false);
         escreve("DESCONTO_PROMOCIONAL", 0);
     } else {
-        mostra(lblDescontoPromocional, DBEdit2, lblPctDescontoPromocional, true, true);
+        mostra(lblDescontoPromocional, DBEdit2, lblPctDescontoPromocional, true);
+        DBEdit2->Enabled = true;
     }
     if (d("valor_desconto_promocional") > 0) {
         escreve("DESCONTO_PROMOCIONAL", d("valor_desconto_promocional"));
-        mostra(lblDescontoPromocional, DBEdit2, lblPctDescontoPromocional, true, false);
+        mostra(lblDescontoPromocional, DBEdit2, lblPctDescontoPromocional, true);
+        DBEdit2->Enabled = false;
     }
     if (d("desconto_concedido") != 1) {
-        mostra(lblDescontoFinanceiro, DBEdit8, lblPctDescontoFinanceiro, false, false);
+        mostra(lblDescontoFinanceiro, DBEdit8, lblPctDescontoFinanceiro, false);
         escreve("DESCONTO_DUPLICATA", 0);
     } else {
-        mostra(lblDescontoFinanceiro, DBEdit8, lblPctDescontoFinanceiro, true, true);
+        mostra(lblDescontoFinanceiro, DBEdit8, lblPctDescontoFinanceiro, true);
     }
     if (d("desconto_financeiro") > 0) {
         escreve("DESCONTO_DUPLICATA", d("desconto_financeiro"));
-        mostra(lblDescontoFinanceiro, DBEdit8, lblPctDescontoFinanceiro, true, false);
+        mostra(lblDescontoFinanceiro, DBEdit8, lblPctDescontoFinanceiro, true);
+        DBEdit8->Enabled = false;
     }
     if (!especialPermitido) {
-        mostra(lblDescontoEspecial, DBEdit7, lblPctDescontoEspecial, false, false);
+        mostra(lblDescontoEspecial, DBEdit7, lblPctDescontoEspecial, false);
         escreve("DESCONTO_ESPECIAL", 0);
     } else {
-        mostra(lblDescontoEspecial, DBEdit7, lblPctDescontoEspecial, true, true);
+        mostra(lblDescontoEspecial, DBEdit7, lblPctDescontoEspecial, true);
     }
     if (d("valor_desconto_especial") > 0) {
         escreve("DESCONTO_ESPECIAL", d("valor_desconto_especial"));
-        mostra(lblDescontoEspecial, DBEdit7, lblPctDescontoEspecial, true, false);
+        mostra(lblDescontoEspecial, DBEdit7, lblPctDescontoEspecial, true);
+        DBEdit7->Enabled = false;
     }
 }

@@ -74,9 +74,9 @@ TF_BoletimOcorrenciaRefaturamento& TelaBoletim()
 void TF_DigitacaoPedidoDetalhe::CriaRefaturamento()
 {
     gbAdicionaItensBO = Cria<GroupBox>(this, "gbAdicionaItensBO", Panel2, 0, 184, 160, 84, " Boletim Ocorrência ");
-    B_AdicionaItens = Cria<Button>(this, "B_AdicionaItens", gbAdicionaItensBO, 4, 18, 152, 25,
+    b_Composicao = Cria<Button>(this, "b_Composicao", gbAdicionaItensBO, 4, 18, 152, 25, "Inclui Produto Composição");
+    B_AdicionaItens = Cria<Button>(this, "B_AdicionaItens", gbAdicionaItensBO, 4, 50, 152, 25,
                                    "Inclui Produto do Boletim de Ocorrência");
-    b_Composicao = Cria<Button>(this, "b_Composicao", gbAdicionaItensBO, 4, 50, 152, 25, "Inclui Produto Composição");
     B_AdicionaItens->Hint = B_AdicionaItens->Caption;
     b_Composicao->Hint = b_Composicao->Caption;
     B_AdicionaItens->OnClick = [this](Component*) { B_AdicionaItensClick(); };

@@ -52,9 +52,10 @@ std::vector<Variant> LojasDistribuicao(Session& s, const Variant& pedido)
 {
     std::string colunas;
     for (int i = 1; i <= kLojasDistribuicao; ++i)
-        colunas += (i > 1 ? ", CODIGO_CLIENTE_" : "CODIGO_CLIENTE_") + std::to_string(i);
-    const auto linhas = s.Execute("SELECT " + colunas + " FROM TALVO_VEN.PEDIDO_DISTRIBUICAO_REDE "
-                                  " WHERE SEQUENCIAL_PEDIDO = :PEDIDO ORDER BY ID_PEDIDO_DISTRIBUICAO_REDE",
+        colunas += (i > 1 ? ", D.CODIGO_CLIENTE_" : "D.CODIGO_CLIENTE_") + std::to_string(i);
+    const auto linhas = s.Execute("SELECT " + colunas + " FROM TALVO_VEN.PEDIDO_DISTRIBUICAO_REDE D "
+                                  "  JOIN TALVO_VEN.ITEM_PEDIDO I ON I.SEQUENCIAL_ITEM_PEDIDO = D.SEQUENCIAL_ITEM_PEDIDO "
+                                  " WHERE I.SEQUENCIAL_PEDIDO = :PEDIDO ORDER BY D.ID_PEDIDO_DISTRIBUICAO_REDE",
                                   {{"PEDIDO", pedido}});
     std::vector<Variant> lojas;
     std::set<long long> vistas;

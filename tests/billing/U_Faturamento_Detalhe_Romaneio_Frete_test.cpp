@@ -1456,6 +1456,14 @@ TEST_F(FreteDemoTest, TheAdvanceIsFreedByThePaymentTypeAndOnlyTheFieldJustLeftGi
             EXPECT_FALSE(p.DBEditCnpjEpef->Enabled);
             p.DBEditBancoExit(nullptr);
             EXPECT_TRUE(pagamento.FieldByName("CNPJ_EPEF").IsNull());
+            EXPECT_EQ(pagamento.FieldByName("NOME_BANCO").AsString(), "Banco do Brasil");
+            // A CNPJ typed over the bank: leaving it clears the bank with its name, the agency and the digit.
+            pagamento.FieldByName("AGENCIA").SetAsString("1234");
+            pagamento.FieldByName("CNPJ_EPEF").SetAsString("11222333000181");
+            p.DBEditCnpjEpefExit(nullptr);
+            for (const char* limpo : {"CODIGO_BANCO", "NOME_BANCO", "AGENCIA", "DIGITO_AGENCIA"})
+                EXPECT_TRUE(pagamento.FieldByName(limpo).IsNull()) << limpo;
+            EXPECT_FALSE(p.DBEditBanco->Enabled) << "the bank waits for the CNPJ to be emptied";
             pagamento.Cancel();
             p.ModalResult = mrCancel;
         });
@@ -1472,7 +1480,7 @@ TEST_F(FreteDemoTest, ThePaymentDialogsSearchesWriteTheChosenCodeAndRunItsExit)
     Console(12, 1104);
     driver.OnModal("TF_Faturamento_Detalhe_Romaneio", [this](Form& form) {
         auto& d = static_cast<TF_Faturamento_Detalhe_Romaneio&>(form);
-        driver.OnModal("TF_Faturamento_Detalhe_RomaneioPagamentoFrete", [this](Form& janela) {
+        driver.OnModal("TF_Faturamento_Detalhe_RomaneioPagamentoFrete", [this, &d](Form& janela) {
             auto& p = static_cast<TF_Faturamento_Detalhe_RomaneioPagamentoFrete&>(janela);
             EXPECT_TRUE(p.btnPesquisaBanco->Enabled);
             const auto escolhe = [](const char* Codigo) {
@@ -1485,6 +1493,8 @@ TEST_F(FreteDemoTest, ThePaymentDialogsSearchesWriteTheChosenCodeAndRunItsExit)
             driver.OnModal("F_PesquisaGlobal5", escolhe("1"));
             p.DBEditBanco->key_down(VK_F3);
             EXPECT_EQ(p.MainTable->FieldByName("CODIGO_BANCO").AsInteger(), 1);
+            // The names are the payment row's own columns, which the closing dialog's list shows.
+            EXPECT_EQ(p.MainTable->FieldByName("NOME_BANCO").AsString(), "Banco do Brasil");
             EXPECT_EQ(p.lblNomeBanco->Caption, "Banco do Brasil");
             driver.OnModal("F_PesquisaGlobal5", [](Form& f) { f.ModalResult = mrCancel; });
             p.btnPesquisaResponsavel->click();
@@ -1492,6 +1502,8 @@ TEST_F(FreteDemoTest, ThePaymentDialogsSearchesWriteTheChosenCodeAndRunItsExit)
             driver.OnModal("F_PesquisaGlobal5", escolhe("1103"));
             p.DBEditResponsavel->key_down(VK_F3);
             EXPECT_EQ(p.MainTable->FieldByName("ID_RESPONSAVEL_PAGAMENTO").AsInteger(), 1103);
+            EXPECT_EQ(p.MainTable->FieldByName("FANTASIA").AsString(), "Açougue Conesul");
+            EXPECT_EQ(d.Q_PagamentoFrete.FieldByName("FANTASIA").AsString(), "Açougue Conesul");
             EXPECT_EQ(p.lblFantasia->Caption, "Açougue Conesul");
             p.MainTable->Cancel();
             p.ModalResult = mrCancel;

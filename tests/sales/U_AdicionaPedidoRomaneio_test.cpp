@@ -71,12 +71,39 @@ TEST_F(RomaneioPedidoTest, TakingOutRefusesABilledOrderAndTheLastOrderTakesItsEm
         EXPECT_EQ(Carga(), "1:-:0,2:4001:1,3:4001:2");
         EXPECT_EQ(w.Label5->Caption, "40,000 KG");
 
+        // Items recorded on the manifest do not keep it once its last order is out.
+        db.Insert("TALVO_VEN.ITEM_ROMANEIO", {{"SEQUENCIAL_ROMANEIO", 4001}, {"SEQUENCIAL_NOTA_SAIDA", 1}});
         w.b_Remove_Todos->Click();
         EXPECT_EQ(Carga(), "1:-:0,2:-:0,3:-:0");
         EXPECT_FALSE(w.Q_Pedido_Romaneio.Active());
         EXPECT_EQ(w.Label4->Caption, "0");
     });
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_VEN.ROMANEIO").AsInteger(), 0);
+}
+
+TEST_F(RomaneioPedidoTest, ANewManifestTakesTheOrdersModalityElseTheCompanysDefaultAsItStands)
+{
+    struct Caso {
+        const char* modalidade;
+        const char* padrao;
+        const char* romaneio;
+    };
+    const Caso casos[] = {{"1", "2", "1"}, {nullptr, "2", "2"}, {nullptr, nullptr, "-"}};
+    for (const auto& c : casos) {
+        db->Execute("DELETE FROM TALVO_VEN.ROMANEIO");
+        db->Execute("UPDATE TALVO_VEN.PEDIDO SET SEQUENCIAL_ROMANEIO = NULL, ORDEM_CARREGAMENTO = 0, "
+                    "CODIGO_MODALIDADE_FRETE = " + std::string(c.modalidade ? c.modalidade : "NULL"));
+        db->Execute("UPDATE TALVO_VEN.PARAMETROS SET FRETE_PADRAO = " +
+                    (c.padrao ? "'" + std::string(c.padrao) + "'" : std::string("NULL")));
+        Gera({1}, [this](TF_AdicionaPedidoRomaneio& w) {
+            Seleciona(*w.DBGrid1, w.Q_Pedidos, {1});
+            driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja gerar um novo romaneio? ", mrYes);
+            w.b_Adiciona->Click();
+            w.b_enviar->Click();
+        });
+        EXPECT_EQ(Valor("SELECT NVL(TO_CHAR(CODIGO_MODALIDADE_FRETE), '-') FROM TALVO_VEN.ROMANEIO").AsString(), c.romaneio)
+            << (c.modalidade ? c.modalidade : "null") << "/" << (c.padrao ? c.padrao : "null");
+    }
 }
 
 TEST_F(RomaneioPedidoTest, DealerOrdersNeedAManifestEachAndTwoModalitiesAreNotSent)

@@ -231,3 +231,37 @@ TEST_F(ChecagemItemTest, ARefusedItemRetriedAddsItsValueToTheOrderOnceAndOnlyWhe
         EXPECT_DOUBLE_EQ(total(), antes + 60);
     });
 }
+
+// On a store-network order a posted item gets its distribution row with the stores of another item of
+// the same order, its quantities empty; an item that has its row keeps it.
+TEST_F(ChecagemItemTest, AnItemOfANetworkOrderTakesTheStoresOfAnotherItemOfTheSameOrder)
+{
+    db->Execute("UPDATE TALVO_VEN.PEDIDO SET DISTRIBUICAO_REDE = 1 WHERE SEQUENCIAL_PEDIDO = 1");
+    Pedido(2, "A", 0);
+    Item(2, 21, 10, 60);
+    db.Insert("TALVO_VEN.PEDIDO_DISTRIBUICAO_REDE",
+              {{"ID_PEDIDO_DISTRIBUICAO_REDE", 901}, {"SEQUENCIAL_ITEM_PEDIDO", 21}, {"CODIGO_CLIENTE_1", 901}});
+    db.Insert("TALVO_VEN.PEDIDO_DISTRIBUICAO_REDE", {{"ID_PEDIDO_DISTRIBUICAO_REDE", 902},
+                                                     {"SEQUENCIAL_ITEM_PEDIDO", 11},
+                                                     {"CODIGO_CLIENTE_1", 101},
+                                                     {"CODIGO_CLIENTE_2", 102},
+                                                     {"QUANTIDADE_1", 4}});
+    Abre([](TF_DigitacaoPedidoDetalhe& d) {
+        NovoItem(d, 2, 60, "KG");
+        d.Q_Item_Pedido.Post();
+        ASSERT_TRUE(d.Q_Item_Pedido.Locate("SEQUENCIAL_ITEM_PEDIDO", {Variant(11)}));
+        d.Q_Item_Pedido.Edit();
+        d.Q_Item_Pedido.FieldByName("QUANTIDADE").SetAsFloat(9);
+        d.Q_Item_Pedido.Post();
+    });
+    const auto linha = [this](const std::string& Item) {
+        return Valor("SELECT CODIGO_CLIENTE_1 || '/' || CODIGO_CLIENTE_2 || '/' || NVL(QUANTIDADE_1, 0) "
+                     "  FROM TALVO_VEN.PEDIDO_DISTRIBUICAO_REDE WHERE SEQUENCIAL_ITEM_PEDIDO = " + Item)
+            .AsString();
+    };
+    EXPECT_EQ(linha("11"), "101/102/4");
+    EXPECT_EQ(linha("(SELECT SEQUENCIAL_ITEM_PEDIDO FROM TALVO_VEN.ITEM_PEDIDO "
+                    "  WHERE SEQUENCIAL_PEDIDO = 1 AND SEQUENCIAL_ITEM_PEDIDO <> 11)"),
+              "101/102/0");
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_VEN.PEDIDO_DISTRIBUICAO_REDE").AsInteger(), 3);
+}

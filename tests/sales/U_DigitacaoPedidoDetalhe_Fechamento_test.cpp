@@ -103,10 +103,9 @@ TEST_F(FechamentoPedidoTest, AStoreNetworkOrderIsSplitPerStoreAndReopeningUndoes
     Item(1, 11, 20, 100);
     Item(1, 12, 10, 100);
     db.Insert("TALVO_VEN.PEDIDO_DISTRIBUICAO_REDE",
-              {{"ID_PEDIDO_DISTRIBUICAO_REDE", 1}, {"SEQUENCIAL_PEDIDO", 1}, {"SEQUENCIAL_ITEM_PEDIDO", 11},
+              {{"ID_PEDIDO_DISTRIBUICAO_REDE", 1}, {"SEQUENCIAL_ITEM_PEDIDO", 11},
                {"CODIGO_CLIENTE_1", 21}, {"CODIGO_CLIENTE_2", 22}});
     db.Insert("TALVO_VEN.PEDIDO_DISTRIBUICAO_REDE", {{"ID_PEDIDO_DISTRIBUICAO_REDE", 2},
-                                                     {"SEQUENCIAL_PEDIDO", 1},
                                                      {"SEQUENCIAL_ITEM_PEDIDO", 12},
                                                      {"CODIGO_CLIENTE_1", 22}});
     Lista();

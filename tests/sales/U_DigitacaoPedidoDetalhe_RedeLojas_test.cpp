@@ -36,7 +36,7 @@ protected:
     {
         for (int item : {11, 12}) {
             db.Insert("TALVO_VEN.PEDIDO_DISTRIBUICAO_REDE",
-                      {{"ID_PEDIDO_DISTRIBUICAO_REDE", item}, {"SEQUENCIAL_ITEM_PEDIDO", item}, {"SEQUENCIAL_PEDIDO", 1}});
+                      {{"ID_PEDIDO_DISTRIBUICAO_REDE", item}, {"SEQUENCIAL_ITEM_PEDIDO", item}});
             for (const auto& [slot, loja] : Slots)
                 db->Execute("UPDATE TALVO_VEN.PEDIDO_DISTRIBUICAO_REDE SET CODIGO_CLIENTE_" + std::to_string(slot) + " = " +
                             std::to_string(loja) + " WHERE SEQUENCIAL_ITEM_PEDIDO = " + std::to_string(item));

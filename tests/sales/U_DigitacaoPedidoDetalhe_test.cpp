@@ -568,7 +568,7 @@ TEST_F(DetalhePedidoTest, TheDiscountPageShowsEachPercentageWithItsSign)
                 "DESCONTO_ESPECIAL = 0");
     db.Insert("TALVO_VEN.CONDICAO_DESCONTO", {{"CODIGO_REPRESENTANTE", 11}, {"DESCONTO_FINANCEIRO", 2}});
     Lista();
-    Abre([](TF_DigitacaoPedidoDetalhe& d) {
+    Abre([this](TF_DigitacaoPedidoDetalhe& d) {
         d.Visualiza_Descontos();
         EXPECT_TRUE(d.TabSheet1->TabVisible);
         const struct {
@@ -583,9 +583,16 @@ TEST_F(DetalhePedidoTest, TheDiscountPageShowsEachPercentageWithItsSign)
             EXPECT_EQ(c.edit->Visible, c.visivel) << c.rotulo->Caption;
             EXPECT_EQ(c.percentual->Visible, c.visivel) << c.rotulo->Caption;
             EXPECT_EQ(c.percentual->Caption, "%");
-            EXPECT_EQ(c.edit->Enabled, c.habilitado) << c.rotulo->Caption;
+            if (c.visivel) {
+                EXPECT_EQ(c.edit->Enabled, c.habilitado) << c.rotulo->Caption;
+            }
         }
         EXPECT_DOUBLE_EQ(d.MainTable->FieldByName("DESCONTO_DUPLICATA").AsFloat(), 2);
+        // Without a fixed financial discount the percentage is shown again, the edit left as it was.
+        db->Execute("UPDATE TALVO_VEN.CONDICAO_DESCONTO SET DESCONTO_FINANCEIRO = 0");
+        d.Visualiza_Descontos();
+        EXPECT_TRUE(d.DBEdit8->Visible);
+        EXPECT_FALSE(d.DBEdit8->Enabled);
         d.MainTable->Cancel();
     });
 }

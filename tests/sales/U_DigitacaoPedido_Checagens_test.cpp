@@ -212,7 +212,7 @@ TEST_F(ChecagensPedidoTest, SwitchingTheStoreNetworkOffDeletesTheItemsDistributi
 {
     db->Execute("UPDATE TALVO_VEN.PEDIDO SET DISTRIBUICAO_REDE = 1");
     db.Insert("TALVO_VEN.PEDIDO_DISTRIBUICAO_REDE",
-              {{"ID_PEDIDO_DISTRIBUICAO_REDE", 1}, {"SEQUENCIAL_PEDIDO", 1}, {"SEQUENCIAL_ITEM_PEDIDO", 11}});
+              {{"ID_PEDIDO_DISTRIBUICAO_REDE", 1}, {"SEQUENCIAL_ITEM_PEDIDO", 11}});
     EXPECT_TRUE(Grava());
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_VEN.PEDIDO_DISTRIBUICAO_REDE").AsInteger(), 1);
     EXPECT_TRUE(Grava([](platform::db::Query& q) { q.FieldByName("DISTRIBUICAO_REDE").SetAsInteger(0); }));

@@ -18,7 +18,8 @@ async function main() {
     check: async (db) => assert.strictEqual(
       await sql(db, 'SELECT LISTAGG(L, \';\') WITHIN GROUP (ORDER BY L) FROM (SELECT SEQUENCIAL_ITEM_PEDIDO || \':\' || ' +
                     'CODIGO_CLIENTE_1 || \'/\' || CODIGO_CLIENTE_2 || \'/\' || NVL(QUANTIDADE_2, 0) L ' +
-                    'FROM TALVO_VEN.PEDIDO_DISTRIBUICAO_REDE WHERE SEQUENCIAL_PEDIDO = 98390)'),
+                    'FROM TALVO_VEN.PEDIDO_DISTRIBUICAO_REDE WHERE SEQUENCIAL_ITEM_PEDIDO IN ' +
+                    '(SELECT SEQUENCIAL_ITEM_PEDIDO FROM TALVO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_PEDIDO = 98390))'),
       '98391:98387/98388/6;98392:98387/98388/0'),
   }, async (page, talvo) => {
     const { hostWindow, lista, detalhe } = await abrePedidoDeOntem(page, 98390);
