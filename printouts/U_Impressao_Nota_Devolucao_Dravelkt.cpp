@@ -24,8 +24,7 @@ const Formulario kDravelkt{
      {}, {}, "#,##0.000", 9},
     {51, 50},
     {52, 2},
-    // The authorization text one line below the carry-over line of a full first page (line 39).
-    {40, {42, 44}, 47, {2, 98, 102, 128}, 49, {2, 82, 120, 128}, 51, {12, 20, 116, 142}},
+    {39, {42, 44}, 47, {2, 98, 102, 128}, 49, {2, 82, 120, 128}, 51, {12, 20, 116, 142}},
     {63, 144}};
 
 // One more than the company's highest series-6 'NF' number among its entry and outgoing invoices;

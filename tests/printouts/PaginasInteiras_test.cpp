@@ -65,11 +65,13 @@ protected:
         for (const auto& linha : db->Execute(sql).rows) out.push_back(linha.at(0).AsFloat());
         return out;
     }
-    // Quessa's discount block takes lines 35 to 38 under fewer than ten items, over the eighth
-    // and ninth.
-    static bool BlocoDescontoQuessa(const std::string& Formulario, int Linha)
+    // What forms print over each other as they are made to: Quessa's discount block takes lines
+    // 35 to 38 under fewer than ten items, over the eighth and ninth; Dravelkt's carry-over line
+    // of a full first page shares line 39 with the authorization text.
+    static bool SobreposicaoDoFormulario(const std::string& Formulario, int Linha)
     {
-        return Formulario == "ex_impressao_nota_saida_quessa" && Linha >= 35 && Linha <= 38;
+        return (Formulario == "ex_impressao_nota_saida_quessa" && Linha >= 35 && Linha <= 38) ||
+               (Formulario == "ex_impressao_nota_devolucao_dravelkt" && Linha == 39);
     }
     // The forms without a row limit print every row of the demo's long notes (6611, 6821) and
     // return (8854), down over their lower blocks, as they are made to.
@@ -91,7 +93,7 @@ protected:
         const std::string onde = Formulario + " " + std::to_string(static_cast<long long>(Id));
         for (const auto& p : Paginas) {
             for (const auto& g : p.Lost())
-                if (!BlocoDescontoQuessa(Formulario, g.line))
+                if (!SobreposicaoDoFormulario(Formulario, g.line))
                     out.insert(onde + " line " + std::to_string(g.line) + ": \"" + g.text + "\" under \"" + g.by + "\"");
             if (p.InkEnd() > p.Width() + 1e-9)
                 out.insert(onde + ": ink past the form's width");

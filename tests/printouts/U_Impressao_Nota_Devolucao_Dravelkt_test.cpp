@@ -1,5 +1,7 @@
 #include "tests/printouts/NotaDevolucaoDravelFixture.h"
 
+#include "printouts/U_Impressao_Nota_Devolucao_Dravel.h"
+
 namespace {
 
 TEST_F(NotaDevolucaoDravelTest, TheKitFormPrintsItsPageLowerOnAWiderPage)
@@ -10,6 +12,21 @@ TEST_F(NotaDevolucaoDravelTest, TheKitFormPrintsItsPageLowerOnAWiderPage)
     EXPECT_EQ(P.TamanhoQteColunas, 166);
     EXPECT_EQ(Texto(0, 8, 102, 2), "XX");
     EXPECT_EQ(Texto(0, 25, 2, 7), "   1001");
+}
+
+// A full first page's 14 rows end on 38: its carry-over line and the authorization text share 39.
+TEST_F(NotaDevolucaoDravelTest, DravelktCarriesOverOnTheAuthorizationLine)
+{
+    SoProdutos(15);
+    db->Execute("UPDATE TALVO_VEN.DEVOLUCAO_CLIENTE SET SITUACAO = 'I'");
+    Imprime("ex_impressao_nota_devolucao_dravelkt");
+    ASSERT_EQ(P.Paginas().size(), 2u);
+    EXPECT_EQ(Texto(0, 38, 2, 7), "   1002");
+    bool sobre = false;
+    for (const auto& g : P.Paginas()[0].Lost())
+        sobre = sobre || (g.line == 39 && g.by == U_Impressao_Nota_Devolucao_Dravel::kAutorizacao);
+    EXPECT_TRUE(sobre);
+    EXPECT_EQ(Texto(0, 40, 12, 56), std::string(56, ' '));
 }
 
 TEST_F(NotaDevolucaoDravelTest, DravelktNumbersInSeriesSixAndReprintsUnderTheStoredNumber)
