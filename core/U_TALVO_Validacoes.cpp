@@ -387,8 +387,7 @@ void CalculaICMS(double& AliquotaICMS, double& PercentualReducao, double& BaseIC
         Item.DespesasRateadas = Arredonda(Item.DespesasNota * percentualItem / 100);
     if (Item.AjustaRateio == 1)
         AjustaRateioItemEntrada(Item.DescontoRateado, Item.DespesasRateadas, Item.SequencialNotaEntrada,
-                                Item.SequencialItemEntrada, Item.DespesasNota, Item.DescontoNota, valorItem,
-                                Item.TotalProdutosServicos);
+                                Item.SequencialItemEntrada, Item.DespesasNota, Item.DescontoNota, valorItem);
 
     const auto calculaBase = [&] {
         if (!(BaseICMS == 0 || Item.RecalculaBase == 1) || valorItem <= 0)
@@ -498,33 +497,47 @@ void RateiaItensEntrada(std::vector<RateioItemEntrada>& Itens, double TotalProdu
 }
 
 void AjustaRateioItemEntrada(double& DescontoRateado, double& DespesasRateadas, double SequencialNotaEntrada,
-                             double SequencialItemEntrada, double DespesasNota, double DescontoNota, double ValorItem,
-                             double TotalProdutosServicos)
+                             double SequencialItemEntrada, double DespesasNota, double DescontoNota, double /*ValorItem*/)
 {
-    if ((DescontoNota <= 0 && DespesasNota <= 0) || TotalProdutosServicos <= 0)
-        return;
-    std::vector<RateioItemEntrada> itens;
+    Variant diferencaDesconto = Variant::Null();
+    Variant diferencaDespesas = Variant::Null();
     WithQuery(kBanco, [&](Query& q) {
-        q.SQL().Add("SELECT I.SEQUENCIAL_ITEM_ENTRADA, NVL(I.VALOR_MERCADORIA, 0) + NVL(I.VALOR_DESCONTO_ITEM, 0) VALOR ");
+        q.SQL().Add("SELECT :desconto_nota - (SUM(NVL(I.DESCONTO_NOTA, 0)) OVER () + :desconto) DIFERENCA_DESCONTO, ");
+        q.SQL().Add("       :despesas_nota - (SUM(NVL(I.DESPESAS_ACESSORIAS, 0)) OVER () + :despesas) DIFERENCA_DESPESAS ");
         q.SQL().Add("  FROM TALVO_MAT.ITEM_ENTRADA I ");
         q.SQL().Add(" WHERE I.SEQUENCIAL_NOTA_ENTRADA = :nota ");
         q.SQL().Add("   AND I.SEQUENCIAL_ITEM_ENTRADA <> :item ");
-        q.SQL().Add(" ORDER BY I.SEQUENCIAL_ITEM_ENTRADA ");
+        q.SQL().Add("   AND (:desconto_nota > 0 OR :despesas_nota > 0) ");
+        q.SQL().Add(" ORDER BY I.VALOR_TOTAL DESC ");
+        q.ParamByName("desconto_nota").SetAsFloat(DescontoNota);
+        q.ParamByName("despesas_nota").SetAsFloat(DespesasNota);
+        q.ParamByName("desconto").SetAsFloat(DescontoRateado);
+        q.ParamByName("despesas").SetAsFloat(DespesasRateadas);
         q.ParamByName("nota").SetAsFloat(SequencialNotaEntrada);
         q.ParamByName("item").SetAsFloat(SequencialItemEntrada);
         q.Open();
-        for (; !q.Eof(); q.Next())
-            itens.push_back({q.FieldByName("SEQUENCIAL_ITEM_ENTRADA").AsFloat(), q.FieldByName("VALOR").AsFloat()});
+        if (q.IsEmpty())
+            return;
+        diferencaDesconto = q.FieldByName("DIFERENCA_DESCONTO").AsVariant();
+        diferencaDespesas = q.FieldByName("DIFERENCA_DESPESAS").AsVariant();
     });
-    // The item in its place by key, so that the first of equal items is the same one whoever is saved.
-    const auto lugar = std::find_if(itens.begin(), itens.end(), [&](const RateioItemEntrada& i) {
-        return i.SequencialItemEntrada > SequencialItemEntrada;
+    const auto cents = [](const Variant& v) { return v.IsNull() ? 0 : text::ToCents(v.AsFloat()); };
+    if (cents(diferencaDesconto) == 0 && cents(diferencaDespesas) == 0)
+        return;
+    bool maiorItem = false;
+    WithQuery(kBanco, [&](Query& q) {
+        q.SQL().Add("SELECT I.SEQUENCIAL_ITEM_ENTRADA ");
+        q.SQL().Add("  FROM TALVO_MAT.ITEM_ENTRADA I ");
+        q.SQL().Add(" WHERE I.SEQUENCIAL_NOTA_ENTRADA = :nota ");
+        q.SQL().Add(" ORDER BY I.VALOR_TOTAL DESC ");
+        q.ParamByName("nota").SetAsFloat(SequencialNotaEntrada);
+        q.Open();
+        maiorItem = !q.IsEmpty() && q.FieldByName("SEQUENCIAL_ITEM_ENTRADA").AsFloat() == SequencialItemEntrada;
     });
-    const auto esteItem = static_cast<std::size_t>(lugar - itens.begin());
-    itens.insert(lugar, {SequencialItemEntrada, ValorItem});
-    RateiaItensEntrada(itens, TotalProdutosServicos, DescontoNota, DespesasNota);
-    DescontoRateado = itens[esteItem].Desconto;
-    DespesasRateadas = itens[esteItem].Despesas;
+    if (!maiorItem)
+        return;
+    DescontoRateado = text::FromCents(text::ToCents(DescontoRateado) + cents(diferencaDesconto));
+    DespesasRateadas = text::FromCents(text::ToCents(DespesasRateadas) + cents(diferencaDespesas));
 }
 
 bool RecursoIntegracaoConfigurado(const std::string& Api, const std::string& Recurso)

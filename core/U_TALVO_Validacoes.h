@@ -83,10 +83,10 @@ struct RateioItemEntrada {
 // entered, changed or removed in, and none is negative.
 void RateiaItensEntrada(std::vector<RateioItemEntrada>& Itens, double TotalProdutosServicos, double DescontoNota,
                         double DespesasNota);
-// The item's shares as one of the invoice's stored items (the item itself counted with ValorItem).
+// Adds to the invoice's item of highest value what its stored items' shares and this item's leave of the
+// header's discount and expenses.
 void AjustaRateioItemEntrada(double& DescontoRateado, double& DespesasRateadas, double SequencialNotaEntrada,
-                             double SequencialItemEntrada, double DespesasNota, double DescontoNota, double ValorItem,
-                             double TotalProdutosServicos);
+                             double SequencialItemEntrada, double DespesasNota, double DescontoNota, double ValorItem);
 
 bool RecursoIntegracaoConfigurado(const std::string& Api, const std::string& Recurso);
 int LiberaVencimentoPagar(const std::string& NumeroTitulo, const std::string& UsuarioLiberado, double CodigoEmpresa,

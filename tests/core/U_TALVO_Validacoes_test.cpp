@@ -379,19 +379,18 @@ TEST(RateioItensEntrada, SharesAddUpOnceTheItemsMakeUpTheInvoiceAndNeverGoNegati
     }
 }
 
-TEST_F(Validacoes, AnItemTakesItsShareAmongTheStoredItemsWhateverOrderTheyCameIn)
+TEST_F(Validacoes, TheItemOfHighestValueTakesWhatTheStoredSharesLeaveOfTheHeader)
 {
     TabelasHost::Cria(db, "TALVO_MAT.ITEM_ENTRADA",
-                      "SEQUENCIAL_NOTA_ENTRADA NUMBER(10), SEQUENCIAL_ITEM_ENTRADA NUMBER(10), VALOR_MERCADORIA NUMBER, "
-                      "VALOR_DESCONTO_ITEM NUMBER, DESCONTO_NOTA NUMBER, DESPESAS_ACESSORIAS NUMBER");
-    // Items 1 and 2 of 333.33 and item 3 of 333.34 share a header discount of 100 and expenses of 10, the
-    // stored items written as they stood (whatever shares they were saved with).
-    const auto calcula = [](double item, double valor) {
+                      "SEQUENCIAL_NOTA_ENTRADA NUMBER(10), SEQUENCIAL_ITEM_ENTRADA NUMBER(10), VALOR_TOTAL NUMBER(15,2), "
+                      "DESCONTO_NOTA NUMBER(15,2), DESPESAS_ACESSORIAS NUMBER(15,2)");
+    // A header discount of 100 and expenses of 10 over products of 1000; each item's own share is 10 % of them.
+    const auto calcula = [](double item, double descontoNota, double despesasNota) {
         double aliquota = 12, reducao = 0, base = 0;
         ItemEntradaICMS dados;
-        dados.DescontoNota = 100;
-        dados.DespesasNota = 10;
-        dados.ValorMercadoria = valor;
+        dados.DescontoNota = descontoNota;
+        dados.DespesasNota = despesasNota;
+        dados.ValorMercadoria = 100;
         dados.TotalProdutosServicos = 1000;
         dados.TipoTributacao = 1;
         dados.AjustaRateio = 1;
@@ -401,20 +400,20 @@ TEST_F(Validacoes, AnItemTakesItsShareAmongTheStoredItemsWhateverOrderTheyCameIn
         CalculaICMSItemEntrada(aliquota, reducao, base, dados);
         return std::make_tuple(dados.DescontoRateado, dados.DespesasRateadas, base);
     };
-    const auto grava = [&](double item, double valor) {
+    const auto grava = [&](double item, double valor, double desconto, double despesas) {
         db.Insert("TALVO_MAT.ITEM_ENTRADA", {{"SEQUENCIAL_NOTA_ENTRADA", 1}, {"SEQUENCIAL_ITEM_ENTRADA", item},
-                                             {"VALOR_MERCADORIA", valor}, {"DESCONTO_NOTA", 100}});
+                                             {"VALOR_TOTAL", valor}, {"DESCONTO_NOTA", desconto},
+                                             {"DESPESAS_ACESSORIAS", despesas}});
     };
-    EXPECT_EQ(calcula(3, 333.34), std::make_tuple(33.33, 3.33, 303.34)) << "alone, no item takes the others' part";
-    grava(1, 333.33);
-    EXPECT_EQ(calcula(3, 333.34), std::make_tuple(33.33, 3.33, 303.34));
-    grava(2, 333.33);
-    EXPECT_EQ(calcula(3, 333.34), std::make_tuple(33.34, 3.34, 303.34)) << "the last one in, the largest";
-    EXPECT_EQ(calcula(2, 333.33), std::make_tuple(33.33, 3.33, 303.33)) << "with item 3 in its place";
-    db.Session().Execute("DELETE FROM TALVO_MAT.ITEM_ENTRADA WHERE SEQUENCIAL_ITEM_ENTRADA = 2");
-    grava(3, 333.34);
-    EXPECT_EQ(calcula(2, 333.33), std::make_tuple(33.33, 3.33, 303.33)) << "the same, entered last";
-    EXPECT_EQ(calcula(1, 333.33), std::make_tuple(33.33, 3.33, 303.33));
+    EXPECT_EQ(calcula(1, 100, 10), std::make_tuple(10.0, 1.0, 91.0)) << "no other item: its own share";
+    grava(1, 100, 10, 1);
+    grava(2, 800, 79.99, 7);
+    grava(3, 100, 10, 1);
+    // Item 2 is the highest: the stored shares of 1 and 3 (20 and 2) and its own (10 and 1) leave 70 and 7.
+    EXPECT_EQ(calcula(2, 100, 10), std::make_tuple(80.0, 8.0, 28.0));
+    // Item 3 is not: 100 - (89.99 + 10) and 10 - (8 + 1) stay where they are.
+    EXPECT_EQ(calcula(3, 100, 10), std::make_tuple(10.0, 1.0, 91.0));
+    EXPECT_EQ(calcula(2, 0, 0), std::make_tuple(0.0, 0.0, 100.0)) << "nothing in the header to share";
 }
 
 TEST_F(Validacoes, LookupsThroughDatabaseFunctions)
