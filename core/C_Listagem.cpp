@@ -97,17 +97,19 @@ double LarguraBanda(const PageSetup& Pagina)
 }
 
 void CriaColunas(TF_Relatorio_Default& Relatorio, platform::db::Dataset& Dataset,
-                 const std::vector<platform::ui::Column>& Colunas, const AlinhamentoColuna& Alinhamento)
+                 const std::vector<platform::ui::Column>& Colunas, const AlinhamentoColuna& Alinhamento,
+                 const AlinhamentoColuna& AlinhamentoTitulo)
 {
     auto& report = Relatorio.QuickRep1;
     for (const auto& coluna : Colunas) {
-        const Align alinhamento = Alinhamento(coluna, Dataset.FindField(coluna.FieldName));
+        const platform::db::Field* campo = Dataset.FindField(coluna.FieldName);
+        const Align alinhamento = Alinhamento(coluna, campo);
         const double esquerda = report.column_header.elements.empty() ? Px(1) : FimDireito(report.column_header) + Px(10);
         Element rotulo = platform::report::Label(esquerda, Px(2), Px(coluna.Width), report.column_header.height - Px(4),
                                                  coluna.Title.empty() ? coluna.FieldName : coluna.Title);
         rotulo.name = "Titulo_" + coluna.FieldName;
         rotulo.font.bold = true;
-        rotulo.align = alinhamento;
+        rotulo.align = AlinhamentoTitulo(coluna, campo);
         Element texto = platform::report::DBText(esquerda, Px(1), Px(coluna.Width), report.detail.height - Px(2),
                                                  coluna.FieldName);
         texto.name = "Texto_" + coluna.FieldName;
@@ -146,9 +148,13 @@ void TF_Listagem::CriaRelatorio(platform::ui::DBGrid& Grid)
     for (const auto& coluna : Grid.Columns.empty() ? Grid.VisibleColumns() : Grid.Columns)
         if (coluna.Visible)
             visiveis.push_back(coluna);
-    C_Listagem::CriaColunas(*this, *dataset, visiveis, [](const platform::ui::Column& c, const platform::db::Field*) {
-        return c.Alignment == platform::ui::TextAlign::Right ? Align::Right
-             : c.Alignment == platform::ui::TextAlign::Center ? Align::Center
-                                                              : Align::Left;
-    });
+    const auto alinhamento = [](platform::ui::TextAlign a) {
+        return a == platform::ui::TextAlign::Right ? Align::Right
+             : a == platform::ui::TextAlign::Center ? Align::Center
+                                                     : Align::Left;
+    };
+    C_Listagem::CriaColunas(
+        *this, *dataset, visiveis,
+        [&](const platform::ui::Column& c, const platform::db::Field*) { return alinhamento(c.Alignment); },
+        [&](const platform::ui::Column& c, const platform::db::Field*) { return alinhamento(c.TitleAlignment); });
 }

@@ -38,9 +38,11 @@ using AlinhamentoColuna = std::function<platform::report::Align(const platform::
 
 // Copies the columns into the column-header and detail bands, left to right 10 pixels
 // apart; turns the page landscape when a column ends beyond a portrait page and leaves
-// out the columns that do not fit even then.
+// out the columns that do not fit even then. The header label takes AlinhamentoTitulo,
+// the text Alinhamento.
 void CriaColunas(TF_Relatorio_Default& Relatorio, platform::db::Dataset& Dataset,
-                 const std::vector<platform::ui::Column>& Colunas, const AlinhamentoColuna& Alinhamento);
+                 const std::vector<platform::ui::Column>& Colunas, const AlinhamentoColuna& Alinhamento,
+                 const AlinhamentoColuna& AlinhamentoTitulo);
 
 }
 

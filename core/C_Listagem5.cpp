@@ -41,7 +41,7 @@ void TF_Listagem5::Lista(platform::db::Dataset* Dataset, const std::vector<platf
         return;
     dados_ = std::make_unique<platform::report::DatasetPipeline>(*Dataset);
     QuickRep1.data = dados_.get();
-    C_Listagem::CriaColunas(*this, *Dataset, Colunas, Alinhamento);
+    C_Listagem::CriaColunas(*this, *Dataset, Colunas, Alinhamento, Alinhamento);
 }
 
 void TF_Listagem5::CriaRelatorio(platform::ui::DBGrid& Grid)

@@ -30,6 +30,8 @@ struct Column {
     // A number column's own mask, over the field's; an empty cell shows as zero when asked.
     std::string DisplayFormat{};
     bool NullAsZero = false;
+    // The alignment of the column's title.
+    TextAlign TitleAlignment = TextAlign::Left;
 
     // The cell's text for a field of the row: the column's mask when it has one, else the field's text.
     std::string CellText(const db::Field& field) const;

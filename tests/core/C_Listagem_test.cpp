@@ -48,6 +48,7 @@ TEST_F(ListagemTest, GridWithAHiddenColumnListsTheVisibleOnesInGridOrder)
     grade.Columns = {{"VALOR", "Valor", 80, platform::ui::TextAlign::Right},
                      {"CODIGO", "Código", 50, platform::ui::TextAlign::Left, false},
                      {"NOME", "Nome", 200}};
+    grade.Columns[2].TitleAlignment = platform::ui::TextAlign::Center;
     platform::ui::Owned<TF_Listagem> listagem(platform::ui::Create<TF_Listagem>(nullptr));
     listagem->CriaRelatorio(grade);
     EXPECT_EQ(Titulos(*listagem), (std::vector<std::string>{"Valor", "Nome"}));
@@ -57,6 +58,10 @@ TEST_F(ListagemTest, GridWithAHiddenColumnListsTheVisibleOnesInGridOrder)
     EXPECT_DOUBLE_EQ(detalhe[1].left, Px(1) + Px(80) + Px(10));
     EXPECT_EQ(detalhe[0].align, Align::Right);
     EXPECT_EQ(detalhe[1].align, Align::Left);
+    // The header labels take the titles' alignment, not the columns'.
+    const auto& cabecalho = listagem->ColumnHeaderBand1.elements;
+    EXPECT_EQ(cabecalho[0].align, Align::Left);
+    EXPECT_EQ(cabecalho[1].align, Align::Center);
     EXPECT_LT(listagem->QuickRep1.page.width, listagem->QuickRep1.page.height);
 
     const auto paginas = listagem->QuickRep1.Prepare();
