@@ -920,12 +920,6 @@ void TF_Faturamento::ExibeNotasPainel(const std::string& Codigo)
 
 void TF_Faturamento::Timer1Timer(Component*)
 {
-    // The timer waits while a box this tick opened is on screen, so boxes never stack.
-    Timer1->SetEnabled(false);
-    const struct Retoma {
-        Timer* timer;
-        ~Retoma() { timer->SetEnabled(true); }
-    } retoma{Timer1};
     if (Q_Romaneio.Active() && !Q_Romaneio.IsEmpty())
         empresa = Q_Romaneio.FieldByName("CODIGO_EMPRESA").AsFloat();
     else

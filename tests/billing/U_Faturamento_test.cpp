@@ -454,45 +454,6 @@ TEST_F(FaturamentoTest, AutomaticSearchWaitsForTheFirstTickAndNotWhilePanelNotes
     EXPECT_EQ(Lista(), (std::map<int, std::string>{{501, "A"}}));
 }
 
-// A clerk who leaves the box open: the first box stays on screen five minutes.
-class CaixaDemorada : public UiDriver {
-public:
-    explicit CaixaDemorada(UiDriver& anterior) : anterior_(anterior) { App().SetDriver(this); }
-    ~CaixaDemorada() override { App().SetDriver(&anterior_); }
-    DialogAnswer Ask(const DialogRequest& dialog) override
-    {
-        textos.push_back(dialog.Text);
-        if (textos.size() == 1)
-            App().AdvanceClock(5 * 60000);
-        DialogAnswer resposta;
-        resposta.Result = mrOk;
-        return resposta;
-    }
-    void ModalStep(Form& form) override { anterior_.ModalStep(form); }
-    PreviewOutcome Preview(const PreviewDocument& document) override { return anterior_.Preview(document); }
-    std::vector<std::string> textos;
-
-private:
-    UiDriver& anterior_;
-};
-
-TEST_F(FaturamentoTest, TimerWaitsWhileItsBoxIsOpenInsteadOfStackingBoxes)
-{
-    Mostra();
-    console->ComboPeriodo->select_item(U_Faturamento::PeriodoPersonalizado);
-    console->DataInicial->SetText("");
-    CaixaDemorada caixa(driver);
-    const std::string nulas = "Data Inicial e Data Final não podem ser nulas !";
-    caixa.textos.clear();
-    driver.Advance(60000);
-    EXPECT_EQ(caixa.textos, std::vector<std::string>{nulas});
-    driver.Advance(59000);
-    EXPECT_EQ(caixa.textos.size(), 1u);
-    driver.Advance(1000);
-    EXPECT_EQ(caixa.textos, (std::vector<std::string>{nulas, nulas}));
-    EXPECT_TRUE(console->Timer1->Enabled());
-}
-
 TEST_F(FaturamentoTest, CustomPeriodRefusesEmptyAndReversedDates)
 {
     Mostra();
