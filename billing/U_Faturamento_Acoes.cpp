@@ -439,9 +439,11 @@ void TF_Faturamento::b_imprime_duplicataClick(Component*)
     if (!notas)
         return;
     U_TALVO::LimpaClausulaIn(1);
+    U_TALVO::LimpaClausulaIn(0);
     notaFaturada->clausula_in.clear();
     for (const double nota : *notas) {
         U_TALVO::InsereClausulaIn(1, Variant(nota));
+        U_TALVO::InsereClausulaIn(0, Variant(nota));
         notaFaturada->clausula_in += (notaFaturada->clausula_in.empty() ? "" : ",") + platform::text::FloatToStr(nota);
     }
     if (notas->empty())

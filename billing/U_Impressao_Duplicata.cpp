@@ -7,11 +7,7 @@ namespace U_Impressao_Duplicata {
 
 void CompletaChaves()
 {
-    U_TALVO::LimpaClausulaIn(0);
     U_TALVO::LimpaClausulaIn(2);
-    platform::db::Query notas("Q_ChaveNotas", "Data_Base");
-    notas.SQL().Add("INSERT INTO TALVO.CLAUSULA_IN (CHAVE, NUMERO) SELECT 0, NUMERO FROM TALVO.CLAUSULA_IN WHERE CHAVE = 1");
-    notas.ExecSQL();
     platform::db::Query titulos("Q_ChaveTitulos", "Data_Base");
     titulos.SQL().AddStrings(
         {"INSERT INTO TALVO.CLAUSULA_IN (CHAVE, NUMERO)",

@@ -405,7 +405,8 @@ TNotaFaturadaImpressao::TNotaFaturadaImpressao(platform::component::Component* A
          "       DECODE(P.METODO_CONVERSAO, 'E', I.QUANTIDADE / NVL(P.QUANTIDADE_CAIXA, 1),",
          "              I.QUANTIDADE * NVL(P.QUANTIDADE_CAIXA, 1)) TOTAL_ADQUIRIR,",
          "       I.CODIGO_UNIDADE_MEDIDA MEDIDA_ADQUIRIR, R.CONCENTRACAO, R.EPOCA_APLICACAO,",
-         "       R.INTERVALO_SEGURANCA, R.MANEJO, R.RECOMENDACAO, A.NOME NOME_AGRONOMO, A.ENDERECO ENDERECO_AGRONOMO,",
+         "       R.INTERVALO_SEGURANCA, R.MANEJO, R.RECOMENDACAO, A.NOME NOME_AGRONOMO,",
+         "       A.ENDERECO || ' ' || A.BAIRRO || ' - ' || A.CIDADE || '/' || A.UF ENDERECO_AGRONOMO,",
          "       ER.DATA_EMISSAO, A.CPF CPF_AGRONOMO, A.CREA CREA_AGRONOMO, A.VISTO VISTO_AGRONOMO",
          "  FROM TALVO_AGR.EMISSAO_RECEITUARIO ER",
          "  JOIN TALVO_VEN.ITEM_SAIDA_PRODUTO I ON I.ID_ITEM_SAIDA_PRODUTO = ER.ID_ITEM_SAIDA_PRODUTO",
@@ -754,6 +755,7 @@ void PreparaImpressaoDuplicatas(TF_Nota_Faturada& F)
         U_TALVO::InsereClausulaIn(1, Variant(Numero(F.Q_Nota_Fiscal, "SEQUENCIAL_NOTA_SAIDA")));
         EntregaNota(F);
     }
+    // The selected notes' open titles also go under key 2, where the layout that prints titles reads them.
     U_Impressao_Duplicata::CompletaChaves();
     F.VerificouCondEspeciais = false;
 }

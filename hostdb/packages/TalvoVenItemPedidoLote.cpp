@@ -44,9 +44,10 @@ void RegisterTalvoVenItemPedidoLote(Session& session)
                       {{"QUANTIDADE", soma[1]}, {"PESO", soma[2]}, {"BRUTO", soma[3]}, {"PEDIDO", args[0]}, {"ITEM", args[1]}});
             return Variant::Null();
         }});
-    // (order, order item): the boxes of the item's lots as a volumes text, empty without lots.
+    // (order item as its order and item numbers, material): the boxes of the item's lots as a volumes text,
+    // empty without lots; the item names its lots, so the material is not looked at.
     session.Routines().Register(Routine{
-        "TALVO_VEN.PKG_ITEM_PEDIDO_LOTE.VOLUMES", true, {ParamMode::In, ParamMode::In}, 2,
+        "TALVO_VEN.PKG_ITEM_PEDIDO_LOTE.VOLUMES", true, {ParamMode::In, ParamMode::In, ParamMode::In}, 3,
         [](Session& s, std::vector<Variant>& args) {
             const auto lotes = s.Execute("SELECT COUNT(*), NVL(SUM(PESO), 0) FROM TALVO_VEN.ITEM_PEDIDO_LOTE "
                                          " WHERE SEQUENCIAL_PEDIDO = :PEDIDO AND SEQUENCIAL_ITEM_PEDIDO = :ITEM",

@@ -272,6 +272,16 @@ TEST_F(ImpressaoNotasTest, DuplicatasPutEverySelectedNoteUnderKeyOneWhateverItsS
     EXPECT_FALSE(janela->VerificouCondEspeciais);
     EXPECT_EQ(janela->Q_Nota_Fiscal.FieldByName("SEQUENCIAL_NOTA_SAIDA").AsInteger(), 501);
     driver.Verify();
+
+    // Notes of another branch go to clausula_in alone: key 0 stays empty.
+    db->Execute("UPDATE TALVO_FIS.EMPRESA SET RAMO_ATIVIDADE = 'OUTR'");
+    Reabre();
+    Seleciona({502, 501});
+    U_Nota_Faturada_Impressao::b_imprime_duplicataClick(*janela);
+    ASSERT_EQ(leituras.size(), 2u);
+    EXPECT_EQ(leituras[1].clausula_in, "502,501");
+    EXPECT_EQ(leituras[1].chave0, "");
+    EXPECT_EQ(Lista("SELECT NUMERO FROM TALVO.CLAUSULA_IN WHERE CHAVE = 1"), "502,501");
 }
 
 TEST_F(ImpressaoNotasTest, HomologationWritesTheNfeTextAndPrintsTheForm)
@@ -309,6 +319,7 @@ protected:
     {
         ImpressaoNotasTest::SetUp();
         db.Insert("TALVO_AGR.AGRONOMO", {{"ID_AGRONOMO", 1}, {"NOME", "Ana Agronoma"}, {"ENDERECO", "Rua do Campo 10"},
+                                         {"BAIRRO", "Centro"}, {"CIDADE", "DOURADOS"}, {"UF", "MS"},
                                          {"CPF", "123.456.789-09"}, {"CREA", "MS-1234"}, {"VISTO", "V-9"}});
         db.Insert("TALVO_AGR.AGRONOMO_ART", {{"ID_AGRONOMO_ART", 1}, {"ID_AGRONOMO", 1}, {"NUMERO_ART", "778899"},
                                              {"ENCERRADO", 0}});
