@@ -152,7 +152,9 @@ void TF_eDoc::RegistrarLogNFCe(const std::string& Ocorrencia, RichEdit* mmFita, 
                 if (fOrigemEnvioNota == TOrigemEnvio_Log::oeGerenciadoreDOC) {
                     const Variant anterior = ValorPDV({"SELECT LOG_OPERACAO_VENDA FROM TALVO_PDV.CUPOM WHERE ID_CUPOM = :ID"},
                                                       {{"ID", Variant(idCupom)}});
-                    texto = (anterior.IsNull() ? std::string() : anterior.AsString()) + texto;
+                    // The tape goes on one more line after the stored log.
+                    const std::string log = anterior.IsNull() ? std::string() : anterior.AsString();
+                    texto = log + (log.empty() || log.back() == '\n' ? "" : "\r\n") + texto;
                 }
                 if (mmFita)
                     ExecutaPDV({"UPDATE TALVO_PDV.CUPOM SET LOG_OPERACAO_VENDA = :LOG WHERE ID_CUPOM = :ID"},

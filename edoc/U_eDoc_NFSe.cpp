@@ -236,7 +236,7 @@ void TF_eDoc::carregarModosNFSe()
 void TF_eDoc::incluirImpressoraNFSe(std::vector<std::string>& Lista)
 {
     const Variant impressora = impressoraEDoc();
-    if (!impressora.IsNull() && !U_TALVO::TiraEspacos(impressora.AsString()).empty())
+    if (!impressora.IsNull())
         Lista.push_back("IMPRESSORA=" + impressora.AsString());
 }
 

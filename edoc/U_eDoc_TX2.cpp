@@ -501,18 +501,17 @@ double TF_eDoc::incluirNumeroLote(std::vector<std::string>& Lista)
     return lote;
 }
 
-// The user's printer, unless the preference is on and the console's list stands on its first
-// printer (the manager's default); empty otherwise.
+// The user's stored printer (empty when none is stored), unless the preference is off or is on
+// while the console's list stands on its first printer (the manager's default): null then.
 Variant TF_eDoc::impressoraEDoc()
 {
     if (!Q_UsuarioPreferencias.Active() || Q_UsuarioPreferencias.IsEmpty())
         return Variant::Null();
     const auto& campo = Q_UsuarioPreferencias.FieldByName("UTILIZA_IMPRESSAO_EDOC");
     const int utiliza = campo.IsNull() ? 0 : campo.AsInteger();
-    const std::string impressora = Q_UsuarioPreferencias.FieldByName("IMPRESSORA").AsString();
-    if (utiliza == 0 || (utiliza == 1 && ComboBoxImpressoras->ItemIndex() == 0) || impressora.empty())
+    if (utiliza == 0 || (utiliza == 1 && ComboBoxImpressoras->ItemIndex() == 0))
         return Variant::Null();
-    return Variant(impressora);
+    return Variant(Q_UsuarioPreferencias.FieldByName("IMPRESSORA").AsString());
 }
 
 namespace {
@@ -550,7 +549,9 @@ void TF_eDoc::gerarTX2NFe(TNFe& NFe)
     const auto existe = ExisteCSTItens(NFe.id_nota);
     Q_TagsNFe.ParamByName("existeCST900").SetValue(Variant(existe.cst900 ? 1 : 0));
     Q_TagsNFe.ParamByName("existeCSTMonofasica").SetValue(Variant(existe.monofasica ? 1 : 0));
-    Q_TagsNFe.ParamByName("impressora_edoc").SetValue(impressoraEDoc());
+    const Variant impressora = impressoraEDoc();
+    Q_TagsNFe.ParamByName("impressora_edoc")
+        .SetValue(impressora.IsNull() || impressora.AsString().empty() ? Variant::Null() : impressora);
     reabrirParametrosVendas();
     Q_TagsNFe.ParamByName("NAO_ENVIA_TRANSP").SetValue(
         Variant(Q_ParametrosVendas.IsEmpty() ? 0 : Q_ParametrosVendas.FieldByName("NAO_ENVIAR_TRANSP_OP_INTERMUN").AsInteger()));

@@ -147,6 +147,12 @@ TEST_F(EDocNFCeTest, TheTapeLogFollowsWhoDrivesTheWork)
     f->RegistrarLogNFCe("Gravar", fita, 7801);
     EXPECT_EQ(Cupom(7801, "LOG_OPERACAO_VENDA"), "   Sem cupom\r\n   Sem cupom\r\n   Venda iniciada\r\n   Só na fita\r\n");
     EXPECT_EQ(fita->Lines().back(), "   Só na fita");
+    // A stored log that does not end its last line gets the tape on the next one.
+    db->Execute("UPDATE TALVO_PDV.CUPOM SET LOG_OPERACAO_VENDA = 'Venda do caixa' WHERE ID_CUPOM = 7801");
+    fita->Clear();
+    fita->AddLine("   Reenvio", clBlack);
+    f->RegistrarLogNFCe("Gravar", fita, 7801);
+    EXPECT_EQ(Cupom(7801, "LOG_OPERACAO_VENDA"), "Venda do caixa\r\n   Reenvio\r\n");
 }
 
 TEST_F(EDocNFCeTest, TheStatusModesTheReasonsAndTheLotNumbers)

@@ -96,6 +96,41 @@ TEST_F(EDocNFSeTest, GoldenRpsOfTheDefaultAndTheOwnLayout)
     });
 }
 
+// With the user's e-Doc printing on and a printer other than the manager's default in the list, the RPS
+// names the stored printer, an empty one as well; with the preference off, no printer line.
+TEST_F(EDocNFSeTest, TheRpsNamesTheUsersStoredPrinterWhenItsPreferenceIsOn)
+{
+    const auto usuario = db->Execute("SELECT TRIM(USER) FROM DUAL").rows.at(0).at(0);
+    db->Execute("DELETE FROM TALVO_RH.FUNCIONARIO WHERE UPPER(USERNAME) = UPPER(:U)", {{"U", usuario}});
+    db->Execute("INSERT INTO TALVO_RH.FUNCIONARIO (CODIGO_FUNCIONARIO, USERNAME, ID_ENTIDADE) VALUES (3901, :U, 3003)",
+                {{"U", usuario}});
+    db->Execute("UPDATE TALVO_NFE.PARAMETROS SET IMPRESSORAS_EDOC = 'Padrão eDoc;HP Expedição'");
+    db->Execute("INSERT INTO TALVO.USUARIO_PREFERENCIAS (ID_USUARIO_PREFERENCIAS, UTILIZA_IMPRESSAO_EDOC, IMPRESSORA, "
+                "ID_ENTIDADE) VALUES (3901, 1, NULL, 3003)");
+    const struct {
+        int utiliza;
+        const char* impressora;
+        std::vector<std::string> linhas;
+    } casos[] = {{1, "HP Expedição", {"IMPRESSORA=HP Expedição"}}, {1, "", {"IMPRESSORA="}}, {0, "HP Expedição", {}}};
+    for (const auto& caso : casos) {
+        db->Execute("UPDATE TALVO.USUARIO_PREFERENCIAS SET UTILIZA_IMPRESSAO_EDOC = :U, IMPRESSORA = :I "
+                    "WHERE ID_USUARIO_PREFERENCIAS = 3901",
+                    {{"U", caso.utiliza}, {"I", caso.impressora}});
+        NaListaNFSe([&](TF_eDoc& f) {
+            // The list moved to the second printer without storing it.
+            if (caso.utiliza == 1)
+                f.ComboBoxImpressoras->SetItemIndex(1);
+            TNFe rps;
+            rps.id_nota = 7801;
+            f.gerarNFSe(rps);
+            std::vector<std::string> linhas;
+            std::copy_if(rps.NFe.begin(), rps.NFe.end(), std::back_inserter(linhas),
+                         [](const std::string& l) { return l.rfind("IMPRESSORA=", 0) == 0; });
+            EXPECT_EQ(linhas, caso.linhas) << caso.utiliza << " " << caso.impressora;
+        });
+    }
+}
+
 // The taker is the recipient the note itself keeps, not the client of its invoice; in the test environment
 // the provider's registration is the fixed test number.
 TEST_F(EDocNFSeTest, TheTakerIsTheNotesOwnRecipientAndTheTestEnvironmentHasTheFixedRegistration)
