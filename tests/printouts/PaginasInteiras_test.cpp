@@ -67,11 +67,13 @@ protected:
     }
     // What forms print over each other as they are made to: Quessa's discount block takes lines
     // 35 to 38 under fewer than ten items, over the eighth and ninth; Dravelkt's carry-over line
-    // of a full first page shares line 39 with the authorization text.
+    // of a full first page shares line 39 with the authorization text, Brisamar's of a full
+    // middle page line 37.
     static bool SobreposicaoDoFormulario(const std::string& Formulario, int Linha)
     {
         return (Formulario == "ex_impressao_nota_saida_quessa" && Linha >= 35 && Linha <= 38) ||
-               (Formulario == "ex_impressao_nota_devolucao_dravelkt" && Linha == 39);
+               (Formulario == "ex_impressao_nota_devolucao_dravelkt" && Linha == 39) ||
+               (Formulario == "ex_impressao_nota_devolucao_brisamar" && Linha == 37);
     }
     // The forms without a row limit print every row of the demo's long notes (6611, 6821) and
     // return (8854), down over their lower blocks, as they are made to.

@@ -1,5 +1,6 @@
 #include "tests/printouts/NotaDevolucaoBrisamarFixture.h"
 
+#include "printouts/KitImpressao.h"
 #include "printouts/U_Impressao_Nota_Devolucao_Brisamar.h"
 
 namespace {
@@ -48,7 +49,7 @@ TEST_F(NotaDevolucaoBrisamarTest, TwelveRowsCarryOntoASecondForm)
     ASSERT_EQ(P.Paginas().size(), 2u);
     EXPECT_EQ(Texto(0, 36, 8, 13), "A TRANSPORTAR");
     EXPECT_EQ(Texto(0, 36, 66, 9), "    11,00");
-    EXPECT_EQ(Texto(0, 38, 8, 17), "EMISSAO AUTORIZAD");
+    EXPECT_EQ(Texto(0, 37, 8, 17), "EMISSAO AUTORIZAD");
     EXPECT_EQ(Texto(0, 47, 2, 10), "**********");
     EXPECT_EQ(Texto(0, 47, 67, 10), "**********");
     EXPECT_EQ(Texto(0, 65, 13, 27), "Folha 01 / 02 - Continua...");
@@ -68,10 +69,13 @@ TEST_F(NotaDevolucaoBrisamarTest, AFullLastFormLeavesAClosingFormCountedAmongThe
     Imprime();
     ASSERT_EQ(P.Paginas().size(), 3u);
     EXPECT_EQ(Texto(1, 36, 8, 20), "DESCONTO PROMOCIONAL");
-    // The carry-over line keeps line 37; the authorization text goes one line below it.
-    EXPECT_EQ(Texto(1, 37, 8, 13), "A TRANSPORTAR");
+    // The carry-over line and the authorization text share line 37.
     EXPECT_EQ(Texto(1, 37, 66, 9), "    33,50");
-    EXPECT_EQ(Texto(1, 38, 8, 13), "EMISSAO AUTOR");
+    bool sobre = false;
+    for (const auto& g : P.Paginas()[1].Lost())
+        sobre = sobre || (g.line == 37 && g.text.rfind("A TRANSPORTAR", 0) == 0 && g.by == KitImpressao::kPortariaCAT);
+    EXPECT_TRUE(sobre);
+    EXPECT_EQ(Texto(1, 38, 8, 13), std::string(13, ' '));
     EXPECT_EQ(Texto(1, 65, 13, 27), "Folha 02 / 03 - Continua...");
     EXPECT_EQ(Texto(2, 25, 2, 20), std::string(20, ' '));
     EXPECT_EQ(Texto(2, 65, 13, 13), "Folha 03 / 03");
