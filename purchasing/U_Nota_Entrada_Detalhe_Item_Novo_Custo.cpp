@@ -103,8 +103,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::PreparaCadeiaComplemento()
          par,
          "   AND NE.SEQUENCIAL_NOTA_ENTRADA = :sequencial_nota_entrada AND NE.CODIGO_EMPRESA = :empresa",
          "   AND C.SEQUENCIAL_CATEGORIA_ENTRADA = NE2.SEQUENCIAL_CATEGORIA_ENTRADA",
-         "   AND :cli_for = DECODE(:devolucao, 0, NE2.CODIGO_FORNECEDOR, NE2.CODIGO_CLIENTE)",
-         " ORDER BY NE2.SEQUENCIAL_NOTA_ENTRADA"});
+         "   AND :cli_for = DECODE(:devolucao, 0, NE2.CODIGO_FORNECEDOR, NE2.CODIGO_CLIENTE)"});
     Q_NF_Origem.SQL().AddStrings(
         {"SELECT NE.SEQUENCIAL_NOTA_ENTRADA, NE.CODIGO_EMPRESA, NE.NOTA_ENTRADA, NE.SERIE,",
          "       DECODE(NVL(C.DEVOLUCAO, 0), 0, NE.CODIGO_FORNECEDOR, NE.CODIGO_CLIENTE) COD_CLI_FOR,",
@@ -112,15 +111,13 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::PreparaCadeiaComplemento()
          par,
          "   AND NE2.SEQUENCIAL_NOTA_ENTRADA = :sequencial_nota_entrada AND NE2.CODIGO_EMPRESA = :empresa",
          "   AND C.SEQUENCIAL_CATEGORIA_ENTRADA = NE.SEQUENCIAL_CATEGORIA_ENTRADA",
-         "   AND :cli_for = DECODE(:devolucao, 0, NE.CODIGO_FORNECEDOR, NE.CODIGO_CLIENTE)",
-         " ORDER BY NE.SEQUENCIAL_NOTA_ENTRADA"});
+         "   AND :cli_for = DECODE(:devolucao, 0, NE.CODIGO_FORNECEDOR, NE.CODIGO_CLIENTE)"});
     Q_NF_Item.SQL().AddStrings(
         {"SELECT NE.CODIGO_INDICE, NE.DATA_EMISSAO, NE.CODIGO_EMPRESA, NE.TOTAL_PRODUTOS TOTAL_PRODUTOS_NOTA,",
          "       NE.DESCONTOS DESCONTOS_NOTA, NE.DESPESAS_ACESSORIAS DESPESAS_ACESSORIAS_NOTA, NE.FRETE FRETE_NOTA, IE.*",
          "  FROM TALVO_MAT.NOTA_ENTRADA NE, TALVO_MAT.ITEM_ENTRADA IE",
          " WHERE NE.SEQUENCIAL_NOTA_ENTRADA = IE.SEQUENCIAL_NOTA_ENTRADA",
-         "   AND IE.SEQUENCIAL_NOTA_ENTRADA = :sequencial_nota_entrada AND IE.CODIGO_MATERIAL = :codigo_material",
-         " ORDER BY IE.SEQUENCIAL_ITEM_ENTRADA"});
+         "   AND IE.SEQUENCIAL_NOTA_ENTRADA = :sequencial_nota_entrada AND IE.CODIGO_MATERIAL = :codigo_material"});
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::Valor_Unitario()
@@ -141,12 +138,12 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::Valor_Unitario()
     // Each row costed first recomputes the edited item's DIFAL.
     const auto custoDaNota = [&](const invoice_tax::NotaCadeia& K) -> std::optional<invoice_tax::CustoNota> {
         if (K.Sequencial == inicio.Sequencial) {
-            CalculaDifalItem();
             Campo("CODIGO_EMPRESA").SetAsFloat(nota.FieldByName("CODIGO_EMPRESA").AsFloat());
             Campo("TOTAL_PRODUTOS_NOTA").SetAsFloat(nota.FieldByName("TOTAL_PRODUTOS").AsFloat());
             Campo("DESCONTOS_NOTA").SetAsFloat(nota.FieldByName("DESCONTOS").AsFloat());
             Campo("DESPESAS_ACESSORIAS_NOTA").SetAsFloat(nota.FieldByName("DESPESAS_ACESSORIAS").AsFloat());
             Campo("FRETE_NOTA").SetAsFloat(nota.FieldByName("FRETE").AsFloat());
+            CalculaDifalItem();
             return invoice_tax::CustoNota{invoice_tax::CustoLinha(LinhaCustoDe(*MainTable)),
                                           Campo("QUANTIDADE_UND").AsFloat()};
         }
@@ -164,8 +161,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::Valor_Unitario()
         inicio, [this](const invoice_tax::NotaCadeia& K) { return PassoCadeia(Q_NF_Complementar, K); },
         [this](const invoice_tax::NotaCadeia& K) { return PassoCadeia(Q_NF_Origem, K); }, custoDaNota);
     Custo_medio_unit_old = Campo("VALOR_UNITARIO").AsFloat();
-    // The column keeps four decimals: the record holds what is stored.
-    Campo("VALOR_UNITARIO").SetAsFloat(platform::text::RoundDecimal(custo, 4));
+    Campo("VALOR_UNITARIO").SetAsFloat(custo);
     Custo_medio_unit_new = Campo("VALOR_UNITARIO").AsFloat();
     if (Custo_medio_unit_new > 0)
         Patrimonio->Base_Depreciacao_Bem();

@@ -3452,6 +3452,10 @@ TEST_F(ImpostosItemTest, TheUnitCostSumsTheComplementChainOverTheFirstInvoicesQu
     };
     for (const int nota : {900, 902, 903})
         EXPECT_NEAR(custo(nota), (2400.0 + 100 + 50) / 200, 1e-9) << "from invoice " << nota;
+    // The cost is the sum over the quantity as it comes, with every decimal.
+    db.Session().Execute("UPDATE TALVO_MAT.ITEM_ENTRADA SET QUANTIDADE_UND = 7 WHERE SEQUENCIAL_NOTA_ENTRADA = 900");
+    EXPECT_NEAR(custo(902), (2400.0 + 100 + 50) / 7, 1e-9);
+    db.Session().Execute("UPDATE TALVO_MAT.ITEM_ENTRADA SET QUANTIDADE_UND = 200 WHERE SEQUENCIAL_NOTA_ENTRADA = 900");
     // A link back from the first invoice to the last makes a loop the walk leaves.
     db.Session().Execute("UPDATE TALVO_MAT.NOTA_ENTRADA SET NOTA_COMPLEMENTO = 903, SERIE_COMPLEMENTO = '1' "
                          "WHERE SEQUENCIAL_NOTA_ENTRADA = 900");
