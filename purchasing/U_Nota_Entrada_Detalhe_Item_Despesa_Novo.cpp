@@ -1,5 +1,6 @@
 #include "purchasing/U_Nota_Entrada_Detalhe_Item_Despesa_Novo.h"
 
+#include "core/C_FiltroGlobal.h"
 #include "core/C_Global_Form.h"
 #include "core/U_TALVO.h"
 #include "platform/db/Database.h"
@@ -203,26 +204,45 @@ void TF_Nota_Entrada_Detalhe_Item_Despesa_Novo::btnLocalizarClick(Component*)
     AplicaFiltro(c.condicao, Variant(c.valor));
 }
 
+// The typed value goes to the filter as the main table's parameter PESQUISA, kept by the filter with the others.
+// The statement of a new value is the one of the last search: the bound value is compared as well.
 void TF_Nota_Entrada_Detalhe_Item_Despesa_Novo::AplicaFiltro(const std::string& Condicao, const Variant& Valor)
 {
-    const std::string sql = Condicao.empty() ? SQL_INICIAL_Filtro
-                                             : "SELECT X.* FROM (" + SQL_INICIAL_Filtro + ") X WHERE " + Condicao;
+    const std::string anterior = MainTableFiltro->SQL().Text();
     const Variant pesquisa = Condicao.empty() ? Variant() : Valor;
-    if (platform::db::SameText(platform::text::Trim(sql), platform::text::Trim(MainTableFiltro->SQL().Text())) &&
+    if (!Condicao.empty()) {
+        platform::db::Param* p = MainTableFiltro->Params().FindParam("PESQUISA");
+        (p ? *p : MainTableFiltro->Params().CreateParam(platform::db::DataType::String, "PESQUISA")).SetValue(Valor);
+    }
+    Owned<TF_FiltroGlobal> filtro(Create<TF_FiltroGlobal>(this));
+    filtro->SQL_MAINTABLE = SQL_INICIAL_Filtro;
+    filtro->MemoWhere->SetText(ULTIMO_CRITERIO_Filtro);
+    filtro->CONDICAO_EXTRA = Condicao;
+    filtro->ListFieldOrderSelect->Items = C_EntryGrid2::LeCommaText(ULTIMO_ORDER_BY_Filtro);
+    const std::string novo = filtro->Filtro(*MainTableFiltro, true);
+    const std::vector<ParametroFiltro> parametros = filtro->ParametersValues;
+    const std::string criterio = filtro->MemoWhere->Text();
+    const std::string ordem = C_FiltroGlobal::CommaText(filtro->ListFieldOrderSelect->Items);
+    const std::string extra = filtro->CONDICAO_EXTRA;
+    filtro.reset();
+    if (platform::db::SameText(platform::text::Trim(novo), platform::text::Trim(anterior)) &&
         platform::text::VarToStr(pesquisa) == platform::text::VarToStr(UltimaPesquisa_))
         return;
-    ULTIMA_CONDICAO_EXTRA = Condicao;
+    ULTIMO_CRITERIO_Filtro = criterio;
+    ULTIMO_ORDER_BY_Filtro = ordem;
+    ULTIMA_CONDICAO_EXTRA = extra;
     UltimaPesquisa_ = pesquisa;
     WaitCursor espera;
-    const Variant fornecedor = Q_ViagemDespesa.ParamByName("CODIGO_FORNECEDOR").Value();
-    const Variant empresa = Q_ViagemDespesa.ParamByName("CODIGO_EMPRESA").Value();
-    Q_ViagemDespesa.Close();
-    Q_ViagemDespesa.SQL().SetText(sql);
-    Q_ViagemDespesa.ParamByName("CODIGO_FORNECEDOR").SetValue(fornecedor);
-    Q_ViagemDespesa.ParamByName("CODIGO_EMPRESA").SetValue(empresa);
-    if (!Condicao.empty())
-        Q_ViagemDespesa.ParamByName("PESQUISA").SetValue(Valor);
-    Q_ViagemDespesa.Open();
+    MainTableFiltro->Close();
+    MainTableFiltro->SQL().SetText(novo);
+    // PESQUISA is kept from an earlier search when the new statement has no condition.
+    for (const ParametroFiltro& p : parametros)
+        if (platform::db::Param* parametro = MainTableFiltro->Params().FindParam(p.Nome)) {
+            parametro->SetDataType(p.Tipo);
+            parametro->SetValue(p.Valor);
+        }
+    MainTableFiltro->Open();
+    // The reopened rows carry no marks.
     ds_ViagemDespesaUpdateData();
 }
 

@@ -573,6 +573,32 @@ TEST_F(DespesaViagemTest, TheSupplierFreeExpensesOfTheCompanyAreFilteredSelected
         << "each linked to its row, the edited expense keeps its own value";
 }
 
+// A search goes through the list's filter: the criteria and order it kept apply with the search, and the filter's
+// criteria, order and condition are kept for the next one.
+TEST_F(DespesaViagemTest, ASearchKeepsTheFiltersCriteriaAndOrder)
+{
+    NaJanela([&] {
+        Despesas([&](TF_Nota_Entrada_Detalhe_Item_Despesa_Novo& d) {
+            auto& q = d.Q_ViagemDespesa;
+            d.ULTIMO_ORDER_BY_Filtro = "\"ID_CTE_VIAGEM_DESPESA desc\"";
+            d.btnLocalizarClick(nullptr);
+            ASSERT_EQ(q.RecordCount(), 2);
+            q.First();
+            EXPECT_EQ(q.FieldByName("ID_CTE_VIAGEM_DESPESA").AsInteger(), 302) << "the kept order";
+            d.ULTIMO_CRITERIO_Filtro = "ID_BEM IS NULL";
+            d.edPesquisa->SetText("501");
+            d.ComboBox2->SetItemIndex(3);
+            d.btnLocalizarClick(nullptr);
+            EXPECT_EQ(q.RecordCount(), 0) << "the vehicle 501 and the kept criterion of no vehicle";
+            EXPECT_EQ(d.ULTIMO_CRITERIO_Filtro, "ID_BEM IS NULL");
+            EXPECT_EQ(d.ULTIMO_ORDER_BY_Filtro, "\"ID_CTE_VIAGEM_DESPESA desc\"");
+            EXPECT_EQ(d.ULTIMA_CONDICAO_EXTRA, "UPPER(TO_CHAR(X.ID_BEM)) = :PESQUISA");
+            d.btnGravar->Click();
+        });
+    });
+    EXPECT_EQ(Gravadas(), "");
+}
+
 TEST_F(DespesaViagemTest, AFailureAtTheSecondRowLeavesNoRowAndNoExpenseAbsorbed)
 {
     int inseridas = 0;
