@@ -34,7 +34,7 @@ void FindIcmsGroup(const IXMLNode& icms, NFeItemSummary& item)
     }
 }
 
-// The summary's fields carry the same names in every layout; 2.00 documents date the issue as dEmi.
+// The summary's fields carry the same names in every layout.
 template <class NfeProc>
 NFeSummary ReadNfeProc(const std::shared_ptr<NfeProc>& nfeProc)
 {
@@ -48,9 +48,6 @@ NFeSummary ReadNfeProc(const std::shared_ptr<NfeProc>& nfeProc)
     summary.serie = ide->Get_serie();
     summary.natOp = ide->Get_natOp();
     summary.dhEmi = ide->Get_dhEmi();
-    if constexpr (requires { ide->Get_dEmi(); })
-        if (summary.dhEmi.empty())
-            summary.dhEmi = ide->Get_dEmi();
     auto emit = infNFe->Get_emit();
     summary.emitDoc = emit->Get_CNPJ().empty() ? emit->Get_CPF() : emit->Get_CNPJ();
     summary.emitNome = emit->Get_xNome();

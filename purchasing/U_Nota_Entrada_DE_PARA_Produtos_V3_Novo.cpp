@@ -955,10 +955,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CabecalhoNFe()
 {
     const IXMLNode inf = InfDocumento();
     ChaveAcessoNFe = inf ? inf->GetAttribute("Id") : std::string();
-    // The 2.00 layout has the emission date alone (dEmi); the later ones its date and time (dhEmi).
-    const bool soData = TextoDoCaminho(inf, "ide/dhEmi").empty() && !TextoDoCaminho(inf, "ide/dEmi").empty();
-    DataEmissao = soData ? U_ImportacaoXML::DataDoXML(TextoDoCaminho(inf, "ide/dEmi"), "dEmi")
-                         : U_ImportacaoXML::DataDoXML(TextoDoCaminho(inf, "ide/dhEmi"), "dhEmi");
+    DataEmissao = U_ImportacaoXML::DataDoXML(TextoDoCaminho(inf, "ide/dhEmi"), "dhEmi");
     NumeroNota = TextoDoCaminho(inf, "ide/nNF");
     Serie = TextoDoCaminho(inf, "ide/serie");
     Especie = TextoDoCaminho(inf, "ide/mod");

@@ -23,8 +23,8 @@ TEST(NFeSummaryLayouts, EachVersionIsReadThroughItsOwnBinding)
          "99999999000191", 2, "ICMSSN102", "102", "2760.00"},
         {"nfe310_fixture.xml", "3.10", "41170377777777000155550020000456781000045678", "2017-03-20T08:15:00-03:00",
          "98765432100", 3, "ICMSSN101", "101", "30550.75"},
-        // A 2.00 document dates its issue as dEmi.
-        {"nfe200_fixture.xml", "2.00", "50120566666666000122550010000078901000078905", "2012-05-10",
+        // A 2.00 document that dates its issue as dEmi has no dhEmi.
+        {"nfe200_fixture.xml", "2.00", "50120566666666000122550010000078901000078905", "",
          "66666666000122", 2, "ICMS40", "41", "4200.00"},
     };
     for (const auto& c : cases) {

@@ -1,4 +1,5 @@
 #include "fiscal_xml/procCTe_v104.h"
+#include "platform/os/TextFile.h"
 #include "tests/support/TestPaths.h"
 #include "fiscal_xml/procCTe_v200.h"
 
@@ -160,18 +161,28 @@ TEST(CTe104, ComplementaryCTeHasItsOwnValueAndTaxBlocks)
     EXPECT_EQ(GetcteProc(document)->Get_CTe()->Get_infCte()->Get_infCteAnu()->Get_chCte(), "");
 }
 
-TEST(CTe104, SignatureInTheXmlSignatureNamespaceAndProtocol)
+// The signature is bound in the CT-e namespace, where the document's parent stands.
+TEST(CTe104, SignatureIsBoundInTheNamespaceOfItsParent)
 {
-    IXMLDocument document = LoadFixture();
-    IXMLCteProc cteProc = GetcteProc(document);
+    std::string text = platform::os::ReadTextFile(Fixture(), platform::os::TextEncoding::Utf8);
+    const std::string dsig = "<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\">";
+    const std::size_t at = text.find(dsig);
+    ASSERT_NE(at, std::string::npos);
+    IXMLCteProc cteProc = GetcteProc(FromText(std::string(text).replace(at, dsig.size(), "<Signature>")));
     IXMLSignatureType signature = cteProc->Get_CTe()->Get_Signature();
     EXPECT_EQ(signature->Get_SignatureValue()->GetText(), "YW50aWdh");
     EXPECT_EQ(signature->Get_SignatureValue()->Get_Id(), "");
     EXPECT_EQ(signature->Get_SignedInfo()->Get_Reference()->Get_DigestValue(), "b2xk");
     EXPECT_EQ(cteProc->Get_protCTe()->Get_infProt()->Get_nProt(), "131110000054321");
     EXPECT_EQ(cteProc->Get_protCTe()->Get_infProt()->Get_chCTe(), "31110899999999000191570020000012341000012349");
-    // A protocol without a signature of its own gets an empty one in the signature namespace.
-    EXPECT_EQ(cteProc->Get_protCTe()->Get_Signature()->GetNamespaceURI(), platform::xml::kXMLDSigNamespace);
+    // A protocol without a signature of its own gets an empty one in the CT-e namespace.
+    EXPECT_EQ(cteProc->Get_protCTe()->Get_Signature()->GetNamespaceURI(), TargetNamespace);
+
+    // A signature of the XML-signature namespace is not the member: the read gives an empty one.
+    IXMLDocument document = FromText(text);
+    IXMLSignatureType made = GetcteProc(document)->Get_CTe()->Get_Signature();
+    EXPECT_EQ(made->GetNamespaceURI(), TargetNamespace);
+    EXPECT_EQ(made->Get_SignatureValue()->GetText(), "");
 }
 
 TEST(CTe104, RebindingWithTheOtherUnitMakesItsNodesAnew)

@@ -1,4 +1,5 @@
 #include "fiscal_xml/procCTe_v200.h"
+#include "platform/os/TextFile.h"
 #include "tests/support/TestPaths.h"
 
 #include "FixtureSupport.h"
@@ -206,12 +207,18 @@ TEST(CTe200, ComplementDeliveryAndObservations)
     EXPECT_EQ(obsCont, 1);
 }
 
-TEST(CTe200, SignatureInTheXmlSignatureNamespaceAndProtocol)
+// The signature is bound in the CT-e namespace, where the document's parent stands.
+TEST(CTe200, SignatureInTheNamespaceOfItsParentAndProtocol)
 {
-    IXMLDocument document = LoadFixture();
+    std::string text = platform::os::ReadTextFile(Fixture(), platform::os::TextEncoding::Utf8);
+    const std::string dsig = "<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\">";
+    const std::size_t at = text.find(dsig);
+    ASSERT_NE(at, std::string::npos);
+    IXMLDocument document = NewReaderDocument();
+    document->LoadFromXML(std::string(text).replace(at, dsig.size(), "<Signature>"));
     IXMLCteProc cteProc = GetcteProc(document);
     IXMLSignatureType signature = cteProc->Get_CTe()->Get_Signature();
-    EXPECT_EQ(signature->GetNamespaceURI(), platform::xml::kXMLDSigNamespace);
+    EXPECT_EQ(signature->GetNamespaceURI(), TargetNamespace);
     EXPECT_EQ(signature->Get_SignatureValue()->GetText(), "c2lnbmF0dXJl");
     IXMLReferenceType reference = signature->Get_SignedInfo()->Get_Reference();
     EXPECT_EQ(reference->Get_URI(), "#CTe35240199999999000191570010000043211000043215");
@@ -223,6 +230,12 @@ TEST(CTe200, SignatureInTheXmlSignatureNamespaceAndProtocol)
     EXPECT_EQ(c14n->Get_XPath(1), "b");
     EXPECT_EQ(signature->Get_KeyInfo()->Get_X509Data()->Get_X509Certificate(), "Y2VydA==");
     EXPECT_EQ(document->GetXML().find("<Signature/>"), std::string::npos);
+
+    // A signature of the XML-signature namespace is not the member: the read gives an empty one.
+    IXMLDocument assinado = LoadFixture();
+    IXMLSignatureType made = GetcteProc(assinado)->Get_CTe()->Get_Signature();
+    EXPECT_EQ(made->GetNamespaceURI(), TargetNamespace);
+    EXPECT_EQ(made->Get_SignatureValue()->GetText(), "");
 
     IXMLInfProt infProt = cteProc->Get_protCTe()->Get_infProt();
     ExpectReads({

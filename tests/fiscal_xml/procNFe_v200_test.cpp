@@ -48,7 +48,6 @@ TEST(NFe200, SupplierImportReadsEveryFieldInItsOrder)
     IXMLVol vol = transp->Get_vol()->Get_Item(0);
     ExpectReads({{[&] { return infNFe->Get_Id(); }, "NFe50120566666666000122550010000078901000078905"},
                  {[&] { return ide->Get_dhEmi(); }, ""},
-                 {[&] { return ide->Get_dEmi(); }, "2012-05-10"},
                  {[&] { return ide->Get_nNF(); }, "7890"},
                  {[&] { return ide->Get_serie(); }, "1"},
                  {[&] { return ide->Get_mod(); }, "55"},
@@ -129,24 +128,27 @@ TEST(NFe200, SupplierImportReadsEveryFieldInItsOrder)
                 "taxes");
 }
 
-TEST(NFe200, IssueDateIsReadFromEitherElement)
+// The issue date is dhEmi alone: an ide dated by dEmi reads as undated and keeps its dEmi.
+TEST(NFe200, TheIssueDateIsDhEmiOnly)
 {
     const std::string head = "<nfeProc xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"2.00\"><NFe><infNFe><ide>";
     const std::string tail = "</ide></infNFe></NFe></nfeProc>";
     struct Case {
         const char* ide;
         const char* dhEmi;
-        const char* dEmi;
     };
     const Case cases[] = {
-        {"<dEmi>2011-02-03</dEmi>", "", "2011-02-03"},
-        {"<dhEmi>2011-02-03T10:00:00</dhEmi>", "2011-02-03T10:00:00", ""},
-        {"<dhEmi>2011-02-04</dhEmi><dEmi>2011-02-03</dEmi>", "2011-02-04", "2011-02-03"},
+        {"<dEmi>2011-02-03</dEmi>", ""},
+        {"<dhEmi>2011-02-03T10:00:00</dhEmi>", "2011-02-03T10:00:00"},
+        {"<dhEmi>2011-02-04</dhEmi><dEmi>2011-02-03</dEmi>", "2011-02-04"},
     };
     for (const auto& c : cases) {
-        IXMLIde ide = GetnfeProc(Load(head + c.ide + tail))->Get_NFe()->Get_infNFe()->Get_ide();
+        IXMLDocument document = Load(head + c.ide + tail);
+        IXMLIde ide = GetnfeProc(document)->Get_NFe()->Get_infNFe()->Get_ide();
         EXPECT_EQ(ide->Get_dhEmi(), c.dhEmi) << c.ide;
-        EXPECT_EQ(ide->Get_dEmi(), c.dEmi) << c.ide;
+        EXPECT_EQ(document->GetXML().find("<dEmi>2011-02-03</dEmi>") != std::string::npos,
+                  std::string(c.ide).find("<dEmi>") != std::string::npos)
+            << c.ide;
     }
 }
 
@@ -198,7 +200,7 @@ TEST(NFe200, EachClassHasTheMembersOfItsTable)
         {&TXMLInfNFe::Info, 16},
         {&TXMLTProtNFe::Info, 3},
         {&TXMLInfProt::Info, 9},
-        {&TXMLIde::Info, 23},  // the layout's 22 and dEmi
+        {&TXMLIde::Info, 22},
         {&TXMLNFref::Info, 5},
         {&TXMLNFrefList::Info, 0},
         {&TXMLRefNF::Info, 6},

@@ -145,7 +145,7 @@ TEST_F(ImportacaoV1Test, AnNFe200LoadsByTheChoosersTypeAndIsSavedWithTheShortMes
     EXPECT_EQ(form->Caption, "Importação de XML");
     EXPECT_EQ(escolha->CNPJDestinatario(), "12345678000195") << "the recipient handed back to the chooser";
     EXPECT_EQ(form->ChaveAcessoNFe, "NFe35261297800000000108550010000938011938000010");
-    EXPECT_EQ(form->DataEmissao, "10/12/2026") << "the 2.00 layout's emission date is dEmi";
+    EXPECT_EQ(form->DataEmissao, "10/12/2026") << "the emission date is dhEmi";
     EXPECT_FALSE(form->edt_DataEmi->Enabled);
     EXPECT_TRUE(form->Memo_OrdemCompra->Lines().empty()) << "the items' orders are not gathered";
     EXPECT_EQ(Linhas(form->RxMTitulos, {"Valor", "NumeroDuplicata"}),
@@ -174,6 +174,18 @@ TEST_F(ImportacaoV1Test, AnNFe200LoadsByTheChoosersTypeAndIsSavedWithTheShortMes
                         ") FROM TALVO_MAT.ITEM_ENTRADA"))
             << imposto;
     EXPECT_EQ(escolha->edt_ChaveAcesso->Text(), "") << "the chooser's key cleared after the save";
+}
+
+// An issue dated by dEmi alone leaves the date to the clerk.
+TEST_F(ImportacaoV1Test, AnNFeWithoutDhEmiLeavesTheDateOpen)
+{
+    std::string texto = platform::os::ReadTextFile(Amostra("nfe200_compra.xml"), platform::os::TextEncoding::Utf8);
+    const std::string dhEmi = "<dhEmi>2026-12-10</dhEmi>";
+    const auto posicao = texto.find(dhEmi);
+    ASSERT_NE(posicao, std::string::npos);
+    CarregaTexto(texto.replace(posicao, dhEmi.size(), "<dEmi>2026-12-10</dEmi>"), 0, "10");
+    EXPECT_EQ(form->DataEmissao, "//");
+    EXPECT_TRUE(form->edt_DataEmi->Enabled);
 }
 
 // The first layout values an ICMS40 by its vICMS and shows the DE codes without "-1".
