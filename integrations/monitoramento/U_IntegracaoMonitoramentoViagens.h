@@ -282,10 +282,14 @@ private:
                        const std::string& Identificador);
     int StatusFalha() const;
     void AbreRecurso(platform::db::Query& Consulta, double AIdAPI, const std::string& ARecurso);
-    // The skeleton's login and resource checks; false when the operation ends pending. With RecursoLevanta a
-    // missing resource raises its message instead of showing it.
+    // The skeleton's login and resource checks; false when the operation ends pending, the first failed check
+    // ending it. With RecursoLevanta a missing resource raises its message instead of showing it.
     bool RecursoParametrizado(const std::string& ARecurso, double AIdAPI, const std::string& NomeRegistro,
                               bool RecursoLevanta = false, const std::function<void()>& AposAbrir = {});
+    // The two checks on the open resource row, each with its failure record and red line.
+    bool LoginParametrizado(const std::string& NomeRegistro);
+    bool RecursoNomeado(const std::string& ARecurso, double AIdAPI, const std::string& NomeRegistro,
+                        bool RecursoLevanta);
     bool TokenVigente(const std::string& ARecurso, double AIdAPI);
     // The login body, its content type, its logged text and the answer's token member.
     struct PedidoLogin {

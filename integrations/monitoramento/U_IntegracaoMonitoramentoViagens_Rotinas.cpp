@@ -191,11 +191,11 @@ void TF_IntegracaoMonitoramentoViagens::RegistroFalha(int StatusCode, const std:
     vIdentificador = Identificador;
 }
 
-// A refused answer that came with a success status is logged as the failure it is.
+// The answer's status, 0 without an answer; a refused answer that came with a success status is logged as 999.
 int TF_IntegracaoMonitoramentoViagens::StatusFalha() const
 {
     const auto status = static_cast<int>(restResponse.status);
-    return status == 0 || (status >= 200 && status <= 299) ? 999 : status;
+    return status >= 200 && status <= 299 ? 999 : status;
 }
 
 bool TF_IntegracaoMonitoramentoViagens::RecursoParametrizado(const std::string& ARecurso, double AIdAPI,
@@ -205,30 +205,41 @@ bool TF_IntegracaoMonitoramentoViagens::RecursoParametrizado(const std::string& 
     AbreRecurso(Q_ParametrosIntegracao, AIdAPI, ARecurso);
     if (AposAbrir)
         AposAbrir();
-    bool parametrizado = true;
-    if (Q_ParametrosIntegracao.FieldByName("USUARIO").AsString().empty() ||
-        Q_ParametrosIntegracao.FieldByName("SENHA").AsString().empty()) {
-        RegistroFalha(999, NomeRegistro, "", "Autenticação Pendente");
-        exibirLog("Atenção, recurso login não parametrizado no Console de Integração", clRed);
-        parametrizado = false;
-    }
-    if (Q_ParametrosIntegracao.FieldByName("NOME_RECURSO").AsString() != platform::text::UpperCase(ARecurso)) {
-        RegistroFalha(999, NomeRegistro, "", "Recurso Pendente");
-        const std::string mensagem = "Atenção, recurso " + ARecurso + " não parametrizado na API " +
-                                     std::to_string(static_cast<long long>(AIdAPI)) +
-                                     ", verifique no console de Integração.";
-        if (RecursoLevanta)
-            throw std::runtime_error(mensagem);
-        exibirLog(mensagem, clRed);
-        parametrizado = false;
-    }
-    return parametrizado;
+    return LoginParametrizado(NomeRegistro) && RecursoNomeado(ARecurso, AIdAPI, NomeRegistro, RecursoLevanta);
+}
+
+bool TF_IntegracaoMonitoramentoViagens::LoginParametrizado(const std::string& NomeRegistro)
+{
+    if (!Q_ParametrosIntegracao.FieldByName("USUARIO").AsString().empty() &&
+        !Q_ParametrosIntegracao.FieldByName("SENHA").AsString().empty())
+        return true;
+    RegistroFalha(999, NomeRegistro, "", "Autenticação Pendente");
+    exibirLog("Atenção, recurso login não parametrizado no Console de Integração", clRed);
+    return false;
+}
+
+bool TF_IntegracaoMonitoramentoViagens::RecursoNomeado(const std::string& ARecurso, double AIdAPI,
+                                                       const std::string& NomeRegistro, bool RecursoLevanta)
+{
+    if (Q_ParametrosIntegracao.FieldByName("NOME_RECURSO").AsString() == platform::text::UpperCase(ARecurso))
+        return true;
+    RegistroFalha(999, NomeRegistro, "", "Recurso Pendente");
+    const std::string mensagem = "Atenção, recurso " + ARecurso + " não parametrizado na API " +
+                                 std::to_string(static_cast<long long>(AIdAPI)) +
+                                 ", verifique no console de Integração.";
+    if (RecursoLevanta)
+        throw std::runtime_error(mensagem);
+    exibirLog(mensagem, clRed);
+    return false;
 }
 
 bool TF_IntegracaoMonitoramentoViagens::Autenticacao(const std::string& ARecurso, double AIdAPI)
 {
     exibirLog("Executando Autenticação", clBlack);
-    if (!RecursoParametrizado(ARecurso, AIdAPI, "Authenticate"))
+    AbreRecurso(Q_ParametrosIntegracao, AIdAPI, ARecurso);
+    // The login step makes both checks.
+    const bool login = LoginParametrizado("Authenticate");
+    if (!RecursoNomeado(ARecurso, AIdAPI, "Authenticate", false) || !login)
         vErro = true;
     if (vErro)
         platform::db::Abort();

@@ -247,17 +247,18 @@ TEST_F(CadastroRavexTest, WithoutCityIdTheReferencePointIsNotSent)
     EXPECT_EQ(IdsCliente(), (Tabela{{"12", "", "", "8001"}}));
 }
 
-// The reference point's resource is checked before its city: without both, the missing resource
-// is what the clerk reads, and nothing is sent for the point.
+// The reference point's resource is checked before its city: without its row the point has no account, the
+// check that fails first is what the clerk reads, and nothing is sent for the point.
 TEST_F(CadastroRavexTest, TheReferencePointChecksItsResourceBeforeItsCity)
 {
     db->Execute("UPDATE TALVO_FIN.CLIENTE SET CIDADE = 'ITAPORA'");
     db->Execute("DELETE FROM TALVO_MAT.INTEGRACAO_RECURSO WHERE NOME_RECURSO = 'enviarPontoReferencia'");
     EnviaPedidos();
 
-    EXPECT_TRUE(Mostrou("Atenção, recurso enviarPontoReferencia não parametrizado na API 13, verifique no console de "
-                        "Integração.",
-                        clRed))
+    EXPECT_TRUE(Mostrou("Atenção, recurso login não parametrizado no Console de Integração", clRed)) << Texto();
+    EXPECT_FALSE(Mostrou("Atenção, recurso enviarPontoReferencia não parametrizado na API 13, verifique no console de "
+                         "Integração.",
+                         clRed))
         << Texto();
     EXPECT_FALSE(Mostrou("cidadeId não encontrada, verifique se a cidade informada do cliente possui cadastro na "
                          "plataforma Ravex e envie novamente.",

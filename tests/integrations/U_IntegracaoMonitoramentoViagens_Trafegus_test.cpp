@@ -510,7 +510,7 @@ TEST_F(TrafegusTest, TheTripCodeIsTakenAtAnyDepthAndARefusalStoresNothing)
     }
 }
 
-// An answer refused by its status or not a JSON object: the failure line, the button's message (the
+// An answer refused by its status or not a JSON object, or none: the failure line, the button's message (the
 // status's, the parser's, the server's answer) and a failure row under the resource "enviarViagem".
 TEST_F(TrafegusTest, AFailedInsertShowsItsFailureAndLogsItUnderTheSendResource)
 {
@@ -523,6 +523,8 @@ TEST_F(TrafegusTest, AFailedInsertShowsItsFailureAndLogsItUnderTheSendResource)
          "Integração Pendente (Cliente)"},
         {{200, {}, "<html>aviso</html>", "text/html"}, "Resposta JSON inválida", "Integração Pendente (Falha)"},
         {JsonDe(502, "gateway"), "gateway", "Integração Pendente (Servidor)"},
+        // No answer at all: its status is 0.
+        {{200, {}, "", "application/json", {}, true}, "POST ", "ERRO DESCONHECIDO"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.mensagem);
@@ -633,22 +635,21 @@ TEST_F(TrafegusTest, WithoutAnAccountTheSendStopsAtTheLogin)
                          "AUTHENTICATE | Autenticação Pendente INCLUSÃO | Integração Pendente (Falha) |  | 30"}));
 }
 
-// The driver's search raises its missing resource: the button shows that message alone and keeps it as the answer.
-TEST_F(TrafegusTest, ADriverSearchWithoutItsResourceRaisesTheResourceMessage)
+// Without its resource row the driver's search has no account either: it stops at the login, before its own
+// resource check, and sends nothing.
+TEST_F(TrafegusTest, ADriverSearchWithoutItsResourceStopsAtTheLogin)
 {
     db->Execute("DELETE FROM TALVO_MAT.INTEGRACAO_RECURSO WHERE NOME_RECURSO = 'BuscarMotorista'");
     Janela().btn_EnviaClick(nullptr);
-    const std::string mensagem =
-        "Atenção, recurso BuscarMotorista não parametrizado na API 13, verifique no console de Integração.";
-    // Without its row the search has no account either: the login line, then the raised message alone.
     const auto linhas = Linhas();
     const auto busca = std::find(linhas.begin(), linhas.end(), Linha{"Buscando motorista", clBlack});
     ASSERT_NE(busca, linhas.end());
-    EXPECT_EQ(std::vector<Linha>(busca + 1, linhas.end()),
-              (std::vector<Linha>{{"Atenção, recurso login não parametrizado no Console de Integração", clRed},
-                                  {mensagem, clRed}}));
-    EXPECT_EQ(Janela().vJsonRetorno, mensagem);
-    EXPECT_EQ(Janela().vIdentificador, "Recurso Pendente");
+    EXPECT_EQ(std::vector<Linha>(busca + 1, busca + 2),
+              (std::vector<Linha>{{"Atenção, recurso login não parametrizado no Console de Integração", clRed}}));
+    EXPECT_EQ(std::count_if(linhas.begin(), linhas.end(),
+                            [](const Linha& l) { return l.texto.find("não parametrizado na API") != std::string::npos; }),
+              0);
+    EXPECT_EQ(Janela().vIdentificador, "Autenticação Pendente");
     EXPECT_EQ(Janela().vStatusCode, 999);
     EXPECT_EQ(Caminhos(), (std::vector<std::string>{"GET /veiculos/ABC1234"}));
 }
