@@ -56,10 +56,12 @@ async function main() {
       assert.ok((await form.locator('.titlebar').first().innerText()).startsWith('Importação de XML\n'));
       await until(() => form.locator('[data-name="L_Remetente"]').innerText(), 'Charqueada Exemplo do Sul Ltda',
         'the sender shown');
-      // The 2.00 layout's emission date (dEmi) is the document's, not the clerk's.
+      // The document dates its issue by dEmi and carries no dhEmi: the clerk types the emission date.
       const emissao = form.locator('[data-name="edt_DataEmi"]');
-      await until(() => emissao.inputValue(), '10/12/2026', 'the emission date read from dEmi');
-      assert.strictEqual(await emissao.isDisabled(), true, 'the emission date locked');
+      assert.strictEqual(await emissao.isDisabled(), false, 'the emission date open');
+      assert.strictEqual(await emissao.inputValue(), '', 'no emission date read');
+      await type(emissao, '10/12/2026');
+      await emissao.press('Tab');
       await informaCategoria(form, '97800');
       const grid = form.locator('[data-name="cxGrid1"]');
       await until(() => grid.locator('tbody tr').count(), 2, 'one row per item');
