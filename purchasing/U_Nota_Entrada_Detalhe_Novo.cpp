@@ -13,6 +13,7 @@
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Anexos.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Boletim.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_ChaveAcesso.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Novo_Custo_Historico.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Divergencias.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Documentos.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Frete.h"
@@ -951,7 +952,7 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit28Exit(Component* Sender)
         Q.FieldByName("CATEGORIA_NOTA_COMPLEMENTO")
             .SetValue(permitida ? permitida->ParamByName("NOTA_COMPLEMENTO").Value() : Variant::Null());
     }
-    Invoices->ExibeAba(categoria);
+    // The freight-note tab shows for a freight category, so that its links can be typed.
     RateioFrete->ExibeAba(categoria);
     Query cat(nullptr, "Q_Categoria", "Data_Base");
     cat.SQL().AddStrings(
@@ -961,6 +962,9 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit28Exit(Component* Sender)
          "       NVL(C.CREDITO_ICMS_ATIVO_PERMANENTE, 0) CREDITO_ICMS_ATIVO_PERMANENTE,",
          "       NVL(C.NFE_PRODUTOR_RURAL, 0) NFE_PRODUTOR_RURAL,",
          "       NVL(C.IMPORTACAO, 0) IMPORTACAO, NVL(C.PORTARIA_CAT108_2013, 0) PORTARIA_CAT108_2013,",
+         "       NVL(C.LIVRO_FISCAL, 0) LIVRO_FISCAL, NVL(C.CONTA_DEBITO, 0) CONTA_DEBITO,",
+         "       NVL(C.INCLUIR_ESC_PIS_COFINS, 0) INCLUIR_ESC_PIS_COFINS,",
+         "       NVL(C.INFORMAR_EQUIPAMENTO_ITEM, 0) INFORMAR_EQUIPAMENTO_ITEM,",
          "       M.ID_MODELO_DOCUMENTO_EFD, M.CODIGO, M.DESCRICAO, M.SERIE_PADRAO, M.FORMATO_SERIE",
          "  FROM TALVO_MAT.CATEGORIA_NOTA_ENTRADA C",
          "  LEFT JOIN TALVO_FIS.MODELO_DOCUMENTO_EFD M ON M.ID_MODELO_DOCUMENTO_EFD = C.ID_MODELO_DOCUMENTO_EFD",
@@ -1008,6 +1012,10 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit28Exit(Component* Sender)
             b->Enabled = botoes;
         for (MenuItem* m : {titulos.Adiciona2, titulos.Modifica2, titulos.Exclui2})
             m->Enabled = botoes;
+
+        AplicaAbaImpostos(flag("LIVRO_FISCAL"), flag("CONTA_DEBITO"), flag("INCLUIR_ESC_PIS_COFINS"));
+        Financeiro->Historico->TabSheetEquipamento->TabVisible = flag("INFORMAR_EQUIPAMENTO_ITEM") == 1;
+        Invoices->ExibeAba(categoria);
 
         const int devolucao = flag("DEVOLUCAO");
         HabilitaFornecedorOuCliente(devolucao);
@@ -1070,6 +1078,17 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit28Exit(Component* Sender)
             campo->SetFocus();
             return;
         }
+}
+
+// The taxes tab exists for a category that enters the fiscal book or debits an account.
+void TF_Nota_Entrada_Detalhe_Novo::AplicaAbaImpostos(int LivroFiscal, int ContaDebito, int IncluirPisCofins)
+{
+    auto& tributacao = *Tributacao;
+    tributacao.TabImpostos->TabVisible = LivroFiscal != 0 || ContaDebito != 0;
+    if (!tributacao.TabImpostos->TabVisible)
+        return;
+    tributacao.GrIcmsIpi->Visible = LivroFiscal == 1 || IncluirPisCofins == 1;
+    tributacao.GrOutrosImpostos->Visible = ContaDebito == 1;
 }
 
 // Read in every state of the record: the bulletin refresh, the fiscal-information group and the reversal follow them.

@@ -39,7 +39,7 @@ protected:
         db.Insert("TALVO_FIS.MODELO_DOCUMENTO_EFD", {{"ID_MODELO_DOCUMENTO_EFD", 1}, {"CODIGO", "55"}, {"ELETRONICO", 1}});
         db.Insert("TALVO_FIS.MODELO_DOCUMENTO_EFD", {{"ID_MODELO_DOCUMENTO_EFD", 2}, {"CODIGO", "01"}});
         db.Insert("TALVO_FIS.MODELO_DOCUMENTO_EFD", {{"ID_MODELO_DOCUMENTO_EFD", 3}, {"CODIGO", "57"}});
-        db.Session().Execute("UPDATE TALVO_MAT.CATEGORIA_NOTA_ENTRADA SET ID_MODELO_DOCUMENTO_EFD = 2");
+        db.Session().Execute("UPDATE TALVO_MAT.CATEGORIA_NOTA_ENTRADA SET ID_MODELO_DOCUMENTO_EFD = 2, LIVRO_FISCAL = 1");
         db.Insert("TALVO_MAT.ESTADO", {{"UF", "MT"}, {"CODIGO_ORGAO_SEFAZ", 51}});
         db.Insert("TALVO_MAT.ESTADO", {{"UF", "SP"}});
         db.Insert("TALVO_FIN.CLIENTE", {{"CODIGO_CLIENTE", 77}, {"RAZAO_SOCIAL", "Açougue Bom Corte"}, {"UF", "SP"}});

@@ -5,6 +5,7 @@
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Boletim.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Custo.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Novo_Custo_Historico.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Documentos.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Anexos.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Divergencias.h"
@@ -407,6 +408,37 @@ TEST_F(AbasCabecalhoTest, TheCategoryDecidesTheHeadersPanelsAndTheLowerTabs)
     EXPECT_EQ(c.NFeEstorno, 1);
     EXPECT_FALSE(c.v_atualiza_boletim);
     EXPECT_EQ(c.grpInformacoesfisco->Visible, fisco);
+}
+
+// The taxes tab needs the fiscal book or the debit account; its ICMS group goes with the book or PIS/COFINS, its other
+// taxes with the account. The equipment tab follows its own flag.
+TEST_F(AbasCabecalhoTest, TheTaxesTabFollowsTheFiscalBookAndTheDebitAccount)
+{
+    const struct {
+        int livro, debito, pisCofins, equipamento;
+        bool aba, icms, outros;
+    } casos[] = {{0, 0, 1, 1, false, false, false},
+                 {1, 0, 0, 0, true, true, false},
+                 {0, 1, 0, 0, true, false, true},
+                 {0, 1, 1, 1, true, true, true}};
+    Abre();
+    auto& c = Cabecalho();
+    for (const auto& k : casos) {
+        SCOPED_TRACE(std::to_string(k.livro) + std::to_string(k.debito) + std::to_string(k.pisCofins));
+        db.Session().Execute("UPDATE TALVO_MAT.CATEGORIA_NOTA_ENTRADA SET LIVRO_FISCAL = :L, CONTA_DEBITO = :D,"
+                             " INCLUIR_ESC_PIS_COFINS = :P, INFORMAR_EQUIPAMENTO_ITEM = :E"
+                             " WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 10",
+                             {{"L", Variant(k.livro)}, {"D", Variant(k.debito)}, {"P", Variant(k.pisCofins)},
+                              {"E", Variant(k.equipamento)}});
+        c.DBEdit28Exit(nullptr);
+        const auto& tributacao = *c.Tributacao;
+        EXPECT_EQ(tributacao.TabImpostos->TabVisible, k.aba);
+        EXPECT_EQ(c.Financeiro->Historico->TabSheetEquipamento->TabVisible, k.equipamento == 1);
+        if (k.aba) {
+            EXPECT_EQ(tributacao.GrIcmsIpi->Visible, k.icms);
+            EXPECT_EQ(tributacao.GrOutrosImpostos->Visible, k.outros);
+        }
+    }
 }
 
 // With the purchase-order group and the requester panel shown, a new purchase without order or requester is
