@@ -251,12 +251,8 @@ TF_GerarFrete::TF_GerarFrete(Component* AOwner, TF_Nota_Faturada& Notas, std::st
          "           AND P.SEQUENCIAL_PEDIDO IN (SELECT NUMERO FROM TALVO.CLAUSULA_IN WHERE CHAVE = 0)",
          "         GROUP BY R.SEQUENCIAL_TRANSPORTADORA, P.SEQUENCIAL_PEDIDO, P.NUMERO_PEDIDO, C.RAZAO_SOCIAL, C.CIDADE,",
          "                  C.UF) X"});
-    // The vehicle's make is its register's, as the freight bill copies it.
-    Q_Observacao.SQL().AddStrings({"SELECT SUBSTR(M.DESCRICAO, 1, 15) MARCA_VEICULO, R.PLACA_VEICULO, R.UF_PLACA",
-                                   "  FROM TALVO_VEN.ROMANEIO R",
-                                   "  LEFT JOIN TALVO_FRO.EQUIPAMENTO E ON E.CODIGO_EQUIPAMENTO = R.CODIGO_VEICULO",
-                                   "  LEFT JOIN TALVO_FRO.MARCA M ON M.CODIGO_MARCA = E.CODIGO_MARCA",
-                                   " WHERE R.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO"});
+    Q_Observacao.SQL().AddStrings({"SELECT MARCA_VEICULO, PLACA_VEICULO, UF_PLACA FROM TALVO_VEN.ROMANEIO",
+                                   " WHERE SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO"});
     Q_Transportadora.SQL().AddStrings({"SELECT RAZAO_SOCIAL, NVL(ACEITA_OBS_SUBCONTRATO, 0) ACEITA_OBS_SUBCONTRATO",
                                        "  FROM TALVO_VEN.TRANSPORTADORA WHERE SEQUENCIAL_TRANSPORTADORA = :CODIGO"});
     Q_Observacao_CTRC.SQL().AddStrings({"SELECT OBSERVACAO_CTRC FROM TALVO_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA"});
@@ -367,7 +363,6 @@ void TF_GerarFrete::RemetenteExit()
 bool TF_GerarFrete::PrecoFreteExit()
 {
     const double preco = CodigoNumerico(edPrecoFrete->Text(), "o preço do frete", 0);
-    tipo_frete_preco = 0;
     if (preco == 0) {
         lblDescricaoPreco->Caption = lblTipoFrete->Caption = "";
         edValorTonelada->SetValue(0);
@@ -386,8 +381,7 @@ bool TF_GerarFrete::PrecoFreteExit()
         return false;
     }
     lblDescricaoPreco->Caption = p->FieldByName("COMPLEMENTO_CIDADE").AsString();
-    tipo_frete_preco = p->FieldByName("TIPO_FRETE").IsNull() ? 0 : p->FieldByName("TIPO_FRETE").AsInteger();
-    lblTipoFrete->Caption = DescricaoTipo(tipo_frete_preco);
+    lblTipoFrete->Caption = DescricaoTipo(p->FieldByName("TIPO_FRETE").IsNull() ? 0 : p->FieldByName("TIPO_FRETE").AsInteger());
     edValorTonelada->SetValue(p->FieldByName("VALOR_FRETE").AsFloat());
     return true;
 }
@@ -457,8 +451,7 @@ void TF_GerarFrete::ObservacaoTransporteClick()
     Q_Observacao.Close();
 }
 
-// Every entry is read and checked before the invoices are listed, so that a bad one (an empty carrier
-// too) stops with nothing done; a typed freight sends the kind of its price.
+// Every code is read as a number before the package is called: an empty carrier is no number either.
 void TF_GerarFrete::b_GerarFreteClick()
 {
     const bool automatico = calcula_frete_automatico != 0;
@@ -478,7 +471,6 @@ void TF_GerarFrete::b_GerarFreteClick()
         MessageDlg(erro.what(), MsgDlgType::Error, mbOK);
         platform::db::Abort();
     }
-    const int tipo = !automatico && tipo_frete_preco != 0 ? tipo_frete_preco : rgTipoFrete->ItemIndex() + 1;
     U_Fretes_CTRC::ExecutaSQL(
         {"BEGIN",
          "  talvo_pec.pkg_frete_ctrc.gerar_frete(:sequencial_romaneio, :id_entidade_remetente, :id_preco_frete,",
@@ -495,7 +487,7 @@ void TF_GerarFrete::b_GerarFreteClick()
          {"considerar_peso", Variant(edConsiderarPeso->Value())},
          {"valor_frete", Variant(edValorTonelada->Value())},
          {"peso_nota", Variant(edPesoNotas->Value())},
-         {"tipo_frete", Variant(tipo)}});
+         {"tipo_frete", Variant(rgTipoFrete->ItemIndex() + 1)}});
     F_Fretes_CTRC = Create<TF_Fretes_CTRC>(&App(), "F_Fretes_CTRC");
     Owned<TF_Fretes_CTRC> lista(F_Fretes_CTRC.get());
     lista->ShowModal();

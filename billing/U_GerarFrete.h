@@ -72,8 +72,6 @@ public:
     std::string frete_romaneio;
     double empresa = 0;
     int calcula_frete_automatico = 0;
-    // The kind of the price last read (0 for none).
-    int tipo_frete_preco = 0;
     int aceita_obs_subcontrato = 0;
 
     void FormShow(platform::ui::Component* Sender) override;

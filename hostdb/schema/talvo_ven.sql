@@ -212,6 +212,7 @@ CREATE TABLE TALVO_VEN.ROMANEIO (
   SITUACAO                      VARCHAR2(1),
   PLACA_VEICULO                 VARCHAR2(8),
   UF_PLACA                      VARCHAR2(2),
+  MARCA_VEICULO                 VARCHAR2(15),
   NUMERO_LACRE                  VARCHAR2(100),
   HORA_LACRE                    DATE,
   CODIGO_MODALIDADE_FRETE       NUMBER(1),
@@ -1332,6 +1333,8 @@ ALTER TABLE TALVO_VEN.PARAMETROS ADD (
   UTILIZA_PROXY                 NUMBER(1),
   PROXY                         VARCHAR2(100),
   PORTA_INTERNET                NUMBER(5),
+  USUARIO_SINTEGRA              VARCHAR2(50),
+  SENHA_SINTEGRA                VARCHAR2(50),
   HOST                          VARCHAR2(100),
   ATIVAR_CONTROLE_ANALI_CREDITO NUMBER(1)
 );

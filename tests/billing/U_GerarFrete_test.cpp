@@ -63,7 +63,7 @@ TEST(GerarFreteRegras, CodesMustBeWholeNumbersAndTheManifestsFreightProposesWhoP
     EXPECT_EQ(U_GerarFrete::QuemPagaProposto(""), 1);
 }
 
-TEST_F(GerarFreteTest, TypedFreightMakesOneBillPerInvoiceWithThePricesKindAndListsThem)
+TEST_F(GerarFreteTest, TypedFreightMakesOneBillPerInvoiceOfTheFirstKindAndListsThem)
 {
     auto& n = AbreNotas();
     ASSERT_EQ(n.b_Exportacao_Frete->Caption, "Gerar CTRC");
@@ -90,8 +90,8 @@ TEST_F(GerarFreteTest, TypedFreightMakesOneBillPerInvoiceWithThePricesKindAndLis
     EXPECT_EQ(listados, "101:A Pagar,102:A Pagar");
     EXPECT_EQ(Lista("SELECT SEQUENCIAL_NOTA_SAIDA || ':' || TIPO_PRECO || ':' || ID_PRECO_FRETE || ':' || OBSERVACAO"
                     " FROM TALVO_PEC.FRETE_CTRC ORDER BY 1"),
-              "501:2:2:ENTREGAR CEDO,502:2:2:ENTREGAR CEDO")
-        << "the typed freight sends the chosen price's kind";
+              "501:1:2:ENTREGAR CEDO,502:1:2:ENTREGAR CEDO")
+        << "the typed freight sends the hidden kind box's first item, whatever the price's kind";
     EXPECT_EQ(Lista("SELECT NUMERO_DOCUMENTO FROM TALVO_PEC.FRETE_CTRC_NOTA ORDER BY 1"), "101,102");
     EXPECT_EQ(n.b_Exportacao_Frete->Caption, "CTRC");
 }
@@ -133,10 +133,10 @@ TEST_F(GerarFreteTest, AutomaticFreightTakesTheOrdersGrossWeightValueAndCarrier)
                                              {"SEQUENCIAL_ITEM_PEDIDO", 1}, {"SEQUENCIAL_PRODUTO", 3000}, {"PESO", 50}});
     db.Insert("TALVO_VEN.TRANSPORTADORA", {{"SEQUENCIAL_TRANSPORTADORA", 8}, {"RAZAO_SOCIAL", "Outra"}});
     db->Execute("UPDATE TALVO_VEN.TRANSPORTADORA SET ACEITA_OBS_SUBCONTRATO = 1 WHERE SEQUENCIAL_TRANSPORTADORA = 9");
-    // the manifest's truck, whose register names its make
-    db.Insert("TALVO_FRO.MARCA", {{"CODIGO_MARCA", 7}, {"DESCRICAO", "VOLVO"}});
+    // The make is the manifest's own, not its truck register's.
+    db.Insert("TALVO_FRO.MARCA", {{"CODIGO_MARCA", 7}, {"DESCRICAO", "SCANIA"}});
     db.Insert("TALVO_FRO.EQUIPAMENTO", {{"CODIGO_EQUIPAMENTO", 70}, {"CODIGO_MARCA", 7}});
-    db->Execute("UPDATE TALVO_VEN.ROMANEIO SET CODIGO_VEICULO = 70");
+    db->Execute("UPDATE TALVO_VEN.ROMANEIO SET CODIGO_VEICULO = 70, MARCA_VEICULO = 'VOLVO'");
     AbreNotas();
     Gera([](TF_GerarFrete& g) {
         EXPECT_FALSE(g.gbDigitado->Visible);
