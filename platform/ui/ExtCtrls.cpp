@@ -4,6 +4,19 @@
 
 namespace platform::ui {
 
+TabSheet::TabSheet(Component* AOwner, std::string AName, Control* AParent)
+    : Control(AOwner, std::move(AName), AParent)
+{
+    if (auto* pages = PageControl())
+        pages->PageAdded(this);
+}
+
+TabSheet::~TabSheet()
+{
+    if (auto* pages = PageControl(); pages && pages->active_ == this)
+        pages->active_ = nullptr;
+}
+
 PageControl* TabSheet::PageControl() const
 {
     return dynamic_cast<ui::PageControl*>(Parent());
@@ -40,12 +53,29 @@ void PageControl::SetActivePage(TabSheet* page)
 {
     if (page && page->Parent() != this)
         throw EInvalidOperation("A página " + page->Name() + " não pertence a " + Name());
-    const bool shown = page && page != active_;
+    const bool shown = page && (page != active_ || !activeShown_);
     active_ = page;
+    activeShown_ = page != nullptr;
     for (TabSheet* p : Pages())
         p->Visible = p == page;
     if (shown && page->OnShow)
         page->OnShow(page);
+}
+
+void PageControl::PageAdded(TabSheet* page)
+{
+    if (active_) {
+        page->Visible = false;
+        return;
+    }
+    active_ = page;
+    activeShown_ = false;
+}
+
+void PageControl::FormShown()
+{
+    if (active_ && !activeShown_ && active_->TabVisible)
+        SetActivePage(active_);
 }
 
 int PageControl::ActivePageIndex() const

@@ -72,10 +72,12 @@ public:
 
 class PageControl;
 
-// A page of a page control; only the active page is visible.
+// A page of a page control; only the active page is visible. A page control shows its first
+// page until the program picks another.
 class TabSheet : public Control {
 public:
-    using Control::Control;
+    TabSheet(Component* AOwner, std::string AName = {}, Control* AParent = nullptr);
+    ~TabSheet() override;
     bool TabVisible = true;
     // Runs when the page becomes its page control's active page.
     NotifyEvent OnShow;
@@ -100,13 +102,18 @@ public:
 
     // The user clicks a tab: OnChanging may refuse, then OnChange.
     void select_page(TabSheet* page);
+    // The form shows: a first page the program never picked runs its OnShow now, when its tab shows.
+    void FormShown();
     void Describe(PropertyList& out) const override;
     // Every page fills the control below the tab strip.
     void Realign() override;
     static constexpr int kTabHeight = 21;
 
 private:
+    friend class TabSheet;
+    void PageAdded(TabSheet* page);
     TabSheet* active_ = nullptr;
+    bool activeShown_ = false;
 };
 
 }

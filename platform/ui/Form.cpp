@@ -1,6 +1,7 @@
 #include "platform/ui/Form.h"
 
 #include "platform/ui/Application.h"
+#include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Grids.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
@@ -26,6 +27,19 @@ void CollectTabOrder(const Control* parent, std::vector<Control*>& list)
     for (Control* c : children) {
         list.push_back(c);
         CollectTabOrder(c, list);
+    }
+}
+
+// The page controls the form shows (inside no hidden control) show their first page.
+void ShowFirstPages(Control& parent)
+{
+    const std::vector<Control*> children = parent.Controls();
+    for (Control* c : children) {
+        if (!c->Visible)
+            continue;
+        if (auto* pages = dynamic_cast<PageControl*>(c))
+            pages->FormShown();
+        ShowFirstPages(*c);
     }
 }
 
@@ -86,6 +100,7 @@ void Form::Show()
         OnResize(this);
     if (OnShow)
         OnShow(this);
+    ShowFirstPages(*this);
     if (previous && previous != this)
         previous->Deactivate();
     Activate();

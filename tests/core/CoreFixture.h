@@ -6,12 +6,14 @@
 #include "hostdb/Fixture.h"
 #include "platform/os/Settings.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/ExtCtrls.h"
 #include "platform/ui/ScriptedDriver.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 // The library started and bound to a fresh host database, as the host leaves it after DBSync.
 class CoreTest : public ::testing::Test {
@@ -59,4 +61,16 @@ inline void ExpectNeverAsked(const platform::ui::ScriptedDriver& driver, const s
     } catch (const platform::ui::DriverError& e) {
         EXPECT_EQ(e.what(), report);
     }
+}
+
+// Every page above the control becomes its page control's active page, outermost first, so that
+// the control is on screen.
+inline void MostraAbasDe(const platform::ui::Control& control)
+{
+    std::vector<platform::ui::TabSheet*> abas;
+    for (platform::ui::Control* c = control.Parent(); c; c = c->Parent())
+        if (auto* aba = dynamic_cast<platform::ui::TabSheet*>(c); aba && aba->PageControl())
+            abas.push_back(aba);
+    for (auto it = abas.rbegin(); it != abas.rend(); ++it)
+        (*it)->PageControl()->SetActivePage(*it);
 }

@@ -196,6 +196,7 @@ TEST_F(BancoTest, StatementCodesCheckTheSpeciesOfTheirHistoriesAndNeedADescripti
     driver.ExpectMessage(MsgDlgType::Information, "Campo descrição precisa ser preenchido.");
     driver.OnModal("F_Banco_Detalhe", [](Form& form) {
         auto& detalhe = dynamic_cast<TF_Banco_Detalhe&>(form);
+        MostraAbasDe(*detalhe.B_AdicionaExtrato);
         detalhe.B_AdicionaExtrato->click();
         detalhe.B_Sair->click();
     });
@@ -247,6 +248,7 @@ TEST_F(BancoTest, ChequePositionTypedAndLeftAtOnceReachesTheBankRow)
     driver.OnModal("F_Banco_Detalhe", [](Form& form) {
         auto& detalhe = dynamic_cast<TF_Banco_Detalhe&>(form);
         ASSERT_EQ(detalhe.BotoesCheque.size(), 7u);
+        MostraAbasDe(*detalhe.BotoesCheque[0]);
         detalhe.BotoesCheque[0]->click();
         detalhe.BotoesCheque[5]->click();
         EXPECT_EQ(detalhe.MainTable->FieldByName("LINHA_VALOR").AsInteger(), 12);
@@ -308,6 +310,7 @@ TEST_F(BancoTest, EveryFieldOfTheRecordAndTheYearDialogCarriesItsCaption)
             ASSERT_NE(rotulo, nullptr) << nome;
             EXPECT_EQ(rotulo->Caption, legenda);
         }
+        MostraAbasDe(*dynamic_cast<TF_Banco_Detalhe&>(form).BotoesCheque[5]);
         dynamic_cast<TF_Banco_Detalhe&>(form).BotoesCheque[5]->click();
         dynamic_cast<TF_Banco_Detalhe&>(form).B_Sair->click();
     });
@@ -342,6 +345,7 @@ TEST_F(BancoTest, DeletingATypeWithFieldRowsDeletesTheRowsOnTheFirstYesAndTheTyp
             driver.ExpectMessage(MsgDlgType::Confirmation, C_DetailGrid2::kPerguntaExcluir, c.tipo);
         driver.OnModal("F_Banco_Detalhe", [](Form& form) {
             auto& detalhe = dynamic_cast<TF_Banco_Detalhe&>(form);
+            MostraAbasDe(*detalhe.B_ExcluiTipo);
             detalhe.B_ExcluiTipo->click();
             detalhe.MainTable->Cancel();
             detalhe.B_Sair->click();
@@ -384,6 +388,7 @@ TEST_F(BancoTest, AFieldRowOfANewTypeSavesTheTypeFirstAndABrowsingTypeIsPutInEdi
             tipo.MainTable->Cancel();
             tipo.B_Sair->click();
         });
+        MostraAbasDe(*detalhe.B_AdicionaTipo);
         detalhe.B_AdicionaTipo->click();
         dialogos.Verify();
         detalhe.MainTable->Cancel();
@@ -414,6 +419,7 @@ TEST_F(BancoTest, TheProductSearchOffersWhatTheBankLacksByWordAndALinkAddedOrRem
             EXPECT_DOUBLE_EQ(p.Query.Fields()[0].AsFloat(), 2);
             p.B_OK->Click();
         });
+        MostraAbasDe(*detalhe.B_AdicionaProduto);
         detalhe.B_AdicionaProduto->click();
         pesquisa.Verify();
         EXPECT_DOUBLE_EQ(links(), 2) << "the link is written without the bank's save";
@@ -472,6 +478,7 @@ TEST_F(BancoTest, TheStandardTypeIsBlueAndAFieldRowFindsItsColumnInTheDictionary
                                detalhe.DBGrid_TipoCodBar->StyleOf(tipos).TextColor);
         EXPECT_EQ(cores, (std::vector<std::pair<int, TColor>>{{101, clBlue}, {102, clBlack}, {103, clBlack}}));
         // A title click sorts the types by that column.
+        MostraAbasDe(*detalhe.DBGrid_TipoCodBar);
         detalhe.DBGrid_TipoCodBar->click_title(1);
         tipos.First();
         EXPECT_EQ(tipos.FieldByName("ID_TIPO_CODBAR").AsInteger(), 103);
@@ -533,6 +540,7 @@ TEST_F(BancoTest, AStatementGridTitleClickSortsItsRows)
     ScriptedDriver driver;
     driver.OnModal("F_Banco_Detalhe", [](Form& form) {
         auto& detalhe = dynamic_cast<TF_Banco_Detalhe&>(form);
+        MostraAbasDe(*detalhe.DBGrid_HistConcBanco);
         detalhe.DBGrid_HistConcBanco->click_title(0);
         detalhe.Q_HistConcBanco.First();
         EXPECT_EQ(detalhe.Q_HistConcBanco.FieldByName("HISTORICO_CORRESPONDENTE").AsString(), "DEPOSITO");
@@ -573,6 +581,7 @@ TEST_F(BancoTest, AStatementCodeSearchListsOnlyHistoriesOfItsKindAndNamesTheChoi
     ScriptedDriver driver;
     driver.OnModal("F_Banco_Detalhe", [](Form& form) {
         auto& detalhe = dynamic_cast<TF_Banco_Detalhe&>(form);
+        MostraAbasDe(*detalhe.B_AdicionaExtrato);
         detalhe.B_AdicionaExtrato->click();
         detalhe.B_Sair->click();
     });

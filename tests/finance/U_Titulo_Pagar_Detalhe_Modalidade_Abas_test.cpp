@@ -229,6 +229,7 @@ TEST_F(AbasTest, EveryCollectionPageClearsItsBarcodeThroughItsOwnButton)
         for (const Caso& c : casos) {
             auto& codigo = Controle<Edit>(j, c.codigo);
             codigo.SetText("23790000");
+            MostraAbasDe(codigo);
             Controle<Button>(j, c.limpa).Click();
             EXPECT_EQ(codigo.Text(), "") << c.limpa;
             EXPECT_NE(dynamic_cast<DBGrid*>(j.FindComponent(c.grade)), nullptr) << c.grade;
@@ -863,6 +864,7 @@ TEST_F(AbasTest, TheCollectionPagesOfferTheirPurposesAndSantanderItsAccountKind)
         for (const auto& c : casos) {
             SCOPED_TRACE(c.grupo);
             auto& grupo = Controle<DBRadioGroup>(j, c.grupo);
+            MostraAbasDe(grupo);
             ItensGrupo itens;
             for (std::size_t i = 0; i < grupo.Items.size(); ++i)
                 itens.emplace_back(grupo.Items[i], grupo.Values.at(i));

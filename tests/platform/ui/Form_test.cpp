@@ -432,3 +432,52 @@ TEST(TabSheetShow, RunsWhenThePageBecomesActiveByProgramOrByTheUser)
     paginas->SetActivePageIndex(-1);
     EXPECT_EQ(mostradas, (std::vector<std::string>{"primeira", "segunda"}));
 }
+
+TEST(TabSheetShow, APageControlShowsItsFirstPageUntilTheProgramPicksAnother)
+{
+    struct Caso {
+        const char* nome;
+        bool escolhe_segunda_antes;
+        bool primeira_oculta;
+        std::vector<std::string> mostradas;
+        const char* ativa;
+    };
+    for (const Caso& caso : {Caso{"sem escolha", false, false, {"primeira"}, "primeira"},
+                             Caso{"segunda escolhida antes de abrir", true, false, {"segunda"}, "segunda"},
+                             Caso{"aba da primeira oculta", false, true, {}, "primeira"}}) {
+        SCOPED_TRACE(caso.nome);
+        Owned<Form> f{Create<Form>(nullptr, "F_Paginas")};
+        auto* paginas = new PageControl(f.get(), "paginas", f.get());
+        auto* primeira = new TabSheet(f.get(), "primeira", paginas);
+        auto* segunda = new TabSheet(f.get(), "segunda", paginas);
+        EXPECT_EQ(paginas->ActivePage(), primeira);
+        EXPECT_TRUE(primeira->Visible);
+        EXPECT_FALSE(segunda->Visible);
+        std::vector<std::string> mostradas;
+        for (TabSheet* p : {primeira, segunda})
+            p->OnShow = [&mostradas](Component* Sender) { mostradas.push_back(Sender->Name()); };
+        // A page picked before the form shows runs its OnShow then, not again when the form shows.
+        if (caso.escolhe_segunda_antes)
+            paginas->SetActivePage(segunda);
+        primeira->TabVisible = !caso.primeira_oculta;
+        f->Show();
+        EXPECT_EQ(mostradas, caso.mostradas);
+        EXPECT_EQ(paginas->ActivePage()->Name(), caso.ativa);
+        // Shown once: picking the shown page again runs nothing.
+        if (!caso.primeira_oculta) {
+            paginas->SetActivePage(paginas->ActivePage());
+            EXPECT_EQ(mostradas, caso.mostradas);
+        }
+    }
+}
+
+TEST(TabSheetShow, FreeingTheActivePageLeavesNoActivePage)
+{
+    Owned<Form> f{Create<Form>(nullptr, "F_Paginas")};
+    auto* paginas = new PageControl(f.get(), "paginas", f.get());
+    auto* primeira = new TabSheet(f.get(), "primeira", paginas);
+    new TabSheet(f.get(), "segunda", paginas);
+    primeira->Free();
+    EXPECT_EQ(paginas->ActivePage(), nullptr);
+    EXPECT_EQ(paginas->ActivePageIndex(), -1);
+}
