@@ -659,6 +659,12 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::B_AtualizaCadFornClick(Component*)
                    ".:: Confirmação ::.", MB_YESNO | MB_ICONINFORMATION)
         != IDYES)
         return;
+    // Overwriting a supplier's registry is an update: the user must hold the right.
+    if (C_DetailGrid2::LeDireitos().NO_Update) {
+        MessageBox("Não foi possível atualizar os dados no cad. do forncedor!", ".:: Advertência ::.",
+                   MB_OK | MB_ICONWARNING);
+        Abort();
+    }
     const double banco = MainTable->FieldByName("CODIGO_BANCO_MODALIDADE").AsFloat();
     const std::string modalidade = MainTable->FieldByName("MODALIDADE_PAGAMENTO").AsString();
     const bool pix = (banco == 341 || banco == 237 || banco == 41 || banco == 637)

@@ -284,33 +284,35 @@ TEST_F(ModalidadeTest, FavouredPartyLocksThePayeeAndTheSupplierUpdate)
     driver.Verify();
 }
 
-// The supplier's registry takes the row's bank, agency and account, with their leading zeros;
-// the form asks for no right of its own beyond the one that opened it.
-TEST_F(ModalidadeTest, SupplierUpdateWritesTheRowsAccountWithItsLeadingZeros)
+TEST_F(ModalidadeTest, SupplierUpdateNeedsTheRightAndKeepsLeadingZeros)
 {
     Abre();
-    db->Execute("INSERT INTO TALVO.USUARIO_DIREITO (USERNAME, NO_UPDATE) VALUES ('OPERADOR', 1)");
-    ScriptedDriver driver;
-    driver.ExpectMessage(MsgDlgType::Information,
-                         "Confirma a atualização dos dados referente \n a banco, agência e conta-corrente no cadastro do fornecedor?",
-                         mrYes);
-    driver.ExpectMessage(MsgDlgType::Warning, "Dados atualizados!");
-    driver.OnModal("F_Titulo_Pagar_Detalhe_Modalidade", [&](Form& form) {
-        auto& j = dynamic_cast<Janela&>(form);
-        j.MainTable->FieldByName("CODIGO_BANCO_FORNECEDOR").SetAsInteger(341);
-        j.MainTable->FieldByName("CODIGO_AGENCIA_FORNECEDOR").SetAsString("0077");
-        j.MainTable->FieldByName("CONTA_CORRENTE_FORNECEDOR").SetAsString("0001234");
-        j.B_AtualizaCadForn->click();
-        j.MainTable->Cancel();
-        j.B_Sair->click();
-    });
-    titulo->SpeedButton1->click();
-    driver.Verify();
-    const auto fornecedor = U_TALVO::AbreConsulta(
-        "SELECT CODIGO_BANCO, CODIGO_AGENCIA, CONTA_CORRENTE_FORNECEDOR FROM TALVO_MAT.FORNECEDOR WHERE CODIGO_FORNECEDOR = 501");
-    EXPECT_EQ(fornecedor->FieldByName("CODIGO_BANCO").AsInteger(), 341);
-    EXPECT_EQ(fornecedor->FieldByName("CODIGO_AGENCIA").AsString(), "0077");
-    EXPECT_EQ(fornecedor->FieldByName("CONTA_CORRENTE_FORNECEDOR").AsString(), "0001234");
+    const char* pergunta = "Confirma a atualização dos dados referente \n a banco, agência e conta-corrente no cadastro do fornecedor?";
+    for (const bool semDireito : {true, false}) {
+        db->Execute("DELETE FROM TALVO.USUARIO_DIREITO");
+        db->Execute(std::string("INSERT INTO TALVO.USUARIO_DIREITO (USERNAME, NO_UPDATE) VALUES ('OPERADOR', ")
+                    + (semDireito ? "1" : "0") + ")");
+        ScriptedDriver driver;
+        driver.ExpectMessage(MsgDlgType::Information, pergunta, mrYes);
+        driver.ExpectMessage(MsgDlgType::Warning,
+                             semDireito ? "Não foi possível atualizar os dados no cad. do forncedor!" : "Dados atualizados!");
+        driver.OnModal("F_Titulo_Pagar_Detalhe_Modalidade", [&](Form& form) {
+            auto& j = dynamic_cast<Janela&>(form);
+            j.MainTable->FieldByName("CODIGO_BANCO_FORNECEDOR").SetAsInteger(341);
+            j.MainTable->FieldByName("CODIGO_AGENCIA_FORNECEDOR").SetAsString("0077");
+            j.MainTable->FieldByName("CONTA_CORRENTE_FORNECEDOR").SetAsString("0001234");
+            j.B_AtualizaCadForn->click();
+            j.MainTable->Cancel();
+            j.B_Sair->click();
+        });
+        titulo->SpeedButton1->click();
+        driver.Verify();
+        const auto fornecedor = U_TALVO::AbreConsulta(
+            "SELECT CODIGO_BANCO, CODIGO_AGENCIA, CONTA_CORRENTE_FORNECEDOR FROM TALVO_MAT.FORNECEDOR WHERE CODIGO_FORNECEDOR = 501");
+        EXPECT_EQ(fornecedor->FieldByName("CODIGO_BANCO").AsInteger(), semDireito ? 237 : 341);
+        EXPECT_EQ(fornecedor->FieldByName("CODIGO_AGENCIA").AsString(), semDireito ? "0123" : "0077");
+        EXPECT_EQ(fornecedor->FieldByName("CONTA_CORRENTE_FORNECEDOR").AsString(), semDireito ? "0045678" : "0001234");
+    }
 }
 
 TEST_F(ModalidadeTest, ARefusedValueOrSlipValueMovesTheFocusToItsControlOnThePageInView)
