@@ -175,9 +175,10 @@ void ImprimeContinuado(Devolucao& D, Query& Itens, const Continuado& C)
     TRDprint& P = D.P;
     int contadas = 0;
     for (Itens.First(); !Itens.Eof(); Itens.Next())
-        contadas += Itens.FieldByName("OBSERVACAO").IsNull() ? 1 : 2;
+        contadas += C.observacao_estimada && !Itens.FieldByName("OBSERVACAO").IsNull() ? 2 : 1;
     Itens.First();
-    const bool continua = contadas > C.estimativa;
+    const int paginas = (contadas + C.estimativa - 1) / C.estimativa;
+    int restantes = paginas;
     C.cabecalho(D, false);
     int linha = C.linha_itens, na_folha = 0, com_transporte = 0;
     bool transporta = false;
@@ -197,11 +198,12 @@ void ImprimeContinuado(Devolucao& D, Query& Itens, const Continuado& C)
                   KitImpressao::Copy(U_TALVO::JuntaLinhas(Itens.FieldByName("OBSERVACAO").AsString()), 1, 80));
         }
         soma += platform::text::ToCents(Itens.FieldByName("VALOR_TOTAL_PRODUTO").AsFloat());
-        // Every full form goes on to the next, counted by the lines printed: the estimate only
-        // tells whether the return continues at all.
-        if (na_folha >= C.linhas_folha - com_transporte && continua) {
+        if (na_folha >= C.linhas_folha - com_transporte && paginas > 1) {
             transporta = true;
             P.Imp(++linha, C.coluna_transportar, kATransportar + FormatFloat("##,###,##0.00", platform::text::FromCents(soma)));
+            if (restantes == 0)
+                continue;
+            --restantes;
             C.continuacao(D);
             C.rodape(D, true);
             P.Novapagina();
@@ -325,7 +327,7 @@ void Imprime(Componente* Dono, TRDprint* Impressora, const Colunas& C)
         itens.ParamByName("ID_DEVOLUCAO_CLIENTE").SetAsFloat(D.Id());
         itens.Open();
         ImprimeContinuado(D, itens,
-                          {18, 19, 20, 32, 32, 33, Cabecalho,
+                          {18, 19, 20, true, 32, 32, 33, Cabecalho,
                            [&C](Devolucao& R, const Query& I, int L) { Item(R, C, I, L); }, Continuacao, Rodape,
                            Fechamento});
     };

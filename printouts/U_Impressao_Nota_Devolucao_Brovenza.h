@@ -35,8 +35,10 @@ std::string Taxa(const platform::db::Field& Campo, const char* MascaraNula, int 
 struct Continuado {
     // The line above the first item line of every form, and the item lines a form holds.
     int linha_itens, linhas_folha;
-    // The item lines (an item's observation counting one) past which the return continues at all.
+    // The item lines a form is estimated to hold, and whether an item's observation counts as one
+    // of them: the forms counted from them are all a return gets.
     int estimativa;
+    bool observacao_estimada;
     int coluna_transporte, coluna_transportar, coluna_observacao_item;
     std::function<void(U_ImpressaoNotaDevolucao::Devolucao&, bool Continuacao)> cabecalho;
     std::function<void(U_ImpressaoNotaDevolucao::Devolucao&, const platform::db::Query&, int Linha)> item;

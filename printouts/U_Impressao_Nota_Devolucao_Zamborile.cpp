@@ -165,9 +165,8 @@ void ImprimeNotaDevolucaoZamborile(Componente* Dono, TRDprint* Impressora)
         itens.SQL().SetText(U_Impressao_Nota_Devolucao_Brovenza::SqlItensBrovenza(U_Impressao_Nota_Devolucao_Brovenza::Itens::Zamborile));
         itens.ParamByName("ID_DEVOLUCAO_CLIENTE").SetAsFloat(D.Id());
         itens.Open();
-        // The items' observations count in the estimate too, or they would run into the totals.
         U_Impressao_Nota_Devolucao_Brovenza::ImprimeContinuado(D, itens,
-                                                   {20, 18, 18, 10, 28, 15, Cabecalho, Item, Continuacao,
+                                                   {20, 18, 18, false, 10, 28, 15, Cabecalho, Item, Continuacao,
                                                     Rodape, Fechamento});
     };
     Executa(Dono, *Impressora, l);

@@ -75,15 +75,18 @@ TEST_F(NotaDevolucaoBrovenzaTest, TwentyOneItemsCarryOnLineThirtyEight)
     EXPECT_EQ(Texto(1, 41, 105, 21), std::string(15, ' ') + "230,00");
 }
 
-TEST_F(NotaDevolucaoBrovenzaTest, EveryFullFormGoesOnWhateverTheEstimate)
+TEST_F(NotaDevolucaoBrovenzaTest, TheEleventhBreakOfA199ItemReturnFindsNoFormLeft)
 {
-    // 199 items: the estimate of 20 a form gives 10 forms while 19 and then 18 a form take 11.
+    // 199 items: the estimate of 20 a form gives 10 forms while 19 and then 18 a form take 11
+    // breaks; the eleventh carries over on the last form, which then closes the return.
     SoItens(199);
     db->Execute("UPDATE TALVO_VEN.DEVOLUCAO_CLIENTE SET SITUACAO = 'I'");
     Imprime("ex_impressao_nota_devolucao_brovenza");
-    ASSERT_EQ(P.Paginas().size(), 12u);
-    for (std::size_t f = 0; f < P.Paginas().size(); ++f)
-        EXPECT_EQ(Texto(f, 39, 24, 7), "       ") << f;
+    ASSERT_EQ(P.Paginas().size(), 11u);
+    EXPECT_EQ(Texto(10, 19, 32, 13), "DE TRANSPORTE");
+    EXPECT_EQ(Texto(10, 37, 24, 7), "   1002");
+    EXPECT_EQ(Texto(10, 38, 32, 13), "A TRANSPORTAR");
+    EXPECT_EQ(Texto(10, 41, 105, 21), std::string(15, ' ') + "230,00");
 }
 
 TEST_F(NotaDevolucaoBrovenzaTest, RatesAndTheEntryInvoicesProperty)

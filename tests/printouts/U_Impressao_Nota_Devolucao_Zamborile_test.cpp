@@ -50,16 +50,25 @@ TEST_F(NotaDevolucaoZamborileTest, NineteenItemsCarryOnLineThirtyNine)
     EXPECT_EQ(Texto(1, 62, 124, 4), "4521");
 }
 
-TEST_F(NotaDevolucaoZamborileTest, ItemObservationsCountOnTheForm)
+TEST_F(NotaDevolucaoZamborileTest, ItemObservationsCountOnTheFormButNotInTheEstimate)
 {
-    // Ten items with observations take twenty lines: the form is full after nine.
+    // Ten items with observations take twenty lines, ten counted: one form, run on to line 40.
     SoItens(10);
     db->Execute("UPDATE TALVO_VEN.ITEM_GRUPO_ICMS SET OBSERVACAO = 'Produto resfriado'");
     Imprime();
-    ASSERT_EQ(P.Paginas().size(), 2u);
-    EXPECT_EQ(Texto(0, 38, 15, 17), "Produto resfriado");
+    ASSERT_EQ(P.Paginas().size(), 1u);
+    EXPECT_EQ(Texto(0, 39, 1, 8), "    1002");
+    EXPECT_EQ(Texto(0, 40, 15, 17), "Produto resfriado");
+    // Nineteen of them are counted for two forms: each of the two goes on after nine items (its
+    // eighteen lines reach its 18, then 17), and a third form takes the last item.
+    SoItens(19);
+    Imprime();
+    ASSERT_EQ(P.Paginas().size(), 3u);
     EXPECT_EQ(Texto(0, 39, 28, 4), "A TR");
-    EXPECT_EQ(Texto(1, 22, 1, 8), "    1002");
+    EXPECT_EQ(Texto(1, 40, 28, 4), "A TR");
+    EXPECT_EQ(Texto(2, 22, 1, 8), "    1002");
+    EXPECT_EQ(Texto(2, 23, 15, 17), "Produto resfriado");
+    EXPECT_EQ(Texto(2, 24, 1, 8), std::string(8, ' '));
 }
 
 TEST_F(NotaDevolucaoZamborileTest, TheOwnersPropertyIsBoundAndTheNotesNeedAClassification)
