@@ -65,6 +65,7 @@ inline constexpr const char* kContaInvalida = "Conta corrente inválida ou não 
 inline constexpr const char* kContaInativa = "Número da conta inválido! Verifique!";
 inline constexpr const char* kContaOutraEmpresa = "A Conta Corrente informada pertence a outra empresa. Por favor verifique!";
 inline constexpr const char* kValorObrigatorio = "Valor deve ser digitado !";
+inline constexpr const char* kSemDireitoAlterar = "Usuário sem permissão para alterar registros!";
 inline constexpr const char* kSomenteAutor =
     "Não foi possível alterar o comentário. Apenas o usuário de criação poderá altera-lo!";
 inline constexpr const char* kExclusaoNegada = "Não foi possível excluir o comentário. Por favor, verifique os parametros "

@@ -104,7 +104,7 @@ void TF_Titulo_Receber_Novo_Detalhe::PintaSituacaoAprovacao()
 }
 
 // The state block commits by itself; a failure after it leaves the new state stored and the old one on
-// screen.
+// screen. A user without the update right changes no state.
 void TF_Titulo_Receber_Novo_Detalhe::B_EnviarAprovacaoClick(Component*)
 {
     Query& q = Titulo();
@@ -122,6 +122,10 @@ void TF_Titulo_Receber_Novo_Detalhe::B_EnviarAprovacaoClick(Component*)
         MessageDlg("Existem Solicitações Pendentes de Aprovação para este Título! Aguarde passar pelo processo de "
                    "Aprovação para Reabrir e realizar novas alterações!.",
                    MsgDlgType::Error, mbOK);
+        return;
+    }
+    if (NO_Update) {
+        MessageDlg(U_Titulo_Receber_Novo_Detalhe::kSemDireitoAlterar, MsgDlgType::Error, mbOK);
         return;
     }
     const bool envia = B_EnviarAprovacao->Caption == kEnviar;

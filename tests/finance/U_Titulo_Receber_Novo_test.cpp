@@ -2078,11 +2078,13 @@ TEST_F(AprovacaoTest, AnApprovedTitleIsTakenBackAndARejectedOneShowsItsRejection
     EXPECT_EQ(Situacao(), "R") << "No changes nothing";
 }
 
-// The button asks for no right of its own; a settled title is refused before any question.
 TEST_F(AprovacaoTest, RefusalsComeBeforeAnyQuestionAndAFailedReportLeavesTheCommittedStateBehindTheOldForm)
 {
     Abre([&] {
         d().NO_Update = true;
+        driver.ExpectMessage(MsgDlgType::Error, U_Titulo_Receber_Novo_Detalhe::kSemDireitoAlterar);
+        d().B_EnviarAprovacao->click();
+        d().NO_Update = false;
         db->Execute("DROP TABLE TALVO_FIN.TITULO_RECEBER_ANEXO");
         driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja Enviar para Aprovação o Título à Receber?", mrYes);
         driver.ExpectMessage(MsgDlgType::Error, "Falha ao enviar o Título à Receber para Aprovação. Erro: ORA-00942: table or view "
@@ -2090,7 +2092,6 @@ TEST_F(AprovacaoTest, RefusalsComeBeforeAnyQuestionAndAFailedReportLeavesTheComm
         d().B_EnviarAprovacao->click();
         EXPECT_EQ(d().B_EnviarAprovacao->Caption, "Enviar Aprovação");
         EXPECT_TRUE(Editavel(d().DBE_Cliente));
-        d().NO_Update = false;
     });
     EXPECT_EQ(Situacao(), "N") << "the state is committed before the report fails; the form keeps the old one";
     db->Execute("UPDATE TALVO_FIN.TITULO_RECEBER SET DATA_BAIXA = SYSDATE");
