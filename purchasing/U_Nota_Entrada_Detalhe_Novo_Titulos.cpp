@@ -1216,7 +1216,7 @@ void AbaFinanceiro::btnParcelaClick(Component*)
     edtParcelaExit(btnParcela);
 }
 
-// The contract with a pending value, of the header's supplier.
+// The contract with a pending value; its supplier is the search's concern, not this read's.
 void AbaFinanceiro::edtContratoExit(Component*)
 {
     if (!NotaEditavel())
@@ -1232,7 +1232,7 @@ void AbaFinanceiro::edtContratoExit(Component*)
         platform::db::Abort();
     }
     auto q = std::make_unique<Query>(nullptr, "", "Data_Base");
-    q->SQL().AddStrings({"SELECT C.DESCRICAO, C.CODIGO_FORNECEDOR FROM TALVO_FIN.CONTRATO C",
+    q->SQL().AddStrings({"SELECT C.DESCRICAO FROM TALVO_FIN.CONTRATO C",
                          " WHERE C.ID_CONTRATO = :CONTRATO",
                          "   AND (SELECT NVL(SUM(T.VALOR), 0) FROM TALVO_FIN.TITULO_PAGAR T",
                          "         WHERE T.ID_CONTRATO = C.ID_CONTRATO AND T.DATA_BAIXA IS NULL",
@@ -1245,12 +1245,6 @@ void AbaFinanceiro::edtContratoExit(Component*)
     if (q->IsEmpty()) {
         Nota().FieldByName("DESCRICAO_CONTRATO").Clear();
         return;
-    }
-    if (q->FieldByName("CODIGO_FORNECEDOR").AsFloat() != Numero(Campo("CODIGO_FORNECEDOR"))) {
-        LimpaContrato(true);
-        MessageDlg(kContratoDeOutroFornecedor, MsgDlgType::Warning, mbOK);
-        Foca(Cabecalho_, edtContrato);
-        platform::db::Abort();
     }
     Nota().FieldByName("DESCRICAO_CONTRATO").SetValue(q->FieldByName("DESCRICAO").AsVariant());
     Foca(Cabecalho_, edtParcela);

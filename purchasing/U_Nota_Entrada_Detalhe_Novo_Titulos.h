@@ -64,7 +64,6 @@ std::vector<ParcelaFrete> ParcelasFrete(const std::vector<RegraParcela>& Regras,
 
 inline constexpr const char* kEmpresaNaoPermitidaTitulo = "Empresa não permitida ou não cadastrada!";
 inline constexpr const char* kInformeFornecedor = "É necessário informar o fornecedor!";
-inline constexpr const char* kContratoDeOutroFornecedor = "Este contrato não pertence a este fornecedor !";
 inline constexpr const char* kInformeContrato = "É necessário informar o contrato!";
 inline constexpr const char* kInformeContratoParcela = "É necessário informar o contrato antes de pesquisar a parcela!";
 inline constexpr const char* kVencimentoParcelaAnterior =

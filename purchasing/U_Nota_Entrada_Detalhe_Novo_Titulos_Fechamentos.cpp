@@ -2,7 +2,6 @@
 
 #include "core/C_PesquisaGlobal.h"
 #include "core/U_TALVO.h"
-#include "platform/db/Errors.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Keys.h"
@@ -163,7 +162,6 @@ void FechamentosComissao::Recusa(const std::string& Mensagem, const char* CampoN
     Lista_.Q_Nota_Entrada.FieldByName(CampoNota).Clear();
     if (Cabecalho_.Visible && Edit->CanFocus())
         Edit->SetFocus();
-    platform::db::Abort();
 }
 
 void FechamentosComissao::SbtContaCorrenteClick(Component*)
@@ -177,8 +175,7 @@ void FechamentosComissao::SbtContaCorrenteClick(Component*)
         kAgente,
         {"   AND F.CODIGO_FORNECEDOR = :FORNECEDOR",
          "   AND C.DATA_CRIACAO >= (SELECT TRUNC(CT.INICIO_FECHAMENTO_COMISSAO) FROM TALVO.CONFIG_TALVO CT)",
-         "   AND UPPER(R.NOME_FANTASIA) LIKE :WordSearch",
-         " ORDER BY C.ID_CONTA_CORRENTE_AGENTE"}));
+         "   AND UPPER(R.NOME_FANTASIA) LIKE :WordSearch"}));
     pesquisa.Query.ParamByName("NOTA").SetValue(Campo("SEQUENCIAL_NOTA_ENTRADA"));
     pesquisa.Query.ParamByName("FORNECEDOR").SetValue(Campo("CODIGO_FORNECEDOR"));
     if (EscolheNaNota(Lista_.Q_Nota_Entrada, "ID_CONTA_CORRENTE_AGENTE", 4, true))
@@ -193,14 +190,13 @@ void FechamentosComissao::DBContaCorrenteExit(Component*)
     auto q = std::make_unique<platform::db::Query>(nullptr, "", "Data_Base");
     q->SQL().SetStrings(Junta({"SELECT F.CODIGO_FORNECEDOR"}, kAgente,
                               {"   AND C.ID_CONTA_CORRENTE_AGENTE = :CHAVE",
-                               "   AND C.DATA_CRIACAO >= (SELECT CT.INICIO_FECHAMENTO_COMISSAO FROM TALVO.CONFIG_TALVO CT)",
-                               " ORDER BY F.CODIGO_FORNECEDOR"}));
+                               "   AND C.DATA_CRIACAO >= (SELECT CT.INICIO_FECHAMENTO_COMISSAO FROM TALVO.CONFIG_TALVO CT)"}));
     q->ParamByName("NOTA").SetValue(Campo("SEQUENCIAL_NOTA_ENTRADA"));
     q->ParamByName("CHAVE").SetValue(chave);
     q->Open();
     if (q->IsEmpty())
         Recusa(kComissaoVendaInvalida, "ID_CONTA_CORRENTE_AGENTE", DBContaCorrente);
-    if (q->FieldByName("CODIGO_FORNECEDOR").AsString() != Campo("CODIGO_FORNECEDOR").AsString())
+    else if (q->FieldByName("CODIGO_FORNECEDOR").AsString() != Campo("CODIGO_FORNECEDOR").AsString())
         Recusa(kComissaoVendaOutroFornecedor, "ID_CONTA_CORRENTE_AGENTE", DBContaCorrente);
 }
 
@@ -215,8 +211,7 @@ void FechamentosComissao::b_comissaoentidadeClick(Component*)
         kEntidade,
         {"   AND F.CODIGO_FORNECEDOR = :FORNECEDOR",
          "   AND C.DATA_CRIACAO >= (SELECT TRUNC(CT.INI_FECHAMENTO_COMISSAO_COMPRA) FROM TALVO.CONFIG_TALVO CT)",
-         "   AND UPPER(E.NOME) LIKE :WordSearch",
-         " ORDER BY C.ID_CONTA_CORRENTE_ENTIDADE"}));
+         "   AND UPPER(E.NOME) LIKE :WordSearch"}));
     pesquisa.Query.ParamByName("NOTA").SetValue(Campo("SEQUENCIAL_NOTA_ENTRADA"));
     pesquisa.Query.ParamByName("FORNECEDOR").SetValue(Campo("CODIGO_FORNECEDOR"));
     pesquisa.Query.ParamByName("TIPO").SetAsString(TipoEntidade());
@@ -232,15 +227,14 @@ void FechamentosComissao::DBE_ComissaoEntidadeExit(Component*)
     auto q = std::make_unique<platform::db::Query>(nullptr, "", "Data_Base");
     q->SQL().SetStrings(Junta({"SELECT F.CODIGO_FORNECEDOR"}, kEntidade,
                               {"   AND C.ID_CONTA_CORRENTE_ENTIDADE = :CHAVE",
-                               "   AND C.DATA_CRIACAO >= (SELECT CT.INI_FECHAMENTO_COMISSAO_COMPRA FROM TALVO.CONFIG_TALVO CT)",
-                               " ORDER BY F.CODIGO_FORNECEDOR"}));
+                               "   AND C.DATA_CRIACAO >= (SELECT CT.INI_FECHAMENTO_COMISSAO_COMPRA FROM TALVO.CONFIG_TALVO CT)"}));
     q->ParamByName("NOTA").SetValue(Campo("SEQUENCIAL_NOTA_ENTRADA"));
     q->ParamByName("TIPO").SetAsString(TipoEntidade());
     q->ParamByName("CHAVE").SetValue(chave);
     q->Open();
     if (q->IsEmpty())
         Recusa(FechamentoEntidadeNaoLocalizado(TipoEntidade()), "ID_CONTA_CORRENTE_ENTIDADE", DBE_ComissaoEntidade);
-    if (q->FieldByName("CODIGO_FORNECEDOR").AsString() != Campo("CODIGO_FORNECEDOR").AsString())
+    else if (q->FieldByName("CODIGO_FORNECEDOR").AsString() != Campo("CODIGO_FORNECEDOR").AsString())
         Recusa(kComissaoEntidadeOutroFornecedor, "ID_CONTA_CORRENTE_ENTIDADE", DBE_ComissaoEntidade);
 }
 

@@ -1133,7 +1133,8 @@ TEST_F(TitulosNotaEntradaTest, TheDeliveredOrdersSuggestTheFirstInstalmentNotBef
         << "by due date, past the one before emission and another supplier's";
 }
 
-TEST_F(TitulosNotaEntradaTest, TheExpenseContractMustBeTheSuppliersAndItsInstalmentNotDueBeforeEntry)
+// A typed contract is read by its key alone, whoever its supplier; its instalment may not fall due before the entry.
+TEST_F(TitulosNotaEntradaTest, ATypedContractIsReadByItsKeyAndItsInstalmentNotDueBeforeEntry)
 {
     db.Insert("TALVO_FIN.CONTRATO", {{"ID_CONTRATO", 7}, {"DESCRICAO", "Manutenção"}, {"CODIGO_FORNECEDOR", 500}});
     db.Insert("TALVO_FIN.CONTRATO", {{"ID_CONTRATO", 8}, {"DESCRICAO", "Limpeza"}, {"CODIGO_FORNECEDOR", 601}});
@@ -1145,9 +1146,12 @@ TEST_F(TitulosNotaEntradaTest, TheExpenseContractMustBeTheSuppliersAndItsInstalm
     nota.Edit();
     ScriptedDriver driver;
     nota.FieldByName("ID_CONTRATO").SetAsInteger(8);
-    driver.ExpectMessage(MsgDlgType::Warning, kContratoDeOutroFornecedor);
-    EXPECT_THROW(Aba().edtContratoExit(nullptr), platform::db::EAbort);
-    EXPECT_TRUE(nota.FieldByName("ID_CONTRATO").IsNull());
+    Aba().edtContratoExit(nullptr);
+    EXPECT_EQ(nota.FieldByName("DESCRICAO_CONTRATO").AsString(), "Limpeza");
+    nota.FieldByName("ID_CONTRATO").SetAsInteger(9);
+    Aba().edtContratoExit(nullptr);
+    EXPECT_EQ(nota.FieldByName("DESCRICAO_CONTRATO").AsString(), "") << "an unknown contract keeps its code";
+    EXPECT_EQ(nota.FieldByName("ID_CONTRATO").AsInteger(), 9);
 
     nota.FieldByName("ID_CONTRATO").SetAsInteger(7);
     Aba().edtContratoExit(nullptr);
@@ -1719,7 +1723,7 @@ TEST_F(TitulosNotaEntradaTest, AClosingIsTheSuppliersOneClosedSinceTheStartAndNa
             continue;
         }
         driver.ExpectMessage(MsgDlgType::Warning, s.recusa);
-        EXPECT_THROW(sai(), platform::db::EAbort) << s.chave;
+        EXPECT_NO_THROW(sai()) << "the refused closing is cleared, the exit goes on: " << s.chave;
         EXPECT_TRUE(nota.FieldByName(s.campo).IsNull()) << s.chave;
     }
     driver.Verify();
