@@ -43,6 +43,7 @@ inline constexpr const char* kCicloComplemento =
     "Verifique a Nota Complemento e a Série Complemento das notas envolvidas!";
 inline constexpr const char* kCancelarNoEmissor = "Para cancelar a(s) nota(s) selecionada(s) utilize o Emissor Talvo.";
 inline constexpr const char* kConfirmaCancelamento = "Confirma o cancelamento da Nota de Entrada? ";
+inline constexpr const char* kSemDireitoCancelar = "Usuário sem permissão para cancelar a Nota de Entrada!";
 inline constexpr const char* kPossuiOrdemCompra =
     "NÃO FOI POSSÍVEL EXCLUIR A NOTA PORQUE POSSUI ORDEM DE COMPRA. EXCLUA A ORDEM DE COMPRA ANTES DE EXCLUIR A NOTA";
 

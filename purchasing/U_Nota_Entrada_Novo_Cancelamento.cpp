@@ -25,7 +25,14 @@ void TF_Nota_Entrada_Novo::b_cancela_notaClick(Component*)
         MessageDlg(kCancelarNoEmissor, MsgDlgType::Information, mbOK);
         return;
     }
-    if (!temNota || MessageDlg(kConfirmaCancelamento, MsgDlgType::Information, mbYesNo) != mrYes)
+    if (!temNota)
+        return;
+    // A user without the update right cancels nothing.
+    if (NO_Update) {
+        MessageDlg(kSemDireitoCancelar, MsgDlgType::Warning, mbOK);
+        return;
+    }
+    if (MessageDlg(kConfirmaCancelamento, MsgDlgType::Information, mbYesNo) != mrYes)
         return;
     platform::db::Query cancela(nullptr, "Q_CancelaNota", "Data_Base");
     cancela.SQL().AddStrings({"BEGIN", "  TALVO_MAT.PKG_NOTA_ENTRADA.CANCELA_NOTA_SUPRIMENTOS(:SEQUENCIAL_NOTA_ENTRADA);",

@@ -62,18 +62,19 @@ TEST_F(CancelamentoNotaTest, AConfirmedCancelSetsTheStateAndKeepsTheRow)
     }
 }
 
-// An empty issuer reads as 0; the user's update right plays no part in the cancel.
-TEST_F(CancelamentoNotaTest, TheExternalIssuerAndNoAnswerCancelNothing)
+// An empty issuer reads as 0.
+TEST_F(CancelamentoNotaTest, TheExternalIssuerNoAnswerAndNoRightCancelNothing)
 {
     const struct {
         Variant emitente;
         bool semDireito;
+        MsgDlgType tipo;
         const char* mensagem;
         int resposta;
-    } casos[] = {{Variant(0), false, kCancelarNoEmissor, mrOk},
-                 {Variant(), false, kCancelarNoEmissor, mrOk},
-                 {Variant(1), false, kConfirmaCancelamento, mrNo},
-                 {Variant(1), true, kConfirmaCancelamento, mrNo}};
+    } casos[] = {{Variant(0), false, MsgDlgType::Information, kCancelarNoEmissor, mrOk},
+                 {Variant(), false, MsgDlgType::Information, kCancelarNoEmissor, mrOk},
+                 {Variant(1), false, MsgDlgType::Information, kConfirmaCancelamento, mrNo},
+                 {Variant(1), true, MsgDlgType::Warning, kSemDireitoCancelar, mrOk}};
     for (const auto& c : casos) {
         SCOPED_TRACE(c.mensagem);
         db.Session().Execute("DELETE FROM TALVO_NFE.NOTA_FISCAL");
@@ -81,7 +82,7 @@ TEST_F(CancelamentoNotaTest, TheExternalIssuerAndNoAnswerCancelNothing)
         Abre();
         lista->NO_Update = c.semDireito;
         ScriptedDriver driver;
-        driver.ExpectMessage(MsgDlgType::Information, c.mensagem, c.resposta);
+        driver.ExpectMessage(c.tipo, c.mensagem, c.resposta);
         lista->b_cancela_notaClick(nullptr);
         driver.Verify();
         EXPECT_EQ(Situacao(), "A");
