@@ -525,11 +525,11 @@ void TF_LiberacaoPrecoDetalhe::DBEdit9Exit(Component* Sender) { DBDateEdit1Exit(
 
 void TF_LiberacaoPrecoDetalhe::DBEdit4Exit(Component*)
 {
-    // Prices have four places; an edit left empty releases nothing yet.
+    // Prices have four places.
     const auto preco = [this](const char* Campo) {
         return platform::text::ScaledDecimal(Linha().FieldByName(Campo).AsFloat(), 4);
     };
-    if (Linha().FieldByName("PRECO_LIBERADO").IsNull() || preco("PRECO_ANTERIOR") <= preco("PRECO_LIBERADO"))
+    if (preco("PRECO_ANTERIOR") <= preco("PRECO_LIBERADO"))
         return;
     const U_LiberacaoPreco::ResultadoFaixa resultado = Lista->VerificaFaixasRegistro();
     if (resultado.Situacao == U_LiberacaoPreco::SituacaoFaixa::Recusada)

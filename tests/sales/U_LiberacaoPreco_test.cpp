@@ -352,7 +352,10 @@ TEST_F(LiberacaoPrecoTest, OnATableVaryingByQuantityTheExpectedQuantityPricesANe
     NovaLiberacao([this](TF_LiberacaoPrecoDetalhe& f) {
         DigitaChaves(f);
         EXPECT_EQ(f.DBText4->Caption, "100,0000");
+        // The released price left empty is a discount of the whole price: the band warning, nothing stopped.
+        driver.ExpectMessage(MsgDlgType::Warning, "Usuário não tem permissão de liberação de preço de R$ 0,0000");
         Digita(f.DBEdit9, "15");
+        driver.Verify();
         f.DBEdit4->focus();
         EXPECT_EQ(f.DBText4->Caption, "96,0000") << "the second quantity band";
         Digita(f.DBEdit4, "96");
