@@ -12,8 +12,11 @@ namespace U_NFe_Consultas {
 #define TRANS(carrier, customer, company)                                                        \
     "CASE WHEN T.SEQUENCIAL_TRANSPORTADORA IS NULL THEN NULL WHEN TALVO.SO_NUMERO(T.CGC) IS NOT NULL " \
     "THEN " carrier " WHEN NS.TIPO_FRETE = 'F' THEN " customer " ELSE " company " END"
-// The recipient's address: the note's rural property (joined for AGRI companies only), else the customer.
+// The recipient's address: the note's rural property when one is joined (for outgoing notes, of AGRI
+// companies only), else the customer or party.
 #define DEST(property, customer) "NVL2(PR.ID_PROPRIEDADE_RURAL, " property ", " customer ")"
+// The party an entry note names: its supplier, else its customer.
+#define PARTE(column) "NVL2(F.CODIGO_FORNECEDOR, F." column ", C." column ")"
 
 namespace {
 
@@ -375,22 +378,23 @@ const Linhas kEntradaInicio = {
 };
 
 const Linhas kEntradaFim = {
-    "       TRIM(F.RAZAO_SOCIAL) xNomedest,",
-    "       NVL(TALVO.COMPLETAR_IE(F.INSCRICAO_ESTADUAL, F.UF, F.TIPO_PESSOA), ' ') IEdest,",
+    "       TRIM(" PARTE("RAZAO_SOCIAL") ") xNomedest,",
+    "       NVL(" DEST("TALVO.COMPLETAR_IE(PR.INSCRICAO_ESTADUAL, PR.UF, 'J')",
+                   "TALVO.COMPLETAR_IE(" PARTE("INSCRICAO_ESTADUAL") ", " PARTE("UF") ", " PARTE("TIPO_PESSOA") ")") ", ' ') IEdest,",
     "       ' ' ISUF,",
-    "       DECODE(F.TIPO_PESSOA, 'J', '02', '03') TAG_E02_03,",
-    "       NVL(LPAD(TALVO.SO_NUMERO(F.CGC), DECODE(F.TIPO_PESSOA, 'J', 14, 11), '0'), ' ') CNPJdest,",
-    "       TRIM(F.ENDERECO) xLgrdest,",
-    "       NVL(TRIM(F.NUMERO), 'SN') nrodest,",
+    "       DECODE(" PARTE("TIPO_PESSOA") ", 'J', '02', '03') TAG_E02_03,",
+    "       NVL(LPAD(TALVO.SO_NUMERO(" PARTE("CGC") "), DECODE(" PARTE("TIPO_PESSOA") ", 'J', 14, 11), '0'), ' ') CNPJdest,",
+    "       TRIM(" DEST("PR.ENDERECO", PARTE("ENDERECO")) ") xLgrdest,",
+    "       NVL(TRIM(" DEST("NULL", PARTE("NUMERO")) "), 'SN') nrodest,",
     "       ' ' xCpldest,",
-    "       NVL(TRIM(F.BAIRRO), ' ') xBairrodest,",
-    "       NVL(TO_CHAR(CIF.CODIGO_IBGE), ' ') cMundest,",
-    "       NVL(INITCAP(TRIM(CIF.CIDADE)), ' ') xMundest,",
-    "       F.UF UFdest,",
-    "       NVL(REPLACE(F.CEP, '-', ''), ' ') CEPdest,",
+    "       NVL(TRIM(" DEST("'Sem bairro'", PARTE("BAIRRO")) "), ' ') xBairrodest,",
+    "       NVL(TO_CHAR(" DEST("CIP.CODIGO_IBGE", "CIF.CODIGO_IBGE") "), ' ') cMundest,",
+    "       NVL(INITCAP(TRIM(" DEST("CIP.CIDADE", "CIF.CIDADE") ")), ' ') xMundest,",
+    "       " DEST("PR.UF", PARTE("UF")) " UFdest,",
+    "       NVL(REPLACE(" DEST("PR.CEP", PARTE("CEP")) ", '-', ''), ' ') CEPdest,",
     "       '1058' cPaisdest,",
     "       'BRASIL' xPaisdest,",
-    "       NVL(REPLACE(SUBSTR(LPAD(TALVO.SO_NUMERO(F.FONE), 11, ' '), 2, 10), ' ', ''), ' ') fonedest,",
+    "       NVL(REPLACE(SUBSTR(LPAD(TALVO.SO_NUMERO(" DEST("PR.FONE", PARTE("FONE")) "), 11, ' '), 2, 10), ' ', ''), ' ') fonedest,",
     "       TO_CHAR(TALVO_MAT.F_BASE_ICMS(NE.SEQUENCIAL_NOTA_ENTRADA), " FM2 ") vBC_ICMS,",
     "       TO_CHAR(TALVO_MAT.F_VALOR_ICMS(NE.SEQUENCIAL_NOTA_ENTRADA), " FM2 ") vICMS,",
     "       TO_CHAR(TALVO_MAT.F_BASE_ICMS_SUBSTITUICAO(NE.SEQUENCIAL_NOTA_ENTRADA), " FM2 ") vBCST_ICMS,",
@@ -433,9 +437,13 @@ const Linhas kEntradaFim = {
     "  JOIN TALVO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = NE.CODIGO_EMPRESA",
     "  JOIN TALVO_FIN.CEP CEPE ON CEPE.CEP = E.CEP",
     "  JOIN TALVO_FIN.CIDADE CIE ON CIE.CODIGO_CIDADE = CEPE.CODIGO_CIDADE",
-    "  JOIN TALVO_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = NE.CODIGO_FORNECEDOR",
-    "  LEFT JOIN TALVO_FIN.CEP CEPF ON CEPF.CEP = F.CEP",
+    "  LEFT JOIN TALVO_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = NE.CODIGO_FORNECEDOR",
+    "  LEFT JOIN TALVO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = NE.CODIGO_CLIENTE",
+    "  LEFT JOIN TALVO_FIN.CEP CEPF ON CEPF.CEP = " PARTE("CEP"),
     "  LEFT JOIN TALVO_FIN.CIDADE CIF ON CIF.CODIGO_CIDADE = CEPF.CODIGO_CIDADE",
+    "  LEFT JOIN TALVO_AGR.PROPRIEDADE_RURAL PR ON PR.ID_PROPRIEDADE_RURAL = NE.ID_PROPRIEDADE_RURAL",
+    "  LEFT JOIN TALVO_FIN.CEP CEPP ON CEPP.CEP = PR.CEP",
+    "  LEFT JOIN TALVO_FIN.CIDADE CIP ON CIP.CODIGO_CIDADE = CEPP.CODIGO_CIDADE",
     "  LEFT JOIN TALVO_MAT.CATEGORIA_NOTA_ENTRADA CE ON CE.SEQUENCIAL_CATEGORIA_ENTRADA = NE.SEQUENCIAL_CATEGORIA_ENTRADA",
     "  LEFT JOIN TALVO_FIS.MODELO_DOCUMENTO_EFD MD ON MD.ID_MODELO_DOCUMENTO_EFD = CE.ID_MODELO_DOCUMENTO_EFD",
     "  LEFT JOIN TALVO_MAT.NATUREZA_OPERACAO NA ON NA.TIPO_NATUREZA = 'E' AND NA.CODIGO_NATUREZA_OPERACAO =",

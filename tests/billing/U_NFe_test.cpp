@@ -265,6 +265,51 @@ TEST_F(NFeTest, ASupplyPurchaseNoteIsWrittenWithoutManifestTagOrInstalmentsAndSt
     driver.Verify();
 }
 
+// An entry note names its supplier, else its customer; a rural property gives the address and registration.
+TEST_F(NFeTest, ASupplyPurchaseNoteGoesToItsSupplierElseItsCustomerOrItsRuralProperty)
+{
+    const platform::text::Variant Nulo = platform::text::Variant::Null();
+    struct Caso {
+        const char* nome;
+        platform::text::Variant fornecedor, propriedade;
+        const char* e;
+        const char* e05;
+    };
+    const Caso casos[] = {
+        {"supplier", 5, Nulo, "\rE|Embalagens Ltda| | |\r", "\rE05||SN| | |5002704|Campo Grande|MS|79000000|1058|BRASIL| |\r"},
+        {"customer", Nulo, Nulo, "\rE|Acougue Bom Corte|110042490114| |\r",
+         "\rE05|Av. Paulista|1500| |Bela Vista|3550308|Sao Paulo|SP|01000000|1058|BRASIL|1155556666|\r"},
+        {"rural property", Nulo, 1, "\rE|Acougue Bom Corte|028345678| |\r",
+         "\rE05|Rodovia MS-156 km 12|SN| |Sem bairro|5003702|Dourados|MS|79800000|1058|BRASIL|6734210000|\r"}};
+    db.Insert("TALVO_MAT.FORNECEDOR", {{"CODIGO_FORNECEDOR", 5}, {"RAZAO_SOCIAL", "Embalagens Ltda"}, {"TIPO_PESSOA", "J"},
+                                       {"CGC", "33.444.555/0001-00"}, {"CEP", "79000-000"}, {"UF", "MS"}});
+    db.Insert("TALVO_FIN.CIDADE", {{"CODIGO_CIDADE", 3}, {"CIDADE", "DOURADOS"}, {"UF", "MS"}, {"CODIGO_IBGE", 5003702}});
+    db.Insert("TALVO_FIN.CEP", {{"CEP", "79800-000"}, {"CODIGO_CIDADE", 3}});
+    db.Insert("TALVO_AGR.PROPRIEDADE_RURAL", {{"ID_PROPRIEDADE_RURAL", 1}, {"ID_ENTIDADE", 10},
+                                              {"INSCRICAO_ESTADUAL", "28345678"}, {"ENDERECO", " Rodovia MS-156 km 12 "},
+                                              {"CEP", "79800-000"}, {"CIDADE", "DOURADOS"}, {"UF", "MS"},
+                                              {"FONE", "(67) 3421-0000"}});
+    db.Insert("TALVO_MAT.NOTA_ENTRADA",
+              {{"SEQUENCIAL_NOTA_ENTRADA", 900}, {"CODIGO_EMPRESA", 1}, {"NUMERO_NOTA", 55}, {"SERIE", "1"},
+               {"CODIGO_CLIENTE", 77}, {"ID_NOTA_FISCAL", 9900}, {"TIPO_FRETE", "F"},
+               {"DATA_EMISSAO", platform::text::EncodeDate(2024, 3, 4)},
+               {"DATA_ENTRADA", platform::text::EncodeDate(2024, 3, 5)}, {"TOTAL_PRODUTOS", 40}, {"VALOR_TOTAL", 40}});
+    for (const auto& c : casos) {
+        db->Execute("UPDATE TALVO_MAT.NOTA_ENTRADA SET CODIGO_FORNECEDOR = :F, ID_PROPRIEDADE_RURAL = :P",
+                    {{"F", c.fornecedor}, {"P", c.propriedade}});
+        driver.ExpectMessage(MsgDlgType::Information, Sucesso("NFe_55-55_OPERADOR_05032024140709.txt"));
+        Owned<TF_NFe> nfe(Create<TF_NFe>(nullptr, "F_NFe"));
+        nfe->gerarNFe({900}, 1, "ES", 120, 1);
+        const auto arquivo = pasta / "NFe_55-55_OPERADOR_05032024140709.txt";
+        const std::string bytes = Bytes(arquivo);
+        std::filesystem::remove(arquivo);
+        EXPECT_NE(bytes.find(c.e), std::string::npos) << c.nome << bytes.substr(0, 400);
+        const auto e05 = bytes.find("\rE05|");
+        EXPECT_NE(bytes.find(c.e05), std::string::npos) << c.nome << (e05 == std::string::npos ? "" : bytes.substr(e05, 100));
+    }
+    driver.Verify();
+}
+
 TEST_F(NFeTest, AnAgriCompanysNoteGoesToItsRuralPropertyAndOtherBranchesToTheCustomer)
 {
     struct Caso {
