@@ -267,6 +267,7 @@ std::string TF_eDoc::postLote(const std::vector<std::string>& Lote)
     return resposta;
 }
 
+// An exception answer to the lot's consultation ends the send with its text.
 std::string TF_eDoc::consultaLote(double Lote)
 {
     const std::string resposta = ManagerGet(kConsultaLote + platform::text::FormatFloat("0", Lote));

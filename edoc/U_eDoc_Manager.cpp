@@ -93,7 +93,6 @@ std::string TF_eDoc::numeracaoAutomaticaManager(const std::string& Tipo)
     for (const char c : Tipo)
         tipo += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     const std::string resposta = ManagerGet("/ManagerAPIWeb/" + tipo + "/modo?GetConfig=1");
-    validaException(resposta);
     std::size_t inicio = 0;
     while (inicio < resposta.size()) {
         auto fim = resposta.find('\n', inicio);

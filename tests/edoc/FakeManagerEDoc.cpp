@@ -111,6 +111,7 @@ struct FakeManagerEDoc::Impl {
     bool numeracaoAutomatica = false;
     std::string modo = "Normal";
     std::string respostaStatus;
+    std::string respostaConfiguracao;
     std::string modoNFCe;
     bool foraDoAr = false;
     std::string enderecoXMLNFSe;
@@ -486,7 +487,10 @@ struct FakeManagerEDoc::Impl {
             modo = Campo(req, "Modo");
             resposta = "OK" + D() + " Modo alterado para " + modo;
         } else if (p == "/ManagerAPIWeb/nfe/modo" || p == "/ManagerAPIWeb/nfce/modo") {
-            resposta = std::string("NumeroAutomatico=") + (numeracaoAutomatica ? "1" : "0") + "\r\nModoOperacao=" + Maiusculas(modo);
+            resposta = !respostaConfiguracao.empty()
+                           ? respostaConfiguracao
+                           : std::string("NumeroAutomatico=") + (numeracaoAutomatica ? "1" : "0") +
+                                 "\r\nModoOperacao=" + Maiusculas(modo);
         } else if (p == "/ManagerAPIWeb/nfe/email") {
             resposta = "OK,Email enviado";
         } else if (const auto rota = RotaDe(p); rota != rotas.end()) {
@@ -595,6 +599,12 @@ void FakeManagerEDoc::RespostaStatus(const std::string& resposta)
 {
     std::lock_guard lock(impl_->mutex);
     impl_->respostaStatus = resposta;
+}
+
+void FakeManagerEDoc::RespostaConfiguracao(const std::string& resposta)
+{
+    std::lock_guard lock(impl_->mutex);
+    impl_->respostaConfiguracao = resposta;
 }
 
 void FakeManagerEDoc::ForaDoAr(bool fora)

@@ -90,6 +90,8 @@ public:
     void VencimentoCertificado(const std::string& vencimento);
     // The status answer given in place of the one built from the mode (empty: built).
     void RespostaStatus(const std::string& resposta);
+    // The configuration answer ("modo" without a mode) given in place of the built one (empty: built).
+    void RespostaConfiguracao(const std::string& resposta);
     // The NF-e emission mode last set ("Normal" at start).
     std::string Modo() const;
     // While set every request is answered 503 (the manager's service is down).

@@ -96,6 +96,10 @@ TEST_F(EDocPDVTest, TheManagersNFCeModeAndConfigurationReads)
         const auto antes = manager.Requisicoes().size();
         EXPECT_EQ(f.NumeroAutomatico("NFSE"), "");
         EXPECT_EQ(manager.Requisicoes().size(), antes);
+        // An answer without the line is no automatic numbering, an exception answer as well.
+        manager.RespostaConfiguracao("EXCEPTION|EspdManConfigException|Configuração indisponível");
+        EXPECT_EQ(f.NumeroAutomatico("NFE"), "");
+        manager.RespostaConfiguracao({});
         EXPECT_TRUE(f.verificarManagerAtivoNFCe());
     });
 }
