@@ -203,6 +203,7 @@ struct TF_IntegracaoMonitoramentoViagens::AtualizacaoTrafegus {
     Texto chaveGrava;
     // The vehicle and the driver show their start line again once updated.
     bool repeteInicio;
+    // The driver's and the assistant's failure lines; the vehicle shows none.
     const char* linhaFalha;
 };
 
@@ -300,8 +301,7 @@ const Janela::EnvioTrafegus kEnvioTransportador = {
 const Janela::AtualizacaoTrafegus kAtualizaVeiculo = {
     "Atualizando veículo", "AtualizarVeiculo", Placa,
     [](Janela& F) { return Json{{"placa", Placa(F)}, {"tipo_veiculo", Campo(F.Q_Romaneio, "TIPO_RODADO")}}; },
-    "codigo", true, kGravaVeiculo, [](Janela& F) { return Campo(F.Q_Romaneio, "CODIGO_VEICULO"); }, true,
-    "Atenção! Falha na Atualização do Veículo - "};
+    "codigo", true, kGravaVeiculo, [](Janela& F) { return Campo(F.Q_Romaneio, "CODIGO_VEICULO"); }, true, nullptr};
 const Janela::AtualizacaoTrafegus kAtualizaMotorista = {
     "Atualizando motorista", "AtualizarMotorista", [](Janela& F) { return Campo(F.Q_Romaneio, "ID_MOTORISTA_TRAFEGUS"); },
     [](Janela& F) {
@@ -555,9 +555,7 @@ bool TF_IntegracaoMonitoramentoViagens::MudaStatusViagem(const MudancaViagem& M,
                                                          double AIdAPI)
 {
     exibirLog(M.inicio, clBlack);
-    const bool parametrizado = RecursoParametrizado(ARecurso, AIdAPI, M.registro);
-    AbreDoRomaneio(Q_Romaneio);
-    if (!parametrizado)
+    if (!RecursoParametrizado(ARecurso, AIdAPI, M.registro, false, [this] { AbreDoRomaneio(Q_Romaneio); }))
         platform::db::Abort();
     const std::string url = TrocaMarcador(Q_ParametrosIntegracao.FieldByName("RECURSO").AsString(), "id_viagem",
                                           Campo(Q_Romaneio, "ID_VIAGEM_TRAFEGUS"));
@@ -616,10 +614,8 @@ bool TF_IntegracaoMonitoramentoViagens::Atualizacao(const AtualizacaoTrafegus& A
         const auto resposta = Executa("PUT", url, corpo);
         const Json objeto = Objeto(resposta);
         const int status = static_cast<int>(resposta.status);
-        if (status != 200) {
-            exibirLog(resposta.body, clRed);
-            return false;
-        }
+        if (status != 200)
+            throw std::runtime_error(resposta.body);
         GravaCodigoTrafegus(A.grava,
                             A.primeiroEscalar ? getCamposJsonString(resposta.body, A.membro)
                                               : platform::net::JsonScalarText(objeto.value(A.membro, Json())),
@@ -631,7 +627,8 @@ bool TF_IntegracaoMonitoramentoViagens::Atualizacao(const AtualizacaoTrafegus& A
     } catch (const std::exception& e) {
         const std::string retorno = restResponse.status ? restResponse.body : e.what();
         RegistroFalha(StatusFalha(), A.registro, corpo, Manifesto());
-        exibirLog(A.linhaFalha + retorno, clRed);
+        if (A.linhaFalha)
+            exibirLog(A.linhaFalha + retorno, clRed);
         platform::db::Abort();
     }
 }

@@ -701,13 +701,21 @@ TEST_F(TrafegusTest, TheUpdatesPutTheKnownVehicleDriverAndAssistantAndStoreTheir
     EXPECT_EQ(std::count(linhas.begin(), linhas.end(), Linha{"Atualizando motorista", clBlack}), 2);
     EXPECT_EQ(std::count(linhas.begin(), linhas.end(), Linha{"Atualizando judante", clBlack}), 1);
 
-    // Another status than 200 is shown and stores nothing; an answer that is no object is the failure path.
+    // Another status than 200, or an answer that is no object, is the failure path: its record, the driver's
+    // and the assistant's red lines (none for the vehicle), an abort and nothing stored.
     db->Execute("UPDATE TALVO_RH.FUNCIONARIO SET ID_MOTORISTA_TRAFEGUS = NULL");
     fake.Roteiro("/motoristas/8800", {JsonDe(404, R"({"error":"Motorista inexistente"})")});
-    EXPECT_FALSE(Janela().AtualizarMotorista("AtualizarMotorista", 13));
-    EXPECT_TRUE(TemLinha({R"({"error":"Motorista inexistente"})", clRed}));
+    EXPECT_THROW(Janela().AtualizarMotorista("AtualizarMotorista", 13), platform::db::EAbort);
+    EXPECT_TRUE(TemLinha({R"(Atenção! Falha na Atualização do Motorista - {"error":"Motorista inexistente"})", clRed}));
+    EXPECT_EQ(Janela().vRecurso, "AtualizarMotorista");
     EXPECT_EQ(Valor("SELECT ID_MOTORISTA_TRAFEGUS FROM TALVO_RH.FUNCIONARIO WHERE ID_ENTIDADE = 90"), "");
     fake.Roteiro("/ajudantes/111.444.777-35", {JsonDe(200, "sem json")});
     EXPECT_THROW(Janela().AtualizarAjudante("AtualizarAjudante", 13), platform::db::EAbort);
     EXPECT_TRUE(TemLinha({"Atenção! Falha na Atualização do Ajudante - sem json", clRed}));
+    fake.Roteiro("/veiculos/ABC1234", {JsonDe(409, "recusado")});
+    const std::size_t mostradas = Linhas().size();
+    EXPECT_THROW(Janela().AtualizarVeiculo("AtualizarVeiculo", 13), platform::db::EAbort);
+    const auto depois = Linhas();
+    EXPECT_EQ(std::vector<Linha>(depois.begin() + static_cast<std::ptrdiff_t>(mostradas), depois.end()),
+              (std::vector<Linha>{{"Atualizando veículo", clBlack}}));
 }
