@@ -110,11 +110,11 @@ void TF_Nota_Entrada_Detalhe_Titulo_Adiantamento_V3::btnAdicionaVencimentoClick(
         if (!DBGrid1->RowSelected(q.GetBookmark()) || JaNaNota(q.FieldByName("SEQUENCIAL_TITULO_PAGAR").AsFloat()))
             continue;
         if (q.FieldByName("DATA_BAIXA").IsNull()) {
-            const std::string numero = q.FieldByName("NUMERO_TITULO").AsString();
+            MessageDlg(U_Nota_Entrada_Detalhe_Titulo_Adiantamento::AdiantamentoNaoLiquidado(
+                           q.FieldByName("NUMERO_TITULO").AsString()),
+                       MsgDlgType::Error, mbOK);
             DBGrid1->ClearSelection();
             Importacao_.AbreTitulosAdiantamento();
-            MessageDlg(U_Nota_Entrada_Detalhe_Titulo_Adiantamento::AdiantamentoNaoLiquidado(numero), MsgDlgType::Error,
-                       mbOK);
             return;
         }
         AdicionaTitulo();

@@ -111,7 +111,8 @@ const Op kEnviaNota{nullptr, "POST", "enviarNotasFiscais", "Envio de Notas Fisca
 const Op kEnviaItem{nullptr, "POST", "enviarItensNotasFiscais", "Envio de Itens da Nota Fiscal Pendente",
                     "Atenção! Falha no Envio de Itens da Nota Fiscal - ", kVerique, false, false};
 const Op kCancelaViagem{"Cancelando Viagem Faturada", "PUT", "enviarViagemFaturada", "Envio de Viagem Faturada Pendente",
-                        "Atenção! Falha no Cancelamento da Viagem Faturada - ", kVerique, false, false};
+                        "Atenção! Falha no Cancelamento da Viagem Faturada - ", kVerique, false, false, false, false,
+                        "cancelarViagemFaturada"};
 
 }
 
@@ -123,7 +124,8 @@ TF_IntegracaoMonitoramentoViagens::DesfechoRavex TF_IntegracaoMonitoramentoViage
 {
     if (O.inicio && !O.inicioAposChecagem)
         exibirLog(O.inicio, clBlack);
-    if (!RecursoParametrizado(ARecurso, AIdAPI, O.registro, false, Passos.aposAbrir)) {
+    if (!RecursoParametrizado(ARecurso, AIdAPI, O.registroChecagem ? O.registroChecagem : O.registro, false,
+                              Passos.aposAbrir)) {
         if (!O.pendenteFalso)
             platform::db::Abort();
         vErro = true;

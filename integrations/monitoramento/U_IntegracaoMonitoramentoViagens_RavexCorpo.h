@@ -57,4 +57,6 @@ struct TF_IntegracaoMonitoramentoViagens::OperacaoRavex {
     bool aborta = false;
     // The start line comes after the checks.
     bool inicioAposChecagem = false;
+    // The checks' record name where it is not the failure record's.
+    const char* registroChecagem = nullptr;
 };

@@ -168,6 +168,7 @@ bool TF_IntegracaoMonitoramentoViagens::obterRotas(const std::string& ARecurso, 
     try {
         resposta = Executa("GET", UrlJanelaRotas(), "{}");
         objeto = Objeto(resposta);
+        // A refused list is logged with its own answer's status, not the one an earlier step left.
         if (!AceiteRavex(resposta, objeto))
             GravaLogMonitoramento(ARecurso, INCLUSAO, AIdAPI, StatusFalha(), Membro(objeto, "id"), "{}", resposta.body,
                                   "Rotas Pendente");

@@ -192,6 +192,11 @@ TEST_F(ViagemFaturadaTest, TheCancelClearsTheFourLevelsOnlyWhenRavexAccepts)
     EXPECT_TRUE(Mostrou("Viagem Faturada cancelada com sucesso", clGreen)) << Texto();
     const auto ids = Ids();
     EXPECT_TRUE(std::all_of(ids.begin(), ids.end(), [](const auto& linha) { return linha[1].empty(); })) << Texto();
+
+    // Without its resource the cancel ends pending under its own name, not the failure path's.
+    db->Execute("DELETE FROM TALVO_MAT.INTEGRACAO_RECURSO WHERE NOME_RECURSO = 'cancelarViagemFaturada'");
+    EXPECT_THROW(Janela().cancelarViagemFaturada("cancelarViagemFaturada", 13), platform::db::EAbort);
+    EXPECT_EQ(Janela().vRecurso, "cancelarViagemFaturada");
 }
 
 // An invoice whose order has an authorised CT-e carries its number, issue date and value.
