@@ -14,6 +14,7 @@ using platform::text::Variant;
 
 // The item's total and unit cost over its complement chain, and the invoice discount kept as the items' sum.
 
+// The sum of the cent amounts is taken on its decimal value.
 void TF_Nota_Entrada_Detalhe_Item_Novo::Valor_Total()
 {
     Campo("VALOR_TOTAL").SetAsFloat(platform::text::RoundDecimal(
@@ -181,6 +182,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::configurarCampoDesconto(const std::strin
          "and ((i.sequencial_item_entrada <> :sequencial_item_entrada) OR (:sequencial_item_entrada = 0))"},
         {{"sequencial_nota_entrada", Cabecalho_.MainTable->FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsVariant()},
          {"sequencial_item_entrada", Variant(sequencial_item_entrada)}});
+    // The stored discounts and the new one summed on their decimal value.
     const double soma =
         platform::text::RoundDecimal((gravados.IsNull() ? 0 : gravados.AsFloat()) + desconto_item, 2);
     const bool livre = soma == 0;
