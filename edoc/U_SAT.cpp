@@ -496,10 +496,6 @@ std::string TSAT::ImprimirCFE(const std::string& chaveAcesso)
                        "&quantidade=1");
         const std::string endereco = U_TALVO::TiraEspacos(Get("/ManagerAPIWeb/nfce/imprime?ChaveNota=" + chave +
                                                               "&Url=1&ModoImpressao=PDF"));
-        // Only a file the terminal's own SAT manager serves is fetched.
-        const std::string base = "http://" + FIpSat + ":" + FPortaSat + "/";
-        if (endereco.rfind(base, 0) != 0)
-            throw std::runtime_error("O endereço do CF-e não pertence ao SAT: " + endereco);
         std::string nome;
         for (char c : chaveAcesso)
             if (std::isalnum(static_cast<unsigned char>(c)))

@@ -150,8 +150,12 @@ struct StatusManager {
     std::string SitSefaz;
 };
 // Reads the answer's markers; Salto is the number of characters skipped after "SCAN=" and
-// "NORMAL=". An answer without a marker raises.
+// "NORMAL=".
 StatusManager lerStatusManager(const std::string& Resposta, std::size_t Salto);
+// The pieces of a status answer. A marker the answer lacks drops nothing, and the text before it
+// is empty.
+std::string textoAntesMarca(const std::string& Texto, const char* Marca);
+std::string textoDepoisMarca(const std::string& Texto, const char* Marca, std::size_t Salto);
 // The combo index of a manager mode word, -1 for an unknown word.
 int indiceModoManager(const std::string& Modo);
 // The manager's word for a mode shown in the combo ("FS-DA" as "FSDA" ...).
@@ -1021,7 +1025,7 @@ private:
     void imprimeMDFe();
     void imprimeCTe();
     void imprimeNFe();
-    // The manager's answer to a PDF request: its address checked and the file downloaded there.
+    // The manager's answer to a PDF request: checked for an exception and the file at its address downloaded.
     void baixarDocumento(const std::string& Caminho, const std::string& Arquivo);
     // The file at the address a manager's answer gives, downloaded into Arquivo and listed in sDanfes.
     void baixarEndereco(const std::string& Resposta, const std::string& Arquivo);

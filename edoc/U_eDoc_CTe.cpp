@@ -511,8 +511,8 @@ TRetornoManager TF_eDoc::transmitirLoteCTe(Query& Selecao)
     return retorno;
 }
 
-// The "4.00" road: one post per CT-e, in the grid's order; a CT-e the tag check refuses is not
-// posted at all.
+// The "4.00" road: one post per CT-e, in the grid's order; for a CT-e the tag check refuses the
+// post carries the format line alone.
 TRetornoManager TF_eDoc::enviarDocumentoCTe(Query& Selecao)
 {
     TRetornoManager retorno;
@@ -526,12 +526,12 @@ TRetornoManager TF_eDoc::enviarDocumentoCTe(Query& Selecao)
         TCTe cte;
         cte.id_cte = Selecao.FieldByName("ID_CTE").AsInteger();
         cte.chave_acesso = Selecao.FieldByName("CHAVE_ACESSO").AsString();
-        if (!validarTagsCTe(numero, cte.id_cte))
-            continue;
         std::vector<std::string> texto = {"Formato=tx2"};
-        prepararEnvioCTe(cte, texto);
-        exibirLog("CTe " + numero + " enviado a SEFAZ.", clBlack);
-        exibirLog("CTe " + numero + " aguardando retorno da SEFAZ", clBlack);
+        if (validarTagsCTe(numero, cte.id_cte)) {
+            prepararEnvioCTe(cte, texto);
+            exibirLog("CTe " + numero + " enviado a SEFAZ.", clBlack);
+            exibirLog("CTe " + numero + " aguardando retorno da SEFAZ", clBlack);
+        }
         validaException(
             ManagerPost("/ManagerAPIWeb/cte/envia", {U_eDoc::CampoPost("arquivo", U_eDoc::TextoLista(texto))}));
         try {

@@ -71,15 +71,10 @@ void TF_eDoc::baixarDocumento(const std::string& Caminho, const std::string& Arq
     baixarEndereco(resposta, Arquivo);
 }
 
+// A plain download of the address: the manager's account does not go with it.
 void TF_eDoc::baixarEndereco(const std::string& Resposta, const std::string& Arquivo)
 {
-    const std::string endereco = U_TALVO::TiraEspacos(Resposta);
-    if (endereco.empty())
-        throw std::runtime_error("O Manager e-Doc não informou o endereço do documento.");
-    // Only the manager's own files are fetched.
-    if (endereco.rfind(ServerURL + "/", 0) != 0)
-        throw std::runtime_error("O endereço do documento não pertence ao Manager e-Doc: " + endereco);
-    platform::os::WriteBinaryFile(Arquivo, ManagerGet(endereco.substr(ServerURL.size())));
+    IdHTTP1.DownloadToFile(U_TALVO::TiraEspacos(Resposta), Arquivo);
     sDanfes.push_back(Arquivo);
 }
 

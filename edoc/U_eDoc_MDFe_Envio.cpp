@@ -2,6 +2,7 @@
 
 #include "core/U_CodificaTextoURL.h"
 #include "core/U_TALVO.h"
+#include "platform/db/Database.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/text/Strings.h"
 #include "platform/ui/Dialogs.h"
@@ -42,22 +43,6 @@ std::string MaiusculasAZ(std::string texto)
         if (c >= 'a' && c <= 'z')
             c = static_cast<char>(c - 'a' + 'A');
     return texto;
-}
-
-std::string Limpo(std::string texto)
-{
-    for (char& c : texto)
-        if (c == '|' || c == ';' || c == '\r' || c == '\n')
-            c = ' ';
-    return platform::text::Trim(texto);
-}
-
-std::size_t Marca(const std::string& texto, const char* marca)
-{
-    const auto pos = texto.find(marca);
-    if (pos == std::string::npos)
-        throw std::runtime_error(std::string("Resposta de status do Manager eDoc sem a marca \"") + marca + "\".");
-    return pos;
 }
 
 std::string Primeiros(const std::string& texto, std::size_t n) { return texto.substr(0, std::min(n, texto.size())); }
@@ -157,17 +142,16 @@ void TF_eDoc::consultarStatusServicoMDFe()
 
 void TF_eDoc::exibirStatusServicoMDFe(const std::string& Resposta)
 {
-    std::string texto = Resposta.substr(Marca(Resposta, "AMBIENTE=") + 9);
-    lblAmbiente->Caption = Limpo(texto.substr(0, Marca(texto, "MODOATUAL")));
-    texto = texto.substr(Marca(texto, "MODOATUAL=") + 10);
+    std::string texto = U_eDoc::textoDepoisMarca(Resposta, "AMBIENTE=", 0);
+    lblAmbiente->Caption = U_eDoc::textoAntesMarca(texto, "MODOATUAL");
+    texto = U_eDoc::textoDepoisMarca(texto, "MODOATUAL=", 0);
     const bool normal = Contem(platform::text::UpperCase(Primeiros(texto, 10)), "NORMAL");
     const std::string modo = platform::text::Trim(Primeiros(texto, normal ? 6 : 12));
     comboModo->SetItemIndex(modo == "Normal" ? 0 : 1);
     comboModo->Tag = comboModo->ItemIndex();
     GroupBoxMotivoContingencia->Visible = comboModo->ItemIndex() == 1;
-    const std::size_t sefaz = Marca(texto, "NORMAL=") + 10;
-    texto = sefaz >= texto.size() ? std::string() : texto.substr(sefaz);
-    lblSefaz->Caption = Limpo(texto.substr(0, Marca(texto, "[Estatística]")));
+    texto = U_eDoc::textoDepoisMarca(texto, "NORMAL=", 3);
+    lblSefaz->Caption = U_eDoc::textoAntesMarca(texto, "[Estatística]");
 }
 
 void TF_eDoc::AlterarModoMDFe(const std::string& Nome)
@@ -387,13 +371,14 @@ TRetornoManager TF_eDoc::resolverDocumentoMDFe(double IdMDFe, const std::string&
     return resultado;
 }
 
-// The list comes back with the new states and the processed rows ticked. It writes nothing,
-// so it leaves any open transaction to its owner.
+// The list comes back with the new states and the processed rows ticked.
 void TF_eDoc::reselecionarDocumentos(Query& Selecao)
 {
     try {
         Q_MDFe.Close();
         Q_MDFe.Open();
+        if (auto& banco = *platform::db::Database::Find("Data_Base"); banco.InTransaction())
+            banco.Rollback();
         for (Selecao.First(); !Selecao.Eof(); Selecao.Next()) {
             // The first row that cannot be ticked ends the walk.
             if (!Q_MDFe.Locate("ID_MDFE", Selecao.FieldByName("ID_MDFE").AsVariant()))

@@ -486,18 +486,15 @@ void TF_eDoc::EnviarEmailNFCe(double idCupom, const std::string& Emails, const s
 
 namespace {
 
-// A PDF is fetched only from the manager's own address, with the console's account.
-std::string BaixaPDF(TF_eDoc& f, const std::string& endereco, const std::string& chave)
+// A plain download of the PDF's address: the manager's account does not go with it.
+std::string BaixaPDF(const std::string& endereco, const std::string& chave)
 {
-    const std::string url = U_TALVO::TiraEspacos(endereco);
-    if (url.rfind(f.ServerURL + "/", 0) != 0)
-        throw std::runtime_error("O endereço do documento não pertence ao Manager e-Doc: " + url);
     std::string nome;
     for (char c : chave)
         if (std::isalnum(static_cast<unsigned char>(c)))
             nome += c;
     const auto arquivo = std::filesystem::temp_directory_path() / (nome + ".pdf");
-    platform::os::WriteBinaryFile(arquivo, f.ManagerGet(url.substr(f.ServerURL.size())));
+    platform::net::HttpClient().DownloadToFile(U_TALVO::TiraEspacos(endereco), arquivo);
     return arquivo.string();
 }
 
@@ -513,7 +510,7 @@ std::string TF_eDoc::ImprimirNFe_NFCeManagerEdoc(double, const std::string& chav
         if (TipoEnvio != TTipoEnvioNFCe::teNFCE) {
             const std::string endereco = ManagerGet("/ManagerAPIWeb/nfe/imprime?chavenota=" + chave + "&url=1&ModoImpressao=PDF");
             validaException(endereco);
-            U_TALVO::AbreArquivo(BaixaPDF(*this, endereco, chave_acesso));
+            U_TALVO::AbreArquivo(BaixaPDF(endereco, chave_acesso));
             return endereco;
         }
         const std::string forma = Q_Parametros_NFCe_DBE.Active() ? Q_Parametros_NFCe_DBE.FieldByName("FORMA_IMPRESSAO").AsString() : "";
@@ -526,7 +523,7 @@ std::string TF_eDoc::ImprimirNFe_NFCeManagerEdoc(double, const std::string& chav
             const std::string endereco = ManagerGet("/ManagerAPIWeb/nfce/imprime?chavenota=" + chave + "&url=1" +
                                                     (TipoImpressao == "R" ? "&TextoLivre=SEGUNDA%20VIA" : ""));
             validaException(endereco);
-            U_TALVO::ImprimeArquivo(BaixaPDF(*this, endereco, chave_acesso));
+            U_TALVO::ImprimeArquivo(BaixaPDF(endereco, chave_acesso));
             return endereco;
         }
         if (forma == "P" && TipoImpressao == "R")
@@ -558,7 +555,7 @@ void TF_eDoc::PreviewNFCe(const std::string& chave_acesso, RichEdit* mmFita)
     const std::string endereco =
         ManagerGet("/ManagerAPIWeb/nfce/imprime?chavenota=" + U_CodificaTextoURL::CodificaTextoURL(chave_acesso) + "&url=1");
     validaException(endereco);
-    U_TALVO::AbreArquivo(BaixaPDF(*this, endereco, chave_acesso));
+    U_TALVO::AbreArquivo(BaixaPDF(endereco, chave_acesso));
     Fita(mmFita, kTracos, 0);
 }
 

@@ -4,6 +4,7 @@
 #include "core/U_TALVO.h"
 #include "platform/db/Errors.h"
 #include "platform/os/Files.h"
+#include "platform/os/TextFile.h"
 #include "platform/text/DateFormat.h"
 #include "platform/text/Strings.h"
 #include "platform/ui/Dialogs.h"
@@ -26,27 +27,21 @@ std::string Limpo(std::string texto)
     return Trim(texto);
 }
 
-std::size_t Marca(const std::string& texto, const char* marca)
+}
+
+std::string textoAntesMarca(const std::string& Texto, const char* Marca)
 {
-    const auto pos = texto.find(marca);
+    const auto pos = Texto.find(Marca);
+    return pos == std::string::npos ? std::string() : Limpo(Texto.substr(0, pos));
+}
+
+std::string textoDepoisMarca(const std::string& Texto, const char* Marca, std::size_t Salto)
+{
+    const auto pos = Texto.find(Marca);
     if (pos == std::string::npos)
-        throw std::runtime_error(std::string("Resposta de status do Manager eDoc sem a marca \"") + marca + "\".");
-    return pos;
-}
-
-// The text before the marker, cleaned.
-std::string Antes(const std::string& texto, const char* marca)
-{
-    return Limpo(texto.substr(0, Marca(texto, marca)));
-}
-
-// The text after the marker and Salto characters more.
-std::string Depois(const std::string& texto, const char* marca, std::size_t Salto)
-{
-    const auto inicio = Marca(texto, marca) + std::string_view(marca).size() + Salto;
-    return inicio >= texto.size() ? std::string() : texto.substr(inicio);
-}
-
+        return Texto;
+    const auto inicio = pos + std::string_view(Marca).size() + Salto;
+    return inicio >= Texto.size() ? std::string() : Texto.substr(inicio);
 }
 
 StatusManager lerStatusManager(const std::string& Resposta, std::size_t Salto)
@@ -65,14 +60,14 @@ StatusManager lerStatusManager(const std::string& Resposta, std::size_t Salto)
     }
     texto = Trim(texto);
     StatusManager status;
-    texto = Depois(texto, "AMBIENTE=", 0);
-    status.Ambiente = Antes(texto, "MODOATUAL");
-    texto = Depois(texto, "MODOATUAL=", 0);
-    status.Modo = Antes(texto, "SCAN=");
-    texto = Depois(texto, "SCAN=", Salto);
-    status.SitScan = Antes(texto, "NORMAL=");
-    texto = Depois(texto, "NORMAL=", Salto);
-    status.SitSefaz = Antes(texto, "[Estatística]");
+    texto = textoDepoisMarca(texto, "AMBIENTE=", 0);
+    status.Ambiente = textoAntesMarca(texto, "MODOATUAL");
+    texto = textoDepoisMarca(texto, "MODOATUAL=", 0);
+    status.Modo = textoAntesMarca(texto, "SCAN=");
+    texto = textoDepoisMarca(texto, "SCAN=", Salto);
+    status.SitScan = textoAntesMarca(texto, "NORMAL=");
+    texto = textoDepoisMarca(texto, "NORMAL=", Salto);
+    status.SitSefaz = textoAntesMarca(texto, "[Estatística]");
     return status;
 }
 
@@ -268,7 +263,7 @@ void TF_eDoc::exportarXML(const std::string& chave, const std::string& pasta, do
     }
 }
 
-// The note's issue day and number, the company's city; the file is fetched only from the manager.
+// The answer is the XML file's address: downloaded, then written again as UTF-8 text.
 void TF_eDoc::exportarXMLNFSe(const std::string& pasta, double id)
 {
     Q_cancelamento.Close();
@@ -282,11 +277,10 @@ void TF_eDoc::exportarXMLNFSe(const std::string& pasta, double id)
          "CNPJ=" + Q_Parametros.FieldByName("CNPJ").AsString()});
     const std::string endereco =
         Trim(ManagerPost("/ManagerAPIWeb/nfse/exportaxml", {U_CodificaTextoURL::CodificaTextoURL(campos)}));
-    validaException(endereco);
-    if (endereco.rfind(ServerURL + "/", 0) != 0)
-        throw std::runtime_error("O endereço do XML não pertence ao Manager eDoc: " + endereco);
-    platform::os::WriteBinaryFile(std::filesystem::path(pasta) / platform::os::CleanFileName(numero + ".xml"),
-                                  ManagerGet(endereco.substr(ServerURL.size())));
+    const auto arquivo = std::filesystem::path(pasta) / platform::os::CleanFileName(numero + ".xml");
+    IdHTTP1.DownloadToFile(endereco, arquivo);
+    platform::os::WriteTextFile(arquivo, platform::os::ReadTextFile(arquivo, platform::os::TextEncoding::Utf8),
+                                platform::os::TextEncoding::Utf8);
 }
 
 void TF_eDoc::gerenciaExportacao(platform::db::Query& Selecao, const std::string& pasta)

@@ -118,6 +118,7 @@ struct FakeManagerEDoc::Impl {
     std::optional<std::string> vencimento;
     std::chrono::milliseconds demora{3000};
     std::vector<std::pair<std::string, Tratador>> rotas;
+    std::vector<std::string> arquivos;  // prefixes of the routes served without the account
     std::map<std::string, RespostaConsCad> cadastros;  // by CNPJ + "/" + UF
 
     std::string D() const { return conta.delimitador; }
@@ -430,7 +431,9 @@ struct FakeManagerEDoc::Impl {
         if (foraDoAr) {
             res.status = 503;
             resposta = "Serviço indisponível";
-        } else if (!r.contaValida) {
+        } else if (!r.contaValida && std::none_of(arquivos.begin(), arquivos.end(), [&p](const std::string& a) {
+                       return p.rfind(a, 0) == 0;
+                   })) {
             resposta = Excecao("EspdManAPIWebException", "Usuário ou senha inválidos");
         } else if (p == "/ManagerAPIWeb/nfe/envia") {
             const bool demorar = [&] {
@@ -513,6 +516,7 @@ struct FakeManagerEDoc::Impl {
 FakeManagerEDoc::FakeManagerEDoc(ContaManager conta, int porta) : impl_(std::make_unique<Impl>())
 {
     impl_->conta = std::move(conta);
+    impl_->arquivos.push_back("/ManagerAPIWeb/nfse/arquivo");
     impl_->server.Get(".*", [this](const httplib::Request& req, httplib::Response& res) { impl_->Trata(req, res, {}); });
     impl_->server.Post(".*", [this](const httplib::Request& req, httplib::Response& res,
                                     const httplib::ContentReader& leitor) {
@@ -644,6 +648,12 @@ void FakeManagerEDoc::Rota(const std::string& prefixo, Tratador tratador)
 {
     std::lock_guard lock(impl_->mutex);
     impl_->rotas.emplace_back(prefixo, std::move(tratador));
+}
+
+void FakeManagerEDoc::ArquivoSemConta(const std::string& prefixo)
+{
+    std::lock_guard lock(impl_->mutex);
+    impl_->arquivos.push_back(prefixo);
 }
 
 std::string FakeManagerEDoc::XmlAutorizado(const std::string& chave) const

@@ -114,6 +114,9 @@ public:
     // prefix wins.
     using Tratador = std::function<std::string(const RequisicaoManager& Requisicao)>;
     void Rota(const std::string& prefixo, Tratador tratador);
+    // Paths of the files whose address the manager hands out: a plain download fetches them
+    // without the account's cookie.
+    void ArquivoSemConta(const std::string& prefixo);
 
 private:
     struct Impl;

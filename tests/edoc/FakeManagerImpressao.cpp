@@ -71,6 +71,7 @@ FakeManagerImpressao::FakeManagerImpressao(FakeManagerEDoc& manager, std::string
                      });
     manager.Rota("/ManagerAPIWeb/impressao/pdf",
                  [estado = estado_, &manager, cte](const RequisicaoManager& r) { return estado->Pdf(r, manager, cte); });
+    manager.ArquivoSemConta("/ManagerAPIWeb/impressao/pdf");
     manager.Rota("/ManagerAPIWeb/printmanager", [d = estado_->d](const RequisicaoManager&) {
         return "OK" + d + "Documento enviado para o gerenciador de impressão";
     });

@@ -311,10 +311,12 @@ FakeManagerMDFe::FakeManagerMDFe(FakeManagerEDoc& manager, std::string delimitad
 {
     estado_->d_ = std::move(delimitador);
     manager.Rota("/ManagerAPIWeb/mdfe/", [estado = estado_, &manager](const RequisicaoManager& r) {
-        return estado->Trata(r.caminho, r.parametros, "http://127.0.0.1:" + std::to_string(manager.Porta()))
+        // The manager names the DAMDFE's address by its host name.
+        return estado->Trata(r.caminho, r.parametros, "http://localhost:" + std::to_string(manager.Porta()))
             .value_or("EXCEPTION" + estado->d_ + "EspdManAPIWebException" + estado->d_ + "Operação desconhecida: " +
                       r.caminho);
     });
+    manager.ArquivoSemConta("/ManagerAPIWeb/mdfe/pdf");
 }
 
 void FakeManagerMDFe::RoteiroEnvio(const std::string& chave, DesfechoMDFe desfecho)

@@ -201,6 +201,7 @@ FakeManagerNFCe::FakeManagerNFCe(FakeManagerEDoc& manager, std::string delimitad
             return PdfDeTeste("nfce " + Campo(p, "ChaveNota"));
         return e->Excecao("EspdManAPIWebException", "Operação desconhecida: " + r.caminho);
     });
+    manager.ArquivoSemConta("/ManagerAPIWeb/nfce/pdf");
 }
 
 void FakeManagerNFCe::RoteiroEnvio(const std::string& chave, DesfechoNFCe desfecho)
@@ -269,11 +270,14 @@ struct FakeSAT::Estado {
     DesfechoSAT desfecho = DesfechoSAT::Autorizado;
     std::string tx2;
     std::map<std::string, std::pair<std::string, std::string>> cupons;  // integration id: key, status
+    int porta = 0;
+    std::vector<std::string> pdfs;
 };
 
 FakeSAT::FakeSAT(ContaManager conta) : manager_(conta), estado_(std::make_shared<Estado>())
 {
     estado_->d = conta.delimitador;
+    estado_->porta = manager_.Porta();
     std::weak_ptr<Estado> fraco = estado_;
     manager_.Rota("/ManagerAPIWeb/nfce/", [fraco](const RequisicaoManager& r) -> std::string {
         const auto e = fraco.lock();
@@ -308,13 +312,28 @@ FakeSAT::FakeSAT(ContaManager conta) : manager_(conta), estado_(std::make_shared
                     c.second = "07000";
             return "000124" + d + "07000" + d + "Cancelamento realizado";
         }
+        // The terminal's manager names its PDF by its host name, not by the address it was reached at.
         if (r.caminho == "/ManagerAPIWeb/nfce/imprime")
-            return "OK";
+            return Campo(r.parametros, "Url") == "1"
+                       ? "http://localhost:" + std::to_string(e->porta) + "/ManagerAPIWeb/nfce/pdf?ChaveNota=" +
+                             platform::net::UrlEncode(Campo(r.parametros, "ChaveNota"))
+                       : "OK";
+        if (r.caminho == "/ManagerAPIWeb/nfce/pdf") {
+            e->pdfs.push_back(Campo(r.parametros, "ChaveNota"));
+            return PdfDeTeste("CF-e " + e->pdfs.back());
+        }
         return "EXCEPTION" + d + "EspdManAPIWebException" + d + "Operação desconhecida: " + r.caminho;
     });
+    manager_.ArquivoSemConta("/ManagerAPIWeb/nfce/pdf");
 }
 
 int FakeSAT::Porta() const { return manager_.Porta(); }
+
+std::vector<std::string> FakeSAT::PdfsBaixados() const
+{
+    std::lock_guard lock(estado_->mutex);
+    return estado_->pdfs;
+}
 
 void FakeSAT::Roteiro(DesfechoSAT desfecho)
 {

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 // The point-of-sale operations of the fake manager ("/ManagerAPIWeb/nfce/..."), each coupon's
 // document kept by access key; and the SAT manager of a terminal, a fake of its own on its own port.
@@ -54,6 +55,8 @@ public:
     std::string TX2() const;
     // A coupon the SAT already holds, authorised.
     void Registra(const std::string& idIntegracao, const std::string& chave);
+    // The keys whose PDF was fetched, in order.
+    std::vector<std::string> PdfsBaixados() const;
 
 private:
     FakeManagerEDoc manager_;

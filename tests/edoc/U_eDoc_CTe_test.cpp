@@ -406,21 +406,27 @@ TEST_F(CTeTest, TheManagerRejectsATextOfAnOlderLayoutAndAuthorisesOneOf400)
     }
 }
 
-// Layout 4.00 posts each CT-e alone; one the tag check refuses is not posted at all.
-TEST_F(CTeTest, TheSingleDocumentRoadPostsNothingForARefusedCTe)
+// Layout 4.00 posts each CT-e alone; for one the tag check refuses only the format line is posted,
+// and the manager's refusal of that empty text ends the send.
+TEST_F(CTeTest, TheSingleDocumentRoadPostsTheFormatLineAloneForARefusedCTe)
 {
     NoCTe(95003, [&](TF_eDoc& f) {
         db->Execute("UPDATE TALVO_FIS.CTE_VEICULO SET UF = 'EX' WHERE ID_CTE = 95003");
         f.btnEnvia->Click();
-        EXPECT_TRUE(cte.Envios().empty());
+        ASSERT_EQ(cte.Envios().size(), 1u);
+        EXPECT_EQ(cte.Envios()[0], "Formato=tx2\r\n");
         EXPECT_TRUE(TemLinha(Log(f), "ERRO TAG CTe 9503.O campo UF Placa do Veículo PQR1A23 está incorreto."));
+        EXPECT_TRUE(TemLinha(Log(f), "EspdManCTeException Nenhum CT-e no arquivo enviado"))
+            << ::testing::PrintToString(Log(f));
+        EXPECT_FALSE(TemLinha(Log(f), "CTe 9503 enviado a SEFAZ."));
+        EXPECT_EQ(RequisicoesCTe("consulta"), 0);
         EXPECT_EQ(Coluna(95003, "SITUACAO"), "D");
         db->Execute("UPDATE TALVO_FIS.CTE_VEICULO SET UF = 'SP' WHERE ID_CTE = 95003");
         f.btnEnvia->Click();
         const auto envios = cte.Envios();
-        ASSERT_EQ(envios.size(), 1u);
-        EXPECT_EQ(envios[0].rfind("Formato=tx2\r\nincluirCTe\r\n", 0), 0u);
-        EXPECT_EQ(envios[0].find("incluirenviCTe"), std::string::npos);
+        ASSERT_EQ(envios.size(), 2u);
+        EXPECT_EQ(envios[1].rfind("Formato=tx2\r\nincluirCTe\r\n", 0), 0u);
+        EXPECT_EQ(envios[1].find("incluirenviCTe"), std::string::npos);
         EXPECT_TRUE(TemLinha(Log(f), "CTe 9503 enviado a SEFAZ."));
     });
     EXPECT_EQ(Coluna(95003, "SITUACAO"), "A");

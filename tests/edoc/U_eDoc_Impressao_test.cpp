@@ -104,7 +104,7 @@ TEST_F(EDocImpressaoTest, PdfModeWithNothingDownloadedSaysSoInsteadOfSuccess)
                                                   "a mensagem destacada em vermelho no campo \"Progresso\".");
         f.btnImprime->click();
         const auto log = Log(f);
-        EXPECT_NE(std::find(log.begin(), log.end(), "Documento 3001: O Manager e-Doc não informou o endereço do documento."),
+        EXPECT_NE(std::find(log.begin(), log.end(), "Documento 3001: GET : falha na transferência (código 3)"),
                   log.end());
     });
     driver.Verify();
@@ -259,7 +259,7 @@ TEST_F(EDocImpressaoTest, AFailedPreviewDownloadEndsTheDownloadsAndTheConference
         });
         f.btnPreview->click();
         const auto log = Log(f);
-        EXPECT_NE(std::find(log.begin(), log.end(), "O Manager e-Doc não informou o endereço do documento."), log.end())
+        EXPECT_NE(std::find(log.begin(), log.end(), "GET : falha na transferência (código 3)"), log.end())
             << ::testing::PrintToString(log);
         EXPECT_EQ(std::find(log.begin(), log.end(), "Realizando download da NF-e 3003 ..."), log.end());
     });

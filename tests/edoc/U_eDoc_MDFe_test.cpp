@@ -6,6 +6,7 @@
 #include "core/C_PesquisaGlobal5.h"
 #include "core/U_TALVO_Arquivos.h"
 #include "edoc/U_eDocObservacao.h"
+#include "platform/db/Database.h"
 #include "platform/os/Files.h"
 #include "platform/os/testing/RecordingShell.h"
 
@@ -399,7 +400,14 @@ TEST_F(MDFeTest, TheStatusAnswerSetsTheLabelsAndTheMode)
             EXPECT_EQ(f.lblAmbiente->Caption, "2 - Homologação");
             EXPECT_EQ(f.lblSefaz->Caption, "Serviço em Operação");
         }
-        EXPECT_THROW(f.exibirStatusServicoMDFe("MODOATUAL=Normal"), std::runtime_error);
+        // A marker the answer lacks drops nothing and leaves the text before it empty.
+        f.exibirStatusServicoMDFe("MODOATUAL=Normal|\r\nNORMAL=107 Serviço em Operação|\r\n[Estatística]");
+        EXPECT_EQ(f.comboModo->ItemIndex(), 0);
+        EXPECT_EQ(f.lblAmbiente->Caption, "");
+        EXPECT_EQ(f.lblSefaz->Caption, "Serviço em Operação");
+        f.exibirStatusServicoMDFe("Serviço indisponível");
+        EXPECT_EQ(f.comboModo->ItemIndex(), 1);
+        EXPECT_EQ(f.lblSefaz->Caption, "");
         // On showing, the mode is the MDF-e service's at the manager.
         f.comboModo->SetItemIndex(1);
         const auto pedidos = manager.Requisicoes().size();
@@ -416,7 +424,8 @@ TEST_F(MDFeTest, TheStatusAnswerSetsTheLabelsAndTheMode)
         << "the console asks the MDF-e mode when it shows";
 }
 
-// "Atualiza" on the MDF-e page asks the MDF-e service; a status it cannot read goes to the log in red.
+// "Atualiza" on the MDF-e page asks the MDF-e service; an answer short of some markers is read as far
+// as it goes.
 TEST_F(MDFeTest, TheStatusButtonOnTheMDFePageAsksTheMDFeService)
 {
     NoConsole({1}, [&](TF_eDoc& f) {
@@ -428,10 +437,12 @@ TEST_F(MDFeTest, TheStatusButtonOnTheMDFePageAsksTheMDFeService)
         EXPECT_EQ(Requisicoes("/ManagerAPIWeb/mdfe/status"), mdfe + 1);
         EXPECT_EQ(Requisicoes("/ManagerAPIWeb/nfe/status"), nfe);
         mdfe_.RespostaStatus("MODOATUAL=Normal");
+        f.comboModo->SetItemIndex(1);
         f.btnAtualizaStatus->Enabled = true;
         EXPECT_NO_THROW(f.btnAtualizaStatus->click());
-        EXPECT_EQ(f.RichProgresso->Lines().back(), "Resposta de status do Manager eDoc sem a marca \"AMBIENTE=\".");
-        EXPECT_EQ(f.RichProgresso->Attributes().back().Color, clRed);
+        EXPECT_EQ(f.comboModo->ItemIndex(), 0);
+        EXPECT_EQ(f.lblAmbiente->Caption, "");
+        EXPECT_TRUE(f.RichProgresso->Lines().empty()) << ::testing::PrintToString(f.RichProgresso->Lines());
     });
 }
 
@@ -747,6 +758,26 @@ TEST_F(MDFeTest, TickingUntickingAndInvertingTheList)
         EXPECT_EQ(ids, (std::vector<int>{1, 3}));
         f.b_SelecionarTodos->click();
         EXPECT_EQ(f.selecionarMDFe().RecordCount(), 3);
+    });
+}
+
+// The reselection rolls back a transaction left open on the connection.
+TEST_F(MDFeTest, TheReselectionRollsBackATransactionLeftOpen)
+{
+    NoConsole({1, 2, 3}, [&](TF_eDoc& f) {
+        Marca(f, {1, 3});
+        auto& selecao = f.selecionarMDFe();
+        auto& banco = *platform::db::Database::Find("Data_Base");
+        const auto complemento = [&] {
+            return db->Execute("SELECT NVL(EMITENTE_COMPLEMENTO, '-') FROM TALVO_FIS.MDFE WHERE ID_MDFE = 2")
+                .rows.at(0).at(0).AsString();
+        };
+        const std::string antes = complemento();
+        banco.StartTransaction();
+        db->Execute("UPDATE TALVO_FIS.MDFE SET EMITENTE_COMPLEMENTO = 'pendente' WHERE ID_MDFE = 2");
+        f.reselecionarDocumentos(selecao);
+        EXPECT_FALSE(banco.InTransaction());
+        EXPECT_EQ(complemento(), antes);
     });
 }
 

@@ -191,8 +191,24 @@ TEST(StatusManager, TheAnswerIsReadByItsMarkers)
     EXPECT_EQ(soltas.Modo, "Normal");
     EXPECT_EQ(soltas.SitScan, "SVC ativo");
     EXPECT_EQ(soltas.SitSefaz, "Em operação");
-    for (const char* sem : {"", "MODOATUAL=Normal SCAN=x NORMAL=y [Estatística]", "AMBIENTE=1 MODOATUAL=Normal"})
-        EXPECT_THROW(U_eDoc::lerStatusManager(sem, 4), std::runtime_error) << sem;
+    // A marker the answer lacks drops nothing, and the text before it is empty.
+    struct Falta {
+        const char* resposta;
+        U_eDoc::StatusManager lido;
+    };
+    const Falta faltas[] = {
+        {"", {"", "", "", ""}},
+        {"MODOATUAL=Normal;SCAN=107 SVC ativo|NORMAL=107 Em operação|[Estatística]",
+         {"", "Normal", "SVC ativo", "Em operação"}},
+        {"AMBIENTE=1 MODOATUAL=Normal", {"1", "", "", ""}},
+    };
+    for (const Falta& f : faltas) {
+        const auto lido = U_eDoc::lerStatusManager(f.resposta, 4);
+        EXPECT_EQ(lido.Ambiente, f.lido.Ambiente) << f.resposta;
+        EXPECT_EQ(lido.Modo, f.lido.Modo) << f.resposta;
+        EXPECT_EQ(lido.SitScan, f.lido.SitScan) << f.resposta;
+        EXPECT_EQ(lido.SitSefaz, f.lido.SitSefaz) << f.resposta;
+    }
     const std::pair<const char*, int> modos[] = {{"Normal", 0}, {"FSDA", 1}, {"FS", 1}, {"SVCAN", 2},
                                                  {"SVCRS", 2},  {"EPEC", 3},  {"SCAN", -1}};
     for (const auto& [modo, indice] : modos)
@@ -252,14 +268,17 @@ TEST_F(EDocTest, AnExpiredCertificateInTheStatusShowsTheFailurePanelAndStopsTheA
     });
 }
 
-TEST_F(EDocTest, AStatusWithoutItsMarkersIsLoggedAndTheConsoleStaysUsable)
+// Without its markers a status answer is no error: the labels are left empty.
+TEST_F(EDocTest, AStatusWithoutItsMarkersLeavesTheLabelsEmpty)
 {
     manager.RespostaStatus("Serviço indisponível");
     NoConsole([&](TF_eDoc& f) {
         f.btnAtualizaStatus->click();
-        EXPECT_EQ(Log(f).back(), "Resposta de status do Manager eDoc sem a marca \"AMBIENTE=\".");
-        EXPECT_TRUE(f.btnEnvia->Enabled);
+        EXPECT_TRUE(Log(f).empty()) << ::testing::PrintToString(Log(f));
+        for (const Label* l : {f.lblAmbiente, f.lblScan, f.lblSefaz})
+            EXPECT_EQ(l->Caption, "") << l->Name();
         EXPECT_EQ(f.comboModo->ItemIndex(), 0);
+        EXPECT_TRUE(f.btnEnvia->Enabled);
     });
 }
 

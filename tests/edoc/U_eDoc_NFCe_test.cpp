@@ -593,6 +593,27 @@ TEST_F(EDocNFCeTest, ASatSaleIsAuthorisedWithTheChangeInTheCashPayment)
     EXPECT_NE(tx2.find("xProd_I04=Linguica toscana"), std::string::npos);
 }
 
+// Outside the printer form the SAT answers the PDF's address, under whatever name it gives itself;
+// the file is fetched and printed, and the sale stays authorised.
+TEST_F(EDocNFCeTest, ASatSaleOutsideThePrinterFormPrintsThePdfTheSatNames)
+{
+    db->Execute("UPDATE TALVO_PDV.PDV SET FORMA_IMPRESSAO = 'P' WHERE SEQUENCIAL_PDV = 7802");
+    platform::os::testing::RecordingShell shell;
+    platform::os::ScopedShell usa(shell);
+    TRetornoManager resultado;
+    f->EnviarCFeSAT(fita, normal, resultado, TTipoEnvioNFCe::TeCFE, 7805);
+    EXPECT_EQ(resultado.situacao, "A") << resultado.descricaoRetorno;
+    EXPECT_EQ(Cupom(7805, "SITUACAO"), "A");
+    const std::string chave = ChaveCupom(7805);
+    EXPECT_EQ(sat.PdfsBaixados(), std::vector<std::string>{chave});
+    const auto impressoes = shell.CallsOf(platform::os::testing::RecordingShell::Call::Kind::Print);
+    ASSERT_EQ(impressoes.size(), 1u);
+    const std::string arquivo = impressoes[0].arguments.at(0);
+    EXPECT_EQ(std::filesystem::path(arquivo).filename(), chave + ".pdf");
+    EXPECT_EQ(platform::os::ReadBinaryFile(arquivo).substr(0, 4), "%PDF");
+    std::filesystem::remove(arquivo);
+}
+
 // A SAT coupon issued to a rural property states the property's state; without one, the client's.
 TEST_F(EDocNFCeTest, ASatCouponOfARuralPropertyStatesThePropertysState)
 {

@@ -124,7 +124,7 @@ TEST_F(EDocPDVTest, TheTaxableUnitIsPrintedWhenAnItemIsSoldInAnotherUnit)
 }
 
 // The fields go as one encoded line of lines, as the e-mail fields do.
-TEST_F(EDocPDVTest, TheNFSeExportSendsTheCompanysCityAndTheNotesNumberAndFetchesOnlyFromTheManager)
+TEST_F(EDocPDVTest, TheNFSeExportSendsTheCompanysCityAndTheNotesNumberAndDownloadsTheAddressAnswered)
 {
     const auto pasta = std::filesystem::temp_directory_path() / "edoc_nfse_export";
     std::filesystem::remove_all(pasta);
@@ -146,12 +146,13 @@ TEST_F(EDocPDVTest, TheNFSeExportSendsTheCompanysCityAndTheNotesNumberAndFetches
             {"DtInicial", "01/12/2026"}, {"DtFinal", "01/12/2026"}, {"NInicial", "3001"},     {"NFinal", "3001"},
             {"Tipo", "EMISSAO"},         {"NomeCidade", "CARVELO"}, {"URL", "1"}, {"CNPJ", "12345678000195"}};
         EXPECT_EQ(campos, esperados);
+        // The address is downloaded as answered, whatever name the manager gives its host.
         std::filesystem::remove(pasta / "3001.xml");
-        manager.EnderecoXMLNFSe("http://192.0.2.10/nota.xml");
-        driver.ExpectMessage(MsgDlgType::Error, "Problemas ao exportar XML!\rO endereço do XML não pertence ao Manager "
-                                                "eDoc: http://192.0.2.10/nota.xml");
-        EXPECT_THROW(f.exportarXML(Chave(30001), pasta.string(), 30001), std::runtime_error);
-        EXPECT_FALSE(std::filesystem::exists(pasta / "3001.xml"));
+        manager.EnderecoXMLNFSe("http://localhost:" + std::to_string(manager.Porta()) +
+                                "/ManagerAPIWeb/nfse/arquivo?numero=3001");
+        f.exportarXML(Chave(30001), pasta.string(), 30001);
+        EXPECT_EQ(platform::os::ReadBinaryFile(pasta / "3001.xml"), "<CompNfse><Numero>3001</Numero></CompNfse>");
+        std::filesystem::remove(pasta / "3001.xml");
     });
     driver.Verify();
 }
