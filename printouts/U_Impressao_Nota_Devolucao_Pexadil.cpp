@@ -216,12 +216,25 @@ void Continuacao(Devolucao& D)
     P.Imp(63, 5, UltimosSeis(D.numero));
 }
 
-// The item area over as many forms as its rows need: a form holds 15 rows (14 once an amount
-// was brought forward) and goes on to the next only when another row follows.
+// The lines the estimate counts: one a row, and a product's observation one more up to 30
+// characters, two beyond.
+int LinhasContadas(Query& I)
+{
+    int contadas = 0;
+    for (I.First(); !I.Eof(); I.Next()) {
+        const platform::db::Field& observacao = I.FieldByName("OBSERVACAO_PRODUTO");
+        contadas += 1 + (observacao.IsNull() ? 0 : platform::text::Utf8Length(observacao.AsString()) <= 30 ? 1 : 2);
+    }
+    return contadas;
+}
+
+// The item area over the forms its counted lines fill: a form holds 15 rows (14 once an amount
+// was brought forward); the last form counted takes every row left.
 void ItensPexadil(Devolucao& D, Query& I, const std::optional<Propriedade>& R)
 {
     TRDprint& P = D.P;
     const StyleSet c17{comp17};
+    int restantes = (LinhasContadas(I) + kLinhasFolha - 1) / kLinhasFolha;
     int linha = 21, na_folha = 0, transporte = 0, ultima = 21;
     bool transporta = false;
     std::int64_t soma = 0;  // cents
@@ -230,9 +243,9 @@ void ItensPexadil(Devolucao& D, Query& I, const std::optional<Propriedade>& R)
         if (transporta && soma != 0) {
             P.Imp(linha, 1, U_Impressao_Nota_Devolucao_Brovenza::kDeTransporte + FormatFloat("###,###,##0.00", platform::text::FromCents(soma)));
             transporte = 1;
+            transporta = false;
             ++linha;
         }
-        transporta = false;
         if (I.FieldByName("OBSERVACAO").IsNull()) {
             ++na_folha;
             Produto(P, I, linha);
@@ -252,7 +265,7 @@ void ItensPexadil(Devolucao& D, Query& I, const std::optional<Propriedade>& R)
             linha += static_cast<int>(f.size()) - 1;
         }
         I.Next();
-        if (na_folha >= kLinhasFolha - transporte && !I.Eof()) {
+        if (na_folha >= kLinhasFolha - transporte && restantes > 1) {
             transporta = true;
             // Below the last line printed: an observation stands one line under the line counter.
             linha = std::max(linha + 1, ultima + 1);
@@ -261,6 +274,7 @@ void ItensPexadil(Devolucao& D, Query& I, const std::optional<Propriedade>& R)
             P.Novapagina();
             Cabecalho(D, R);
             linha = ultima = 21;
+            --restantes;
             na_folha = 0;
         }
     }

@@ -137,16 +137,16 @@ TEST_F(NotaDevolucaoPexadilTest, ACompanyWithoutSequenceStopsRolledBack)
     EXPECT_EQ(Documentos(), "X,X,X");
 }
 
-TEST_F(NotaDevolucaoPexadilTest, FifteenLinesAFormTheNextOnlyWhenRowsFollow)
+TEST_F(NotaDevolucaoPexadilTest, FifteenLinesAFormAndTheLastCountedFormNeverBreaks)
 {
     db->Execute("DELETE FROM TALVO_VEN.DEVOLUCAO_CLIENTE_NOTA WHERE ID_DEVOLUCAO_CLIENTE_NOTA = 962");
     struct Case {
         int itens;
         std::size_t paginas;
     };
-    // 14 products and the returned notes fill one form; 15 go on; 29 fill the second exactly
-    // (14 under the brought-forward line) and the notes go to a third.
-    const Case cases[] = {{14, 1}, {15, 2}, {29, 3}};
+    // 14 products and the returned notes count 15 lines, one form; 15 go on; 29 count two
+    // forms: the second, the last counted, takes its 14 products and the notes below them.
+    const Case cases[] = {{14, 1}, {15, 2}, {29, 2}};
     for (const auto& c : cases) {
         db->Execute("UPDATE TALVO_VEN.DEVOLUCAO_CLIENTE SET SITUACAO = 'I'");
         SoItens(c.itens);
