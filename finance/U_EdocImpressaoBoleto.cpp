@@ -1234,6 +1234,28 @@ void TCobreBemX::ConfigurarContaCobreBemX(TF_eDocImpressaoBoleto& Form)
     Documento.Cedente.CodigoCedente = platform::text::Trim(Texto(L, "CODIGO_CEDENTE_FORMATADO"));
     Documento.Cedente.Nome = Texto(L, "NOME_EMPRESA");
     Documento.Carteira = Texto(L, "CARTEIRA");
+    // The document brings its own nosso número; the account's range is a fixed one.
+    Conta.InicioNossoNumero = "1";
+    Conta.FimNossoNumero = "4";
+    Conta.ProximoNossoNumero = "2";
+    // Mail is never sent by the component (no sending form, no mail per document): local defaults.
+    Conta.SMTPServidor = "localhost";
+    Conta.SMTPPorta = 25;
+    Conta.SMTPUsuario.clear();
+    Conta.SMTPSenha.clear();
+    Conta.URLImagensCodigoBarras.clear();
+    Conta.URLLogotipo.clear();
+    Conta.Assunto = "Boleto de Cobrança";
+    Conta.EmailFromEndereco = Texto(L, "EMAIL_FINANCEIRO");
+    Conta.EmailFromNome = Texto(L, "NOME_EMPRESA");
+    Conta.FormaEnvio = 0;
+    Form.CaminhoExe = P.FieldByName("CAMINHO_IMAGENS_COBREBEMX").AsString();
+    if (Form.CaminhoExe.empty() || Form.CaminhoExe.back() != '\\')
+        Form.CaminhoExe += "\\";
+    Conta.CaminhoImagensCodigoBarras = Form.CaminhoExe;
+    Form.CaminhoExe += "BannerCBX.gif";
+    Conta.ArquivoLogotipo = Form.CaminhoExe;
+    Conta.MargemSuperior = 3;
 }
 
 void TCobreBemX::PreencherDocumentoCobreBemX(TF_eDocImpressaoBoleto& Form)
@@ -1241,6 +1263,15 @@ void TCobreBemX::PreencherDocumentoCobreBemX(TF_eDocImpressaoBoleto& Form)
     using platform::text::Currency;
     Query& L = Form.Q_Impressao_Boleto_Laser;
     gbCobranca::TgbTitulo& d = Documento;
+    const Variant html = U_TALVO::PrimeiroValor(
+        {"SELECT B.HTML_BOLETO_COBREBEMX FROM TALVO_FIN.BANCO B WHERE B.CODIGO_BANCO = :BANCO AND B.HTML_BOLETO_COBREBEMX IS NOT NULL"},
+        {{"BANCO", L.FieldByName("CODIGO_BANCO").AsVariant()}});
+    if (!html.IsNull()) {
+        Conta.LayoutBoleto = "PadraoReciboPersonalizado";
+        Conta.HTMLReciboPersonalizado = html.AsString();
+    } else {
+        Conta.LayoutBoleto = "CarnetReciboTopo";
+    }
     d.NumeroDocumento = U_TALVO::NomeArquivoValido(Texto(L, "NUMERO_DOCUMENTO"));
     d.Sacado.Nome = Texto(L, "NOME_CLIENTE");
     d.Sacado.TipoInscricao = Texto(L, "TIPO_INSCRICAO") != "F" ? gbCobranca::tiPessoaJuridica : gbCobranca::tiPessoaFisica;
@@ -1261,15 +1292,23 @@ void TCobreBemX::PreencherDocumentoCobreBemX(TF_eDocImpressaoBoleto& Form)
     const double mora = L.FieldByName("MORA_DIARIA").AsFloat();
     d.ValorMoraJuros =
         Currency::FromDouble(Form.Calculo_Mora == "METODO_C" ? platform::text::PercentOf(valor, mora) : mora);
+    const double multa = L.FieldByName("MULTA").AsFloat();
+    Conta.ValorMultaAtraso = Form.Calculo_Multa != "METODO_A" ? multa : 0;
+    Conta.PercentualMultaAtraso = Form.Calculo_Multa == "METODO_A" ? multa : 0;
     const std::string observacao = Form.ObservacaoBanco(0);
     const bool descontoNoBoleto =
         !Form.Q_Parametros.IsEmpty() && Form.Q_Parametros.FieldByName("desconto_abatimento_boleto").AsInteger() == 1;
     d.ValorDesconto = Currency::FromDouble(!descontoNoBoleto || Form.ObservacaoValorAbatimento != 0
                                                ? 0
                                                : L.FieldByName("DESCONTO_ABATIMENTO").AsFloat());
+    Conta.ValorOutrosAcrescimos = 0;
     d.Instrucoes.clear();
     if (!observacao.empty())
         d.Instrucoes.push_back(Form.ObservacaoTitulo);
+    Conta.InstrucoesCaixa = observacao.empty() ? "" : Form.ObservacaoTitulo;
+    Conta.NomeEmailSacado = d.Sacado.Nome;
+    Conta.EnderecoEmailSacado.clear();
+    Conta.Imprime = Conta.EnviaEmail = Conta.GravaRemessa = false;
     d.NossoNumero = Form.NumeroBoletoTitulo;
     if (d.NossoNumero.empty() || platform::text::StrToFloatDef(d.NossoNumero, 0) == 0)
         Form.Recusa("Nosso Número em branco ou Inválido (" + d.NossoNumero + ")");

@@ -90,18 +90,37 @@ Observacao SubstituiMarcadores(const std::string& Texto, const ValoresObservacao
 
 class TF_eDocImpressaoBoleto;
 
+// What the adapter writes into the component's account object and into its one document, under
+// the component's names, besides what the project's engine prints.
+struct ContaCobreBemX {
+    std::string InicioNossoNumero, FimNossoNumero, ProximoNossoNumero;
+    std::string SMTPServidor, SMTPUsuario, SMTPSenha;
+    int SMTPPorta = 0;
+    std::string URLImagensCodigoBarras, URLLogotipo, Assunto, EmailFromEndereco, EmailFromNome;
+    int FormaEnvio = 0;
+    std::string CaminhoImagensCodigoBarras, ArquivoLogotipo;
+    int MargemSuperior = 0;
+    std::string LayoutBoleto, HTMLReciboPersonalizado;
+    // the document's
+    double ValorMultaAtraso = 0, PercentualMultaAtraso = 0, ValorOutrosAcrescimos = 0;
+    std::string InstrucoesCaixa, NomeEmailSacado, EnderecoEmailSacado;
+    bool Imprime = false, EnviaEmail = false, GravaRemessa = false;
+};
+
 // The slips of accounts that print through the outside slip component: its three steps, on the
 // project's engine in the component's place; a title is printed without preview and not stored.
 class TCobreBemX {
 public:
     virtual ~TCobreBemX() = default;
-    // The account of the title: agency with its digit, account, formatted beneficiary code.
+    // The account of the title: agency with its digit, account, formatted beneficiary code, the
+    // fixed nosso-número range, the mail defaults and the image folder with its banner.
     virtual void ConfigurarContaCobreBemX(TF_eDocImpressaoBoleto& Form);
-    // The title as the component's document: payer, dates, value, interest, observation.
+    // The title as the component's document: layout, payer, dates, value, interest, fine, observation.
     virtual void PreencherDocumentoCobreBemX(TF_eDocImpressaoBoleto& Form);
     virtual void ImprimeBoletosSemPreview();
 
     gbCobranca::TgbTitulo Documento;
+    ContaCobreBemX Conta;
 };
 
 // "Detalhe Nota Faturada": the worker that turns receivable titles into stored slip PDFs.
@@ -195,6 +214,8 @@ public:
     // The current title through the outside component's steps, in their order.
     void ImprimirBoletoCobreBemX();
     std::unique_ptr<TCobreBemX> CobreBemX = std::make_unique<TCobreBemX>();
+    // the component's image folder, then its banner file
+    std::string CaminhoExe;
     // The observation of the title's bank or account with its placeholders replaced; sets the
     // observation flags.
     std::string ObservacaoBanco(int OpcaoValor);

@@ -589,6 +589,24 @@ TEST_F(GeracaoBoletoTest, AnAccountOfTheSlipComponentPrintsTheFirstTitleThroughI
     EXPECT_EQ(passos, (std::vector<std::string>{"ConfigurarContaCobreBemX", "PreencherDocumentoCobreBemX",
                                                 "ImprimeBoletosSemPreview 0000000101 1172-5 4030052"}));
     EXPECT_EQ(Conta("TALVO_FIN.TITULO_RECEBER_BOLETO"), 0);
+    // The folder gets its backslash, the banner is in it, and a bank without its own HTML keeps the
+    // standard layout; the fixed range and the mail defaults go with every account.
+    const ContaCobreBemX& conta = boletos->CobreBemX->Conta;
+    EXPECT_EQ(conta.CaminhoImagensCodigoBarras, "/srv/imagens\\");
+    EXPECT_EQ(conta.ArquivoLogotipo, "/srv/imagens\\BannerCBX.gif");
+    EXPECT_EQ(boletos->CaminhoExe, conta.ArquivoLogotipo);
+    EXPECT_EQ(conta.MargemSuperior, 3);
+    EXPECT_EQ(conta.LayoutBoleto, "CarnetReciboTopo");
+    EXPECT_EQ(conta.InicioNossoNumero + conta.FimNossoNumero + conta.ProximoNossoNumero, "142");
+    EXPECT_EQ(conta.Assunto, "Boleto de Cobrança");
+    EXPECT_EQ(conta.FormaEnvio, 0);
+    EXPECT_FALSE(conta.Imprime || conta.EnviaEmail || conta.GravaRemessa);
+    // A bank with its own HTML takes the personalised layout with it.
+    db->Execute("UPDATE TALVO_FIN.BANCO SET HTML_BOLETO_COBREBEMX = '<html>recibo</html>' WHERE CODIGO_BANCO = 104");
+    db->Execute("UPDATE TALVO_FIN.TITULO_RECEBER SET NUMERO_TITULO_BANCO = NULL");
+    EXPECT_THROW(Gera(), platform::db::EAbort);
+    EXPECT_EQ(conta.LayoutBoleto, "PadraoReciboPersonalizado");
+    EXPECT_EQ(conta.HTMLReciboPersonalizado, "<html>recibo</html>");
 }
 
 // The laser duplicatas of invoice 1501 under key 8: one page per title, in payer, invoice and due
