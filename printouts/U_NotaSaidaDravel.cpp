@@ -634,8 +634,6 @@ void MarcaImpressa(const Nota& N, const Layout& L, const std::string& Serie)
 
 void ImprimeNota(Nota& N, const Layout& L)
 {
-    // Refused before anything is laid out, so a refused note leaves no half job.
-    const std::string serie = Serie(N, L);
     Formulario e{N, L};
     Cabecalho(e, false);
     AbreNcm(e);
@@ -650,7 +648,7 @@ void ImprimeNota(Nota& N, const Layout& L)
     else
         Exportacao(e);
     Fechamento(e);
-    MarcaImpressa(N, L, serie);
+    MarcaImpressa(N, L, Serie(N, L));
 }
 
 std::vector<Asteriscos> AsteriscosTotais(int Linha1, int Linha2, std::initializer_list<Asteriscos> Transporte)
