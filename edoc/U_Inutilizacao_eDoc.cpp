@@ -207,6 +207,7 @@ void TF_Inutilizacao_eDoc::enviarInutilizacao(int Empresa)
         "SELECT TO_CHAR(SYSDATE, 'YY') ANO, P.EDOC_USUARIO, P.EDOC_HOST, P.EDOC_PORTA, P.EDOC_GRUPO, P.EDOC_SENHA, "
         "TALVO.SO_NUMERO(E.CGC) CNPJ FROM TALVO_NFE.PARAMETROS P JOIN TALVO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = "
         "P.CODIGO_EMPRESA WHERE P.CODIGO_EMPRESA = " + std::to_string(Empresa));
+    // A company without manager parameters is told so instead of posting to an empty address.
     if (parametros->IsEmpty())
         throw std::runtime_error("Parâmetros não cadastrados para empresa " + std::to_string(Empresa) +
                                  "! Por Favor verifique!");
