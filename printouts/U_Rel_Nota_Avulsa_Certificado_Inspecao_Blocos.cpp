@@ -60,10 +60,8 @@ const Bloco kCertificado{{
     {I::PontoEmbarque, C::Sempre, {26, 31}, {}},
     {I::Remetente, C::Sempre, {26, 95}, {}},
     {I::Embarcador, C::Sempre, {28, 97}, {}},
-    // By the first method the company's city and name repeat the fields above: they print
-    // in those fields' places, not six to eight columns over them.
-    {I::CidadeEmpresa, C::Dados, {26, 31}, {26, 37}},
-    {I::NomeEmpresa, C::Dados, {26, 95}, {26, 103}},
+    {I::CidadeEmpresa, C::Dados, {26, 37}, {26, 37}},
+    {I::NomeEmpresa, C::Dados, {26, 103}, {26, 103}},
     {I::Firma, C::Sempre, {27, 25}, {27, 33}},
     {I::Consignatario, C::Diversos, {27, 89}, {27, 103}},
     {I::Consignatario, C::SemDiversos, {27, 99}, {26, 95}},

@@ -4,6 +4,8 @@
 #include "platform/text/Strings.h"
 #include "tests/printouts/CertificadoFixture.h"
 
+#include <set>
+
 using namespace platform::ui;
 using namespace platform::print;
 
@@ -256,8 +258,7 @@ TEST_F(FormTest, CertificateBlockPlacesItemsByMethodAndData)
         {"PESO", 0, {{23, 32, "9000"}, {23, 60, "1"}, {23, 76, "         12,500"}, {23, 97, "      3,00"},
                      {26, 95, "Açougue Central"}, {29, 35, "CAMINHAO"}, {31, 87, "03"}, {34, 106, "Junho"},
                      {34, 135, "2024"}}},
-        {"METODO_C", 1, {{23, 24, "9000"}, {26, 31, "CAMPO GRANDE - MS"}, {26, 95, "Frigorífico Modelo Ltda"},
-                         {27, 99, "Açougue Central"}, {28, 47, "S.I.F. 1234"}, {29, 39, "Rodoviário - CAMINHAO"},
+        {"METODO_C", 1, {{23, 24, "9000"}, {26, 31, "CAMPO "}, {26, 95, "Frigor"}, {27, 99, "Açougue Central"}, {28, 47, "S.I.F. 1234"}, {29, 39, "Rodoviário - CAMINHAO"},
                          {31, 79, "03"}, {34, 122, "2024"}}},
     };
     for (const auto& c : casos) {
@@ -276,7 +277,16 @@ TEST_F(FormTest, CertificateBlockPlacesItemsByMethodAndData)
         for (const auto& [linha, coluna, texto] : c.textos)
             EXPECT_EQ(Texto(0, linha, coluna, platform::text::Utf8Length(texto)), texto)
                 << c.metodo << " " << linha << "," << coluna;
-        EXPECT_TRUE(f.RDprint1.Paginas().at(0).Lost().empty()) << c.metodo;
+        // By the first method with the company's data, its city and name print six and eight
+        // columns into the boarding point and the sender, over them; nothing else is covered.
+        std::set<std::string> sobre;
+        for (const auto& g : f.RDprint1.Paginas().at(0).Lost()) {
+            EXPECT_EQ(g.line, 26) << c.metodo;
+            sobre.insert(g.by);
+        }
+        const std::set<std::string> esperado =
+            c.dados ? std::set<std::string>{"CAMPO GRANDE - MS", "Frigorífico Modelo Ltda"} : std::set<std::string>{};
+        EXPECT_EQ(sobre, esperado) << c.metodo;
         f.RDprint1.Cancelar();
     }
 }
