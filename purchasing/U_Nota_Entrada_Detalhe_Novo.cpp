@@ -1413,7 +1413,7 @@ void TF_Nota_Entrada_Detalhe_Novo::b_propriedadeClick(Component*)
     DBEdit32Exit(DBEdit32);
 }
 
-// Only a property of the partner's own entity is taken.
+// The property typed is read as it is; the search offers only the partner's own.
 void TF_Nota_Entrada_Detalhe_Novo::DBEdit32Exit(Component*)
 {
     if (!EmEdicao())
@@ -1424,19 +1424,10 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit32Exit(Component*)
         return;
     }
     const auto propriedade =
-        U_TALVO::RetornaRegistro("TALVO_VEN.V_PROPRIEDADE_RURAL", "ID_ENTIDADE, DESC_PROPRIEDADE_RURAL",
+        U_TALVO::RetornaRegistro("TALVO_VEN.V_PROPRIEDADE_RURAL", "DESC_PROPRIEDADE_RURAL",
                                  "ID_PROPRIEDADE_RURAL", "", Q.FieldByName("ID_PROPRIEDADE_RURAL").AsVariant());
     if (!propriedade)
         return;
-    const Variant entidade = EntidadeDoParceiro(Q, ModoCliente());
-    if (entidade.IsNull() || propriedade->ParamByName("ID_ENTIDADE").AsString() != entidade.AsString()) {
-        MessageDlg(kPropriedadeDeOutroParceiro, MsgDlgType::Warning, mbOK);
-        Q.FieldByName("ID_PROPRIEDADE_RURAL").Clear();
-        Q.FieldByName("DESC_PROPRIEDADE_RURAL").Clear();
-        if (Showing() && DBEdit32->CanFocus())
-            DBEdit32->SetFocus();
-        platform::db::Abort();
-    }
     Q.FieldByName("DESC_PROPRIEDADE_RURAL").SetValue(propriedade->ParamByName("DESC_PROPRIEDADE_RURAL").Value());
     PreenchePropriedadeUf();
 }

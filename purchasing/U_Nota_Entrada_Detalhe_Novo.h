@@ -52,7 +52,6 @@ inline constexpr const char* kDataEntradaComBoletim =
     "Não é possível alterar a \"Data de Entrada\", pois existe Boletim de Ocorrencia vinculado na Nota de Entrada ";
 inline constexpr const char* kDataEmissaoComBoletim =
     "Não é possível alterar a \"Data de Emissão\", pois existe Boletim de Ocorrencia vinculado na Nota de Entrada ";
-inline constexpr const char* kPropriedadeDeOutroParceiro = "Propriedade Rural não pertence ao parceiro da nota!";
 inline constexpr const char* kModalidadeNaoEncontrada = "Modalidade de Transporte não encontrada!";
 inline constexpr const char* kEmpresaNaoPermitida = "Empresa não permitida ou não cadastrada!";
 inline constexpr const char* kFornecedorInativo =

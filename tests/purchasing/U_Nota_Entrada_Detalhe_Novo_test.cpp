@@ -866,7 +866,7 @@ TEST_F(CabecalhoNotaEntradaTest, AReceptionMustBeTheCompanysAndTheSuppliersAndNo
     EXPECT_EQ(Campo("ID_RECEPCAO_PRODUTO"), "51");
 }
 
-TEST_F(CabecalhoNotaEntradaTest, ThePropertyPanelFollowsThePartnerAndAnotherPartnersPropertyIsRefused)
+TEST_F(CabecalhoNotaEntradaTest, ThePropertyPanelFollowsThePartnerAndATypedPropertyIsReadAsItIs)
 {
     db.Insert("TALVO_FIN.CIDADE", {{"CODIGO_CIDADE", 5003207}, {"DESCRICAO", "Corumbá"}, {"UF", "MS"}});
     db.Insert("TALVO_FIN.CEP", {{"CEP", "79300-000"}, {"CODIGO_CIDADE", 5003207}});
@@ -914,12 +914,11 @@ TEST_F(CabecalhoNotaEntradaTest, ThePropertyPanelFollowsThePartnerAndAnotherPart
     EXPECT_EQ(Campo("DESC_PROPRIEDADE_RURAL"), "Fazenda Boa Vista - Sede") << "an unknown property changes nothing";
 
     ScriptedDriver driver;
-    driver.ExpectMessage(MsgDlgType::Warning, kPropriedadeDeOutroParceiro);
     Q().FieldByName("ID_PROPRIEDADE_RURAL").SetAsInteger(72);
-    EXPECT_THROW(Cabecalho().DBEdit32Exit(nullptr), EAbort);
+    Cabecalho().DBEdit32Exit(nullptr);
     driver.Verify();
-    EXPECT_TRUE(Q().FieldByName("ID_PROPRIEDADE_RURAL").IsNull());
-    EXPECT_EQ(Campo("DESC_PROPRIEDADE_RURAL"), "");
+    EXPECT_EQ(Campo("ID_PROPRIEDADE_RURAL"), "72") << "a typed property is not checked against the partner";
+    EXPECT_EQ(Campo("DESC_PROPRIEDADE_RURAL"), "Retiro Serra Azul");
 
     Q().FieldByName("ID_PROPRIEDADE_RURAL").SetAsInteger(71);
     Q().FieldByName("CODIGO_FORNECEDOR").SetAsInteger(602);
