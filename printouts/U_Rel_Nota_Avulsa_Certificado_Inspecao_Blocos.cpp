@@ -66,7 +66,7 @@ const Bloco kCertificado{{
     {I::Consignatario, C::Diversos, {27, 89}, {27, 103}},
     {I::Consignatario, C::SemDiversos, {27, 99}, {26, 95}},
     {I::SifPlanta, C::Dados, {28, 47}, {28, 47}},
-    {I::NomeEmpresa, C::Dados, {28, 97}, {28, 103}},
+    {I::NomeEmpresa, C::Dados, {28, 103}, {28, 103}},
     {I::Transporte, C::Dados, {29, 39}, {29, 39}},
     {I::Transporte, C::SemDados, {29, 28}, {29, 35}},
     {I::Destino, C::Diversos, {29, 96}, {29, 96}},

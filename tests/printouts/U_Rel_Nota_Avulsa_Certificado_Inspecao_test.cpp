@@ -278,14 +278,15 @@ TEST_F(FormTest, CertificateBlockPlacesItemsByMethodAndData)
             EXPECT_EQ(Texto(0, linha, coluna, platform::text::Utf8Length(texto)), texto)
                 << c.metodo << " " << linha << "," << coluna;
         // By the first method with the company's data, its city and name print six and eight
-        // columns into the boarding point and the sender, over them; nothing else is covered.
-        std::set<std::string> sobre;
-        for (const auto& g : f.RDprint1.Paginas().at(0).Lost()) {
-            EXPECT_EQ(g.line, 26) << c.metodo;
-            sobre.insert(g.by);
-        }
-        const std::set<std::string> esperado =
-            c.dados ? std::set<std::string>{"CAMPO GRANDE - MS", "Frigorífico Modelo Ltda"} : std::set<std::string>{};
+        // columns into the boarding point and the sender, and the name again six columns into
+        // the shipper; nothing else is covered.
+        std::set<std::pair<int, std::string>> sobre;
+        for (const auto& g : f.RDprint1.Paginas().at(0).Lost()) sobre.insert({g.line, g.by});
+        const std::set<std::pair<int, std::string>> esperado =
+            c.dados ? std::set<std::pair<int, std::string>>{{26, "CAMPO GRANDE - MS"},
+                                                            {26, "Frigorífico Modelo Ltda"},
+                                                            {28, "Frigorífico Modelo Ltda"}}
+                    : std::set<std::pair<int, std::string>>{};
         EXPECT_EQ(sobre, esperado) << c.metodo;
         f.RDprint1.Cancelar();
     }
