@@ -543,7 +543,8 @@ void TF_Faturamento::b_eDocMDFeClick(Component*)
             Recusa("Para continuar todos os romaneios selecionados devem estar com situação diferente de \"Sem MDFe\".");
         U_TALVO::InsereClausulaIn(16, Variant(Q_MDFe.FieldByName("ID_MDFE").AsFloat()));
     }
-    ChamaEDoc(*this, pesquisaAutomatica() == 1, [&] { Instalado(GerenciarMDFeEDoc, "eDoc")(this); });
+    Instalado(GerenciarMDFeEDoc, "eDoc")(this);
+    SetexibindoNotasPaineis(0);
     if (FparametroControleDataFaturamento == 1)
         AtualizaPainel();
 }

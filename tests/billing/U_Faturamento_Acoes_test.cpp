@@ -294,11 +294,22 @@ TEST_F(MDFeTest, SendingPutsTheTickedMDFeUnderKey16AndRefusesAManifestWithout)
     driver.Verify();
     EXPECT_TRUE(entregues.empty());
 
-    MostraMDFe({129});
-    console->SetexibindoNotasPaineis(1);
-    console->b_eDocMDFe->click();
-    EXPECT_EQ(entregues, (std::set<int>{7}));
-    EXPECT_EQ(console->exibindoNotasPaineis(), 0);
+    // The search timer is left as it stands, during the send and after it.
+    for (const bool ligado : {true, false}) {
+        MostraMDFe({129});
+        console->Timer1->SetEnabled(ligado);
+        console->SetexibindoNotasPaineis(1);
+        bool durante = !ligado;
+        const GanchoTemporario<Gerencia> espia(GerenciarMDFeEDoc, [&](Component*) {
+            entregues = Chave(16);
+            durante = console->Timer1->Enabled();
+        });
+        console->b_eDocMDFe->click();
+        EXPECT_EQ(entregues, (std::set<int>{7}));
+        EXPECT_EQ(console->exibindoNotasPaineis(), 0);
+        EXPECT_EQ(durante, ligado);
+        EXPECT_EQ(console->Timer1->Enabled(), ligado);
+    }
 }
 
 TEST_F(AcoesTest, FreightOpensTheClosingDialogInFreightModeAndTheBillingButtonFollowsTheWeighedItems)
