@@ -239,7 +239,7 @@ void TF_DigitacaoPedido::ChecaGruposIcms()
     for (q.First(); !q.Eof(); q.Next()) {
         if (!produtos.empty())
             produtos += "\r";
-        produtos += q.FieldByName("CODIGO_PRODUTO").AsString() + " " + q.FieldByName("DESCRICAO").AsString().substr(0, 20);
+        produtos += q.FieldByName("CODIGO_PRODUTO").AsString() + " " + platform::text::Copy(q.FieldByName("DESCRICAO").AsString(), 1, 20);
         grupo = q.FieldByName("CODIGO_GRUPO_ICMS").AsString();
     }
     Advertencia("Operação cancelada! Os seguintes itens não possuem grupo de icms informado para a categoria " +

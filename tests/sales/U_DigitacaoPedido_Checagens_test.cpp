@@ -228,6 +228,25 @@ TEST_F(ChecagensPedidoTest, AnEditedOrderChecksItsCategoryOnlyWhenTheCategoryCha
     EXPECT_FALSE(Grava([](platform::db::Query& q) { q.FieldByName("SEQUENCIAL_CATEGORIA_PEDIDO").SetAsInteger(62); }));
 }
 
+// A new category needs the ICMS group of every item's product for the client's destination; the products
+// without one are listed by code and twenty characters of their description.
+TEST_F(ChecagensPedidoTest, ANewCategoryListsTheProductsWithoutItsIcmsGroup)
+{
+    db.Insert("TALVO_MAT.ESTADO", {{"UF", "MS"}, {"NOME", "Mato Grosso do Sul"}, {"CODIGO_REGIAO_UF", 4}});
+    db.Insert("TALVO_VEN.GRUPO_ICMS", {{"SEQUENCIAL_GRUPO_ICMS", 5}, {"DESCRICAO", "Carnes"}});
+    db->Execute("UPDATE TALVO_VEN.PRODUTO SET SEQUENCIAL_GRUPO_ICMS = 5, DESCRICAO = 'Acém Bovino Resfriado Especial'");
+    db.Insert("TALVO_VEN.CATEGORIA_PEDIDO", {{"SEQUENCIAL_CATEGORIA_PEDIDO", 62}, {"DESCRICAO", "Bonificação"}, {"ATIVA", 1},
+                                            {"PERMISSAO_EMPRESA", 0}});
+    db.Insert("TALVO_VEN.CATEGORIA_PEDIDO_REPRESENTANTE", {{"SEQUENCIAL_CATEGORIA_PEDIDO", 62}, {"CODIGO_REPRESENTANTE", 11}});
+    driver.ExpectMessage(MsgDlgType::Warning, "Operação cancelada! Os seguintes itens não possuem grupo de icms informado "
+                                              "para a categoria 62 e destino 4\rGrupo ICMS: 5\rProdutos: \r"
+                                              "71 Acém Bovino Resfriad");
+    EXPECT_FALSE(Grava([](platform::db::Query& q) { q.FieldByName("SEQUENCIAL_CATEGORIA_PEDIDO").SetAsInteger(62); }));
+    db.Insert("TALVO_VEN.ITEM_GRUPO_ICMS",
+              {{"SEQUENCIAL_CATEGORIA_PEDIDO", 62}, {"SEQUENCIAL_GRUPO_ICMS", 5}, {"DESTINO", 4}});
+    EXPECT_TRUE(Grava([](platform::db::Query& q) { q.FieldByName("SEQUENCIAL_CATEGORIA_PEDIDO").SetAsInteger(62); }));
+}
+
 TEST_F(ChecagensPedidoTest, AGroupedPlatformOrderCannotBeChanged)
 {
     db->Execute("UPDATE TALVO.CONFIG_TALVO SET UTILIZA_PEDIDO_PLATAFORMA = '1'");
