@@ -26,7 +26,7 @@ const PosCabecalho kCabecalho{{7, 102},  {5, 100}, {expandido}, {12, 12}, {},   
                               {15, 12},  {15, 110}, {15, 144},  {17, 12}, {17, 86}, {17, 120},
                               {17, 144}, {19, 12}, {19, 80},   {19, 97}, {19, 104}, {}};
 
-constexpr int kColunaHora = 120;
+constexpr int kColunaHora = 114;
 
 std::string Direita(const char* Mascara, double Valor, int Largura)
 {
@@ -251,8 +251,10 @@ private:
         Asteriscos();
         P.Novapagina();
         Cabecalho(N_, kCabecalho);
-        // The time past the longest state registration, which starts on 104 of this line.
-        P.Imp(19, kColunaHora, platform::text::FormatDateTime("hh:nn:ss", U_TALVO::DataHoraServidor()));
+        // Past a state registration that runs into the time's column.
+        const int fim = kCabecalho.inscricao.coluna + Utf8Length(N_.InscricaoDestinatario());
+        P.Imp(19, fim > kColunaHora ? fim + 1 : kColunaHora,
+              platform::text::FormatDateTime("hh:nn:ss", U_TALVO::DataHoraServidor()));
         item_ = 26;
         servico_ = 52;
         produtos_pagina_ = 0;

@@ -68,10 +68,14 @@ TEST_F(NotaAvulsaZelmoraTest, TwelveProductsCarryTheFirstTenToTheNextPage)
     EXPECT_EQ(Texto(0, 90, 100, 6), "005679");
     EXPECT_EQ(Texto(0, 66, 23, 10), "**********");
     EXPECT_EQ(Texto(1, 26, 8, 28), "DE TRANSPORTE ..... 1.550,00");
-    EXPECT_EQ(Texto(1, 19, 120, 8), "14:07:09");
+    // The time past the twelve characters of the registration from 104; on 114 after a short one.
+    EXPECT_EQ(Texto(1, 19, 117, 8), "14:07:09");
     EXPECT_EQ(Texto(1, 28, 125, 10), "    220,00");
     EXPECT_EQ(Texto(1, 68, 141, 6), "450,00");
     EXPECT_EQ(Situacoes(), "701N5678,702I5679");
+    db->Execute("UPDATE TALVO_VEN.ENTIDADE SET RG_INSCRICAO = '1100424' WHERE ID_ENTIDADE = 10");
+    Imprime("ex_impressao_nota_avulsa_zelmora");
+    EXPECT_EQ(Texto(1, 19, 114, 8), "14:07:09");
 }
 
 TEST_F(NotaAvulsaZelmoraTest, TheWithheldIncomeTaxRunsOnOnceARow)
