@@ -87,13 +87,14 @@ if(PART STREQUAL "notas")
   endforeach()
 endif()
 
-# The duplicatas: a title's value and the debtor; three forms write their printer codes themselves.
+# The duplicatas: a title's value and the debtor; three forms write their printer codes themselves
+# (Valquerense's reads the notes under key 0, where only a meat company's notes go).
 if(PART STREQUAL "duplicatas")
   print_form(ex_impressao_duplicata_pexadil 6621 VALUES "360,00" "Sítio Boa Esperança" "TREZENTOS E SESSENTA REAIS")
   print_form(ex_impressao_duplicata_brovenza 1801 VALUES "1801-1" "930,00" "Empório Ribeirão" "NOVECENTOS E TRINTA REAIS")
   foreach(form "ex_impressao_duplicata_quessa;1801;1801-1;930,00"
                "ex_impressao_duplicata_talbrisa;1801;1801-1;930,00"
-               "ex_impressao_duplicata_valquerense;1803;1803")
+               "ex_impressao_duplicata_valquerense;1801;1801-1;930,00")
     list(GET form 0 name)
     list(GET form 1 ids)
     list(SUBLIST form 2 -1 values)
