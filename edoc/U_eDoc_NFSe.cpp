@@ -286,11 +286,7 @@ void TF_eDoc::gerarNFSe(TNFe& rNFe)
         Q_ItensNFSeCarvelo.Close();
         incluirEmailNFSe(rNFe.NFe, rNFe.id_nota);
     }
-    try {
-        gravarTX2NFe(rNFe);
-    } catch (const std::exception& e) {
-        exibirLog(e.what(), clBlack);
-    }
+    gravarTX2NFe(rNFe);
 }
 
 void TF_eDoc::incluirEmailNFSe(std::vector<std::string>& Lista, int id_nota)

@@ -859,12 +859,16 @@ void TF_eDoc::validarCategoriaNotaEntrada(int tpNF, int id_nota)
     exibirLog("Categoria da Nota de Entrada Validada!!", platform::ui::clBlack);
 }
 
+// A failure to store the text does not stop the send.
 void TF_eDoc::gravarTX2NFe(const TNFe& NFe)
 {
-    ExecutaBloco({"BEGIN",
-                  "  UPDATE TALVO_NFE.NOTA_FISCAL SET ARQUIVO_TX2 = :TX2 WHERE ID_NOTA_FISCAL = :ID_NOTA_FISCAL;",
-                  "  COMMIT;",
-                  "END;"},
-                 {{"TX2", Variant(U_eDoc::TextoLista(NFe.NFe))}, {"ID_NOTA_FISCAL", Variant(NFe.id_nota)}},
-                 "Problemas ao gravar o TX2 da NFe");
+    try {
+        platform::db::WithQuery("Data_Base", [&](Query& q) {
+            q.SQL().Add("UPDATE TALVO_NFE.NOTA_FISCAL SET ARQUIVO_TX2 = :TX2 WHERE ID_NOTA_FISCAL = :ID_NOTA_FISCAL");
+            q.ParamByName("TX2").SetValue(Variant(U_eDoc::TextoLista(NFe.NFe)));
+            q.ParamByName("ID_NOTA_FISCAL").SetValue(Variant(NFe.id_nota));
+            q.ExecSQL();
+        });
+    } catch (const std::exception&) {
+    }
 }
