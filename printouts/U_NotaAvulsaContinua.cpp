@@ -35,7 +35,10 @@ void ValoresItem(Nota& N, const platform::db::Query& I, const ColunasItem& C, in
     P.Imp(Linha, C.unidade, KitImpressao::Copy(I.FieldByName("CODIGO_UNIDADE_MEDIDA").AsString(), 1, 3));
     if (C.peso)
         P.Imp(Linha, C.peso, Direita("#####.00", valor("PESO"), 10));
-    P.Imp(Linha, C.unitario, Direita("###,###,##0.0000", valor("VALOR_UNITARIO"), 10));
+    const std::string unitario = Direita("###,###,##0.0000", valor("VALOR_UNITARIO"), 10);
+    // A price that fills its ten columns starts past a weight that ends on its first one.
+    const int fimPeso = C.peso ? C.peso + 10 : 0;
+    P.Imp(Linha, fimPeso > C.unitario && unitario.front() != ' ' ? fimPeso : C.unitario, unitario);
     P.Imp(Linha, C.total, Direita("###,###,##0.00", valor("VALOR_TOTAL"), 10));
     P.Imp(Linha, C.icms, FormatFloat("#0.0", valor("ICMS")));
     if (C.ipi)

@@ -71,8 +71,7 @@ const Formulario kSolvara{
     22,
     4,
     {22, 34, 63},
-    // The unit price from 89: the weight, right-aligned to 10 from 79, ends on 88.
-    {1, 10, 53, "00#.###", 64, 70, 75, 79, 89, 110, 132, 136},
+    {1, 10, 53, "00#.###", 64, 70, 75, 79, 88, 110, 132, 136},
     7,
     10,
     0,

@@ -21,6 +21,17 @@ TEST_F(NotaAvulsaContinuoTest, TheContinuousFormsAndOstrelosPrintTheirPages)
     }
 }
 
+// On the Solvara form the weight ends on 88, where the unit price starts: a price that fills its
+// ten columns moves one column right; a shorter one leaves that column blank.
+TEST_F(NotaAvulsaContinuoTest, SolvarasFullUnitPriceStartsPastTheWeight)
+{
+    db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET SITUACAO = 'I'");
+    db->Execute("UPDATE TALVO_MAT.ITEM_NOTA_SERVICO SET VALOR_UNITARIO = 1234.5 WHERE ROWNUM = 1");
+    Imprime("ex_impressao_nota_avulsa_mircosta_solvara");
+    EXPECT_EQ(Texto(0, 28, 79, 20), "     10,001.234,5000");
+    EXPECT_TRUE(P.Paginas().at(0).Lost().empty());
+}
+
 TEST_F(NotaAvulsaContinuoTest, ALongNoteCarriesItsAmountOverToTheNextFormWithTheSameNumber)
 {
     struct Case {
