@@ -1554,17 +1554,18 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit7Exit(Component*)
     RecalculaImpostoItens();
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::DBEdit6Exit(Component*)
+void TF_Nota_Entrada_Detalhe_Novo::DBEdit6Exit(Component*) { Valor_Total(); }
+
+// ICMS ST, IPI and services recompute the total only while the header is being edited.
+void TF_Nota_Entrada_Detalhe_Novo::DBEdit26Exit(Component*)
 {
     if (EmEdicao())
         Valor_Total();
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::DBEdit26Exit(Component* Sender) { DBEdit6Exit(Sender); }
+void TF_Nota_Entrada_Detalhe_Novo::DBEdit27Exit(Component* Sender) { DBEdit26Exit(Sender); }
 
-void TF_Nota_Entrada_Detalhe_Novo::DBEdit27Exit(Component* Sender) { DBEdit6Exit(Sender); }
-
-void TF_Nota_Entrada_Detalhe_Novo::DBEdit29Exit(Component* Sender) { DBEdit6Exit(Sender); }
+void TF_Nota_Entrada_Detalhe_Novo::DBEdit29Exit(Component* Sender) { DBEdit26Exit(Sender); }
 
 void TF_Nota_Entrada_Detalhe_Novo::DBEdit9Exit(Component*)
 {

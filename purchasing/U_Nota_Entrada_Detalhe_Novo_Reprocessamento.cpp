@@ -302,8 +302,7 @@ void TF_Nota_Entrada_Detalhe_Novo::AjustaDiferencasRateioNota(double SequencialN
     Query itens(nullptr, "Q_ItensRateio", "Data_Base");
     itens.SQL().AddStrings({"SELECT SEQUENCIAL_ITEM_ENTRADA, NVL(VALOR_TOTAL, 0) VALOR_TOTAL,",
                             "       NVL(DESCONTO_NOTA, 0) DESCONTO_NOTA, NVL(ACRESCIMO_NOTA, 0) ACRESCIMO_NOTA",
-                            "  FROM TALVO_MAT.ITEM_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = :NOTA",
-                            " ORDER BY SEQUENCIAL_ITEM_ENTRADA"});
+                            "  FROM TALVO_MAT.ITEM_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = :NOTA"});
     itens.ParamByName("NOTA").SetValue(nota);
     itens.Open();
     std::vector<invoice_tax::ItemRateio> rateio;

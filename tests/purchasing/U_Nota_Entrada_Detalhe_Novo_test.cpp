@@ -275,10 +275,13 @@ TEST_F(CabecalhoNotaEntradaTest, TheValueExitsRecomputeTheTotalOnlyWhileEditing)
     Q().ParamByName("FECHADA").SetAsString("S");
     Q().Open();
     ASSERT_TRUE(Q().Locate("SEQUENCIAL_NOTA_ENTRADA", Variant(8991)));
-    Cabecalho().DBEdit6Exit(nullptr);
+    Cabecalho().DBEdit26Exit(nullptr);
     EXPECT_DOUBLE_EQ(Q().FieldByName("VALOR_TOTAL").AsFloat(), 1) << "a browsed invoice keeps its total";
+    Cabecalho().DBEdit6Exit(nullptr);
+    EXPECT_DOUBLE_EQ(Q().FieldByName("VALOR_TOTAL").AsFloat(), 500) << "leaving the freight recomputes it";
+    Q().Cancel();
     Cabecalho().DBEdit10Enter(nullptr);
-    EXPECT_DOUBLE_EQ(Q().FieldByName("VALOR_TOTAL").AsFloat(), 500) << "entering the total recomputes it";
+    EXPECT_DOUBLE_EQ(Q().FieldByName("VALOR_TOTAL").AsFloat(), 500) << "so does entering the total";
 }
 
 TEST_F(CabecalhoNotaEntradaTest, TheCategoryDecidesNamePartnerKindModelAndWhoNumbersTheInvoice)
