@@ -434,6 +434,7 @@ TF_eDocImpressaoBoleto::~TF_eDocImpressaoBoleto() = default;
 
 void TF_eDocImpressaoBoleto::FormCreate()
 {
+    AvisoNotificacaoExibido = false;
     const Variant metodo = U_TALVO::PrimeiroValor({"SELECT calculo_faturamento FROM talvo.config_talvo"});
     Metodo_Faturamento = metodo.IsNull() ? "" : metodo.AsString();
     const auto texto = [](const char* coluna) {
@@ -1167,24 +1168,25 @@ bool TF_eDocImpressaoBoleto::GerarNotificacaoEnvioBoleto(double SequencialTitulo
         std::vector<U_Notify::TNotificacoes> lista{std::move(n)};
         return U_Notify::notificar(lista);
     }
-    // Each title without a sender or recipients fails, and the console's log says why for each.
-    if (console.existe && ExibirLogEDoc) {
-        Query nfe(nullptr, "Q_NFeTitulo", "Data_Base");
-        nfe.SQL().AddStrings({"SELECT F.NUMERO_DOCUMENTO, F.SERIE FROM TALVO_FIN.TITULO_RECEBER T",
-                              "  JOIN TALVO_MAT.NOTA_SAIDA N ON N.SEQUENCIAL_NOTA_SAIDA = T.SEQUENCIAL_NOTA_SAIDA",
-                              "  JOIN TALVO_NFE.NOTA_FISCAL F ON F.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL",
-                              " WHERE T.SEQUENCIAL_TITULO_RECEBER = :TITULO AND N.SITUACAO = 'I' AND F.SITUACAO = 'A'"});
-        nfe.ParamByName("TITULO").SetAsFloat(SequencialTitulo);
-        nfe.Open();
-        const std::string documento =
-            Texto(nfe, "NUMERO_DOCUMENTO") + " série " + (nfe.IsEmpty() ? std::string() : Texto(nfe, "SERIE"));
-        if (remetente.empty())
-            ExibirLogEDoc("É necessário informar o email do remetente(Processo Notificação 1) para a NFe " + documento, clRed);
-        if (platform::text::Trim(destinatarios).empty())
-            ExibirLogEDoc("É necessário informar o email do destinatário(Grupo Financeiro dos emails da Entidade) para a NFe " +
-                              documento,
-                          clRed);
-    }
+    // Missing addresses are reported once per form, to the console's log; later titles pass silently.
+    if (AvisoNotificacaoExibido || !console.existe || !ExibirLogEDoc)
+        return true;
+    Query nfe(nullptr, "Q_NFeTitulo", "Data_Base");
+    nfe.SQL().AddStrings({"SELECT F.NUMERO_DOCUMENTO, F.SERIE FROM TALVO_FIN.TITULO_RECEBER T",
+                          "  JOIN TALVO_MAT.NOTA_SAIDA N ON N.SEQUENCIAL_NOTA_SAIDA = T.SEQUENCIAL_NOTA_SAIDA",
+                          "  JOIN TALVO_NFE.NOTA_FISCAL F ON F.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL",
+                          " WHERE T.SEQUENCIAL_TITULO_RECEBER = :TITULO AND N.SITUACAO = 'I' AND F.SITUACAO = 'A'"});
+    nfe.ParamByName("TITULO").SetAsFloat(SequencialTitulo);
+    nfe.Open();
+    const std::string documento =
+        Texto(nfe, "NUMERO_DOCUMENTO") + " série " + (nfe.IsEmpty() ? std::string() : Texto(nfe, "SERIE"));
+    if (remetente.empty())
+        ExibirLogEDoc("É necessário informar o email do remetente(Processo Notificação 1) para a NFe " + documento, clRed);
+    if (platform::text::Trim(destinatarios).empty())
+        ExibirLogEDoc("É necessário informar o email do destinatário(Grupo Financeiro dos emails da Entidade) para a NFe " +
+                          documento,
+                      clRed);
+    AvisoNotificacaoExibido = true;
     return false;
 }
 

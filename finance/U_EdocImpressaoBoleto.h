@@ -216,6 +216,8 @@ public:
     std::unique_ptr<TCobreBemX> CobreBemX = std::make_unique<TCobreBemX>();
     // the component's image folder, then its banner file
     std::string CaminhoExe;
+    // missing notification addresses already reported by this form
+    bool AvisoNotificacaoExibido = false;
     // The observation of the title's bank or account with its placeholders replaced; sets the
     // observation flags.
     std::string ObservacaoBanco(int OpcaoValor);

@@ -497,21 +497,30 @@ TEST_F(NotificacaoBoletoTest, EachNewSlipIsStoredAsANotificationToTheClientsFina
     EXPECT_EQ(Conta("TALVO_FIN.TITULO_RECEBER_BOLETO"), 2);
 }
 
-TEST_F(NotificacaoBoletoTest, WithoutSenderEveryTitleFailsAndTheConsoleLogSaysWhy)
+// Missing addresses are reported once per form, to the console's log, and make that title's
+// notification fail; later such titles of the form, and any without the console, pass silently.
+TEST_F(NotificacaoBoletoTest, WithoutSenderOnlyTheFirstTitleOfTheFormFailsAndTheConsoleLogSaysWhy)
 {
     db->Execute("UPDATE TALVO.PROCESSO_NOTIFICACAO SET REMETENTE_DEFAULT = NULL");
     // The log names the NF-e by its own number and series.
     db->Execute("UPDATE TALVO_NFE.NOTA_FISCAL SET NUMERO_DOCUMENTO = 1601, SERIE = '3' WHERE ID_NOTA_FISCAL = 31");
+    EXPECT_TRUE(boletos->GerarNotificacaoEnvioBoleto(301, true)) << "without the console nothing is reported";
     std::vector<std::string> log;
     ConsoleEDoc = [] { return EstadoConsoleEDoc{true, true, false, false}; };
     ExibirLogEDoc = [&log](const std::string& texto, TColor cor) {
         EXPECT_EQ(cor, clRed);
         log.push_back(texto);
     };
-    EXPECT_FALSE(Gera("A", "N", false, true));
+    EXPECT_FALSE(boletos->GerarNotificacaoEnvioBoleto(301, true));
+    EXPECT_TRUE(boletos->GerarNotificacaoEnvioBoleto(302, true));
     EXPECT_EQ(Conta("TALVO.NOTIFICACAO"), 0);
-    EXPECT_EQ(log, (std::vector<std::string>(
-                       2, "É necessário informar o email do remetente(Processo Notificação 1) para a NFe 1601 série 3")));
+    EXPECT_EQ(log, (std::vector<std::string>{
+                       "É necessário informar o email do remetente(Processo Notificação 1) para a NFe 1601 série 3"}));
+    // A new form reports again; in its run the later title sets the result back to true.
+    boletos.reset(Create<TF_eDocImpressaoBoleto>(nullptr));
+    boletos->Faturamento = 1;
+    EXPECT_TRUE(Gera("A", "N", false, true));
+    EXPECT_EQ(log.size(), 2u);
     // Without mailing asked for, or with the company's switch off, nothing is prepared and all is well.
     EXPECT_TRUE(boletos->GerarNotificacaoEnvioBoleto(301, false));
     db->Execute("UPDATE TALVO_FIN.PARAMETROS SET ENVIAR_EMAIL_BOLETO = 0");
@@ -527,14 +536,19 @@ TEST_F(NotificacaoBoletoTest, ALaterTitleMailedSetsTheRunsResultBackAfterAnEarli
                                     {"TIPO_PESSOA", "J"}, {"CGC", "98.765.432/0001-98"}, {"ENDERECO", "Rua C"},
                                     {"NUMERO", "8"}, {"CEP", "01000-000"}, {"CIDADE", "São Paulo"}, {"UF", "SP"}});
     db->Execute("UPDATE TALVO_FIN.TITULO_RECEBER SET CODIGO_CLIENTE = 8 WHERE SEQUENCIAL_TITULO_RECEBER = 301");
+    ConsoleEDoc = [] { return EstadoConsoleEDoc{true, true, false, false}; };
+    ExibirLogEDoc = [](const std::string&, TColor) {};
     EXPECT_TRUE(Gera("A", "N", false, true));
     EXPECT_EQ(Conta("TALVO_FIN.TITULO_RECEBER_BOLETO"), 2);
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO.NOTIFICACAO WHERE CHAVE = '302'").AsInt64(), 1);
     EXPECT_EQ(Conta("TALVO.NOTIFICACAO"), 1);
     EXPECT_TRUE(Gera("A", "N", false, true));
     EXPECT_EQ(Conta("TALVO.NOTIFICACAO"), 2);
-    // The failing title last: the run fails.
-    db->Execute("UPDATE TALVO_FIN.TITULO_RECEBER SET CODIGO_CLIENTE = 8");
+    // On a new form, the failing title last: the run fails.
+    db->Execute("UPDATE TALVO_FIN.TITULO_RECEBER SET CODIGO_CLIENTE = 7 WHERE SEQUENCIAL_TITULO_RECEBER = 301");
+    db->Execute("UPDATE TALVO_FIN.TITULO_RECEBER SET CODIGO_CLIENTE = 8 WHERE SEQUENCIAL_TITULO_RECEBER = 302");
+    boletos.reset(Create<TF_eDocImpressaoBoleto>(nullptr));
+    boletos->Faturamento = 1;
     EXPECT_FALSE(Gera("A", "N", false, true));
 }
 
