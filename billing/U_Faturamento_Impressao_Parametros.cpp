@@ -150,9 +150,12 @@ void TF_Faturamento_Impressao_Parametros::B_OKClick(Component*)
     if (boleto_1->Visible && Metodo_Impressao == "M" && boleto_1->Value() == 0)
         Recusa("Digite o número do primeiro boleto!", MsgDlgType::Error, nullptr);
     if (boleto_1->Visible && boleto_1->Value() != boleto_2->Value()) {
+        MessageDlg("Número do boleto não confere! Digite novamente!", MsgDlgType::Warning, mbOK);
         boleto_1->SetText("");
         boleto_2->SetText("");
-        Recusa("Número do boleto não confere! Digite novamente!", MsgDlgType::Warning, boleto_1);
+        if (boleto_1->CanFocus())
+            boleto_1->SetFocus();
+        platform::db::Abort();
     }
     if (CurrencyEdit1->Visible && Metodo_Impressao == "L" && CurrencyEdit1->Value() == 0)
         Recusa("Na Impressão a Laser não é permitido o banco 0!", MsgDlgType::Error, nullptr);
