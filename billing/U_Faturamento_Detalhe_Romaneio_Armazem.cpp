@@ -279,8 +279,6 @@ void TF_Faturamento_Detalhe_Romaneio::ImportaArquivoRemessa(const std::string& A
 
 void TF_Faturamento_Detalhe_Romaneio::B_importarClick(Component*)
 {
-    if (!B_importar->Enabled)
-        return;
     GravaEReedita();
     Query& romaneio = Romaneio();
     if (Vazio(romaneio.FieldByName("SEQUENCIAL_NOTA_ENTRADA"))) {
@@ -347,8 +345,6 @@ void TF_Faturamento_Detalhe_Romaneio::B_importarClick(Component*)
 
 void TF_Faturamento_Detalhe_Romaneio::B_DetalhesClick(Component*)
 {
-    if (!B_Detalhes->Enabled)
-        return;
     Owned<TF_Faturamento_Detalhe_Romaneio_Remessa> detalhes(Create<TF_Faturamento_Detalhe_Romaneio_Remessa>(this));
     detalhes->Q_Item_Pedido_Lote.ParamByName("SEQUENCIAL_ROMANEIO")
         .SetAsFloat(Romaneio().FieldByName("SEQUENCIAL_ROMANEIO").AsFloat());

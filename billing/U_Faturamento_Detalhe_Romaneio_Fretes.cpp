@@ -542,8 +542,6 @@ void TF_Faturamento_Detalhe_Romaneio::btnExcluirValePedagioClick(Component*)
 
 void TF_Faturamento_Detalhe_Romaneio::btnControlePalletClick(Component*)
 {
-    if (!btnControlePallet->Enabled)
-        return;
     Owned<TF_ControlePallet> pallets(Create<TF_ControlePallet>(this));
     pallets->vAtualizaQtde = [this](Component* Sender, double qtde) { prc_atualizaQtde(Sender, qtde); };
     pallets->AbrePedidos(Romaneio().FieldByName("SEQUENCIAL_ROMANEIO").AsInteger());
