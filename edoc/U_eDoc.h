@@ -947,7 +947,6 @@ public:
     platform::db::Query& Q_XMLMDeExportados = Own<platform::db::Query>("Q_XMLMDeExportados", "Data_Base");
     platform::db::DataSource& DS_NotasDestinadas = Own<platform::db::DataSource>("DS_NotasDestinadas", &Q_NotasDestinadas);
     platform::ui::DBGrid* GridDFe = nullptr;
-    platform::db::Query& Q_DanfeConferenciaServico = Own<platform::db::Query>("Q_DanfeConferenciaServico", "Data_Base");
     platform::db::Query& Q_DacteConferencia = Own<platform::db::Query>("Q_DacteConferencia", "Data_Base");
     void Q_DanfeConferenciaItemAfterOpen(platform::db::Dataset& DataSet);
     void Q_DacteConferenciaAfterOpen(platform::db::Dataset& DataSet);

@@ -213,13 +213,6 @@ void TF_eDoc::MontaConsultasImpressao()
             d.FieldByName(campo).DisplayFormat = "#,0.00";
     };
     Q_DanfeConferenciaItem.AfterOpen = [this](platform::db::Dataset& d) { Q_DanfeConferenciaItemAfterOpen(d); };
-    // The service note's services are read from its service items: the item view holds product items only.
-    Q_DanfeConferenciaServico.SQL().SetStrings({
-        "SELECT S.QUANTIDADE, NI.UNIDADE_MEDIDA UNIDADE, S.DESCRICAO, S.VALOR_UNITARIO, S.VALOR_TOTAL",
-        "  FROM TALVO_MAT.ITEM_NOTA_SERVICO S",
-        "  JOIN TALVO_NFE.ITEM_NOTA NI ON NI.ID_ITEM_NOTA = S.ID_ITEM_NOTA",
-        " WHERE NI.ID_NOTA_FISCAL = :id_nota_fiscal",
-        " ORDER BY S.SEQUENCIAL_ITEM_NOTA_SERVICO"});
     Q_DacteConferencia.SQL().SetStrings(SqlDacteConferencia());
     Q_DacteConferencia.AfterOpen = [this](platform::db::Dataset& d) { Q_DacteConferenciaAfterOpen(d); };
     Q_DocDacte.SQL().SetStrings({

@@ -195,21 +195,14 @@ void TF_eDoc::ImprimirNotasLayout(Query& Notas)
         ppQ_Reports.Close();
         ppQ_Reports.ParamByName("ID_LAYOUT_NOTA_FISCAL").SetValue(layout);
         ppQ_Reports.Open();
-        const std::string naoCadastrado = "Layout não cadastrado na Categoria " +
-                                          Q_NotaFiscal.FieldByName("DESC_CATEGORIA").AsString() +
-                                          "! Por favor, verifique!";
         if (layout.IsNull() || layout.AsFloat() <= 0 || ppQ_Reports.IsEmpty()) {
-            MessageDlg(naoCadastrado, MsgDlgType::Error, mbOK);
+            MessageDlg("Layout não cadastrado na Categoria " + Q_NotaFiscal.FieldByName("DESC_CATEGORIA").AsString() +
+                           "! Por favor, verifique!",
+                       MsgDlgType::Error, mbOK);
             return;
         }
-        // A template that does not load stops the run as a missing one does.
-        try {
-            platform::report::LoadTemplate(*CurrentReport, ppQ_Reports.FieldByName("LAYOUT").AsString(),
-                                           [this](const std::string& nome) { return FonteNota(nome); });
-        } catch (const platform::report::TemplateError& e) {
-            MessageDlg(naoCadastrado + "\r" + e.what(), MsgDlgType::Error, mbOK);
-            return;
-        }
+        platform::report::LoadTemplate(*CurrentReport, ppQ_Reports.FieldByName("LAYOUT").AsString(),
+                                       [this](const std::string& nome) { return FonteNota(nome); });
         // The user's printer wins over the one the layout was designed for.
         if (!impressoraPreferida().empty())
             CurrentReport->printer = impressoraPreferida();

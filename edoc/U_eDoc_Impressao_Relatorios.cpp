@@ -345,7 +345,7 @@ void RelatoriosEDoc::MontaRelatorioNFSe()
     extenso.word_wrap = true;
     d.Add(extenso);
     d.Add(Rotulo(0, 9, 100, "Discriminação dos Serviços", 8, true));
-    auto servicos = SubRelatorio(console.Q_DanfeConferenciaServico);
+    auto servicos = SubRelatorio(console.Q_DanfeConferenciaItem);
     servicos->title.height = 4;
     const std::pair<double, const char*> colunas[] = {{0, "QUANT."}, {18, "UNID."}, {30, "DESCRIÇÃO"}, {140, "VALOR"},
                                                       {165, "TOTAL"}};
@@ -374,7 +374,7 @@ void RelatoriosEDoc::ppGroupHeaderBand9BeforePrint(Band&)
 
 void RelatoriosEDoc::ppDetailBand19BeforePrint(Band&)
 {
-    Reabre(console.Q_DanfeConferenciaServico, "id_nota_fiscal",
+    Reabre(console.Q_DanfeConferenciaItem, "id_nota_fiscal",
            console.Q_DanfeConferenciaNFSe.FieldByName("ID_NOTA_FISCAL").AsVariant());
 }
 

@@ -131,18 +131,28 @@ TEST_F(LayoutNotaFiscalTest, EachNotePrintsThroughItsLayoutAndAMissingLayoutStop
     EXPECT_EQ(platform::print::SystemPaperForms().JobForm("Epson")->form, "Custom");
 }
 
-TEST_F(LayoutNotaFiscalTest, ALayoutThatDoesNotLoadStopsTheRunAsAMissingOneDoes)
+// A template that does not load is the report's own error: it reaches the error window, nothing
+// prints and the note stays ticked.
+TEST_F(LayoutNotaFiscalTest, ALayoutThatDoesNotLoadReachesTheErrorWindowWithTheLoadError)
 {
     db->Execute("UPDATE TALVO_FIS.LAYOUT_NOTA_FISCAL SET LAYOUT = '{\"pipeline\": \"RBpp_Outra\"}' "
                 "WHERE ID_LAYOUT_NOTA_FISCAL = 2811");
+    std::string mensagem;
+    driver.OnModal("F_Erro", [&](Form& e) {
+        mensagem = dynamic_cast<TF_Erro&>(e).sMensagemTecnica;
+        e.Close();
+    });
     NoConsole([&](TF_eDoc& f) {
         Marca(f, {30001});
         Confirma("3001");
-        driver.ExpectMessage(MsgDlgType::Error, "Layout não cadastrado na Categoria Venda! Por favor, verifique!\r"
-                                                "Pipeline 'RBpp_Outra' não encontrado para o modelo do relatório");
         f.btnImprimeNota->click();
+        EXPECT_TRUE(f.Q_Romaneio.Locate("ID_NOTA_FISCAL", Variant(30001)));
+        EXPECT_EQ(f.Q_Romaneio.FieldByName("SEL").AsInteger(), 1);
     });
     driver.Verify();
+    EXPECT_NE(mensagem.find("Pipeline 'RBpp_Outra' não encontrado para o modelo do relatório"), std::string::npos)
+        << mensagem;
+    EXPECT_EQ(mensagem.find("Layout não cadastrado"), std::string::npos) << mensagem;
     EXPECT_EQ(Situacao(30001), "D");
     EXPECT_EQ(Impressos(), 0);
 }
