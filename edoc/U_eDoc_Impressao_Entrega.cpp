@@ -560,7 +560,7 @@ void TF_eDoc::btnComprovanteClick(Component*)
             notaSemValidadeFiscal(selecao.FieldByName("ID_NOTA_FISCAL").AsFloat()) == 0)
             recusados += (recusados.empty() ? "" : ", ") + selecao.FieldByName("NUMERO_DOCUMENTO").AsString();
     }
-    // Nothing prints when one note is refused.
+    // Nothing prints when one note is refused, so the warning does not say the others were printed.
     if (!recusados.empty()) {
         MessageDlg("Os Documentos " + recusados +
                        " não serão impressos pois não se encontram Autorizados, Cancelados ou Denegados!",
