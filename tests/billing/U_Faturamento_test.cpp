@@ -454,6 +454,37 @@ TEST_F(FaturamentoTest, AutomaticSearchWaitsForTheFirstTickAndNotWhilePanelNotes
     EXPECT_EQ(Lista(), (std::map<int, std::string>{{501, "A"}}));
 }
 
+// A box of the tick notes whether the search timer was still switched on while it showed.
+class CaixaDoTimer : public UiDriver {
+public:
+    CaixaDoTimer(UiDriver& anterior, const Timer& timer) : anterior_(anterior), timer_(timer) { App().SetDriver(this); }
+    ~CaixaDoTimer() override { App().SetDriver(&anterior_); }
+    DialogAnswer Ask(const DialogRequest&) override
+    {
+        ligado.push_back(timer_.Enabled());
+        DialogAnswer resposta;
+        resposta.Result = mrOk;
+        return resposta;
+    }
+    void ModalStep(Form& form) override { anterior_.ModalStep(form); }
+    PreviewOutcome Preview(const PreviewDocument& document) override { return anterior_.Preview(document); }
+    std::vector<bool> ligado;
+
+private:
+    UiDriver& anterior_;
+    const Timer& timer_;
+};
+
+TEST_F(FaturamentoTest, TheTickLeavesTheTimerSwitchedOnWhileItsBoxShows)
+{
+    Mostra();
+    console->ComboPeriodo->select_item(U_Faturamento::PeriodoPersonalizado);
+    console->DataInicial->SetText("");
+    CaixaDoTimer caixa(driver, *console->Timer1);
+    driver.Advance(60000);
+    EXPECT_EQ(caixa.ligado, std::vector<bool>{true});
+}
+
 TEST_F(FaturamentoTest, CustomPeriodRefusesEmptyAndReversedDates)
 {
     Mostra();
