@@ -334,7 +334,7 @@ void TF_AprovacaoTituloPagarDetalhe::b_detalheClick()
 
 void TF_AprovacaoTituloPagarDetalhe::b_imprimeClick()
 {
-    if (titulo_historico || Q_Detalhes.FieldByName("SEQUENCIAL_PEDIDO").IsNull())
+    if (Q_Detalhes.FieldByName("SEQUENCIAL_PEDIDO").IsNull())
         return;
     U_AprovacaoTituloPagarDetalhe::AbrePedidoDevolucao(this, Q_Detalhes.FieldByName("SEQUENCIAL_PEDIDO").AsFloat(), false);
 }
