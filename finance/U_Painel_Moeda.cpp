@@ -13,6 +13,8 @@ void ExibePainelMoeda(const PaineisMoeda& Paineis, bool Estrangeira)
         Paineis.nacional->Width = 608;
         return;
     }
+    for (platform::ui::Control* painel : {Paineis.cotacao, Paineis.estrangeira, Paineis.nacional})
+        painel->BringToFront();
     Paineis.cotacao->Left = 602;
     Paineis.estrangeira->Left = 680;
     Paineis.nacional->Left = 185;

@@ -232,9 +232,6 @@ void TF_Titulo_Receber_Novo_Detalhe::Q_ResumoAfterOpen(Dataset& q)
 void TF_Titulo_Receber_Novo_Detalhe::ExibePainelMoeda(bool Estrangeira)
 {
     ::ExibePainelMoeda({nullptr, pMoedaNacional, pCotacao, pMoedaEstrangeira}, Estrangeira);
-    if (Estrangeira)
-        for (Panel* painel : {pCotacao, pMoedaEstrangeira, pMoedaNacional})
-            painel->BringToFront();
 }
 
 CifrasResumo TF_Titulo_Receber_Novo_Detalhe::LeCifrasResumo()

@@ -161,6 +161,11 @@ TEST_F(HistoricoPagamentoTest, AForeignTitleShowsTheQuotationAndItsCurrencyBesid
     EXPECT_EQ(painel(t.pMoedaNacional), "1@185+409");
     EXPECT_EQ(painel(t.pLegenda), "1@0+180");
     EXPECT_EQ(t.lblMoedaEstrangeira->Caption, "US$");
+    // The quotation and both currency panels come to the front of their parent, in that order.
+    const auto& irmaos = t.pCotacao->Parent()->Controls();
+    ASSERT_GE(irmaos.size(), 3u);
+    EXPECT_EQ(std::vector<Control*>(irmaos.end() - 3, irmaos.end()),
+              (std::vector<Control*>{t.pCotacao, t.pMoedaEstrangeira, t.pMoedaNacional}));
 
     t.Lista.Q_TituloPagar.FieldByName("CODIGO_INDICE").SetAsInteger(1);
     t.PageControl1->select_page(t.TabSheet3);
