@@ -295,7 +295,7 @@ void TF_Titulo_Receber_Novo_Detalhe::Q_SolicitaPlugBoletoBeforeOpen(Dataset& d)
 
 void TF_Titulo_Receber_Novo_Detalhe::Q_InstrucaoAfterOpen(Dataset& d)
 {
-    d.FieldByName("DATA").DisplayFormat = "dd/mm/yyyy hh:nn";
+    d.FieldByName("DATA").DisplayFormat = "DD/MM/YYYY HH:NN";
     Q_InstrucaoAfterScroll(d);
 }
 
