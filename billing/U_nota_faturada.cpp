@@ -669,6 +669,7 @@ void TF_Nota_Faturada::Ativa_Query(double Sequencial_Romaneio)
     Q_Total.Close();
     Q_Total.ParamByName("romaneio").SetAsFloat(Sequencial_Romaneio);
     Q_Total.Open();
+    // The count and total under the grid follow every re-read of the list.
     AtualizaTotais();
 }
 
