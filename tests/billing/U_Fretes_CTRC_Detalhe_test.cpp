@@ -314,3 +314,20 @@ TEST_F(FretesCTRCDetalheTest, AStoredBillShowsItsCarrierAndDriverAndLeavingTheir
     detalhe->AlteraRegistro(w.Q_Fretes);
     driver.Verify();
 }
+
+// A rural property's town is the one whose city id its postal code names.
+TEST_F(FretesCTRCDetalheTest, TheRemittersRuralPropertyGivesItsNameTownAndRegistration)
+{
+    db.Insert("TALVO_FIN.CIDADE", {{"CODIGO_CIDADE", 901}, {"ID_CIDADE", 77}, {"CIDADE", "OUTRA"}, {"UF", "PR"}});
+    db.Insert("TALVO_FIN.CIDADE", {{"CODIGO_CIDADE", 77}, {"ID_CIDADE", 902}, {"CIDADE", "DOURADOS"}, {"UF", "MS"}});
+    db.Insert("TALVO_FIN.CEP", {{"CEP", "79800-000"}, {"CODIGO_CIDADE", 77}});
+    db.Insert("TALVO_PEC.PROPRIEDADE_RURAL", {{"ID_PROPRIEDADE_RURAL", 5}, {"ID_ENTIDADE", 10}, {"DESCRICAO", "Fazenda Sol"},
+                                              {"CEP", "79800-000"}, {"INSCRICAO_PRODUTOR", "PR-123"}});
+    NovoFrete([this](TF_Fretes_CTRC_Detalhe& d) {
+        Campo("ID_PROPRIEDADE_REMETENTE").SetAsInteger(5);
+        d.PropriedadeRemetenteExit();
+        EXPECT_EQ(d.Rotulos.at("EnderecoRemetente")->Caption, "Fazenda Sol");
+        EXPECT_EQ(d.Rotulos.at("CidadeRemetente")->Caption + "/" + d.Rotulos.at("UFRemetente")->Caption, "OUTRA/PR");
+        EXPECT_EQ(d.Rotulos.at("IERemetente")->Caption, "PR-123");
+    });
+}
