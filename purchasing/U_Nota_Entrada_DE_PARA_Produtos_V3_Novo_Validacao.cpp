@@ -72,10 +72,13 @@ std::int64_t UnidadesAoPar(double Valor)
     return unidades;
 }
 
-// Two amounts alike in cents, or in whole units where the profile compares so.
+// Two amounts alike in cents, or in whole units where the profile compares so; a half goes to the even one.
 bool MesmoValor(bool EmUnidades, double a, double b)
 {
-    return EmUnidades ? UnidadesAoPar(a) == UnidadesAoPar(b) : platform::text::SameCents(a, b);
+    using platform::text::ScaledDecimal;
+    using platform::text::Tie;
+    return EmUnidades ? UnidadesAoPar(a) == UnidadesAoPar(b)
+                      : ScaledDecimal(a, 2, Tie::ToEven) == ScaledDecimal(b, 2, Tie::ToEven);
 }
 
 double Soma(MemTable& Tabela, const std::function<double(MemTable&)>& Parcela)

@@ -283,11 +283,14 @@ TEST_F(ValidacaoTest, DirectItemsMustMatchTheirDistribution)
     EXPECT_EQ(ErroDeValidacao([&] { form->ValidaGrade(); }), "") << "two rows of the product add up to the distribution";
 }
 
+// Both sides rounded to the cent, a half going to the even cent.
 TEST_F(ValidacaoTest, TitlesMatchTheNoteTotalToTheCent)
 {
     auto& t = form->RxMTitulos;
-    form->ValorTotal = "100.00";
-    for (const auto& [ultimo, texto] : {std::pair{50.004, ""}, std::pair{50.006, "Valor dos Títulos não confere com os itens da nota."}}) {
+    const char* const recusa = "Valor dos Títulos não confere com os itens da nota.";
+    for (const auto& [total, ultimo, texto] : {std::tuple{"100.00", 50.004, ""}, std::tuple{"100.00", 50.006, recusa},
+                                               std::tuple{"100.12", 50.125, ""}, std::tuple{"100.13", 50.125, recusa}}) {
+        form->ValorTotal = total;
         t.First();
         MudaValidacao(t, {{"Valor", Variant(50)}});
         t.Next();
