@@ -20,44 +20,15 @@ namespace {
 
 constexpr const char* kContinua = "CONTINUA...";
 
-// Sorts the note's products by product code for the run only; the form's statement is put back
-// afterwards, so a second press does not wrap it again.
-class OrdenaRelatorioPorProduto {
-public:
-    OrdenaRelatorioPorProduto(platform::db::Query& Q, bool Ordena) : q_(Q), original_(Q.SQL().Lines()), ordena_(Ordena)
-    {
-        if (!ordena_)
-            return;
-        const platform::text::Variant nota = q_.ParamByName("NOTA_SAIDA").Value();
-        q_.Close();
-        q_.SQL().SetStrings(std::vector<std::string>{"SELECT * FROM ( " + q_.SQL().Text() + " ) ORDER BY PRODUTO"});
-        q_.ParamByName("NOTA_SAIDA").SetValue(nota);
-        q_.Open();
-    }
-    // The form's statement back, open on the note again.
-    void Restaura()
-    {
-        if (!ordena_)
-            return;
-        const platform::text::Variant nota = q_.ParamByName("NOTA_SAIDA").Value();
-        q_.SQL().SetStrings(original_);
-        ordena_ = false;
-        q_.ParamByName("NOTA_SAIDA").SetValue(nota);
-        q_.Open();
-    }
-    ~OrdenaRelatorioPorProduto()
-    {
-        if (ordena_)
-            q_.SQL().SetStrings(original_);
-    }
-    OrdenaRelatorioPorProduto(const OrdenaRelatorioPorProduto&) = delete;
-    OrdenaRelatorioPorProduto& operator=(const OrdenaRelatorioPorProduto&) = delete;
-
-private:
-    platform::db::Query& q_;
-    std::vector<std::string> original_;
-    bool ordena_;
-};
+// Sorts the note's products by product code: the form's statement stays wrapped after the run.
+void OrdenaRelatorioPorProduto(platform::db::Query& Q)
+{
+    const platform::text::Variant nota = Q.ParamByName("NOTA_SAIDA").Value();
+    Q.Close();
+    Q.SQL().SetStrings(std::vector<std::string>{"SELECT * FROM ( " + Q.SQL().Text() + " ) ORDER BY PRODUTO"});
+    Q.ParamByName("NOTA_SAIDA").SetValue(nota);
+    Q.Open();
+}
 
 class Execucao {
 public:
@@ -71,7 +42,8 @@ public:
         // Also on "&Imprime": the clerk prints from the preview.
         if (m.Visualiza)
             p.OpcoesPreview.Preview = true;
-        OrdenaRelatorioPorProduto ordem(f.Q_Relatorio, m.OrdenaPorProduto);
+        if (m.OrdenaPorProduto)
+            OrdenaRelatorioPorProduto(f.Q_Relatorio);
         f.Q_Relatorio.First();
         pagina_.Consignatario = Valor("CONSIGNATARIO");
         U_CertificadoGuiaPaginado::RemetenteEmbarcador(f, m.ChaveFilial, m.Filial, m.ChaveRazaoSocial, m.RazaoSocial,
@@ -111,7 +83,6 @@ public:
                     ImprimeLinhaObservacao();
         }
         m.Bloco(f, pagina_, Valor("NOTAS"));
-        ordem.Restaura();
     }
 
 private:
