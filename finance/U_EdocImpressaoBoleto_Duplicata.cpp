@@ -144,6 +144,7 @@ void TF_eDocImpressaoBoleto::MontaDuplicata()
         for (const Quadro& q : kQuadros) {
             auto& e = ppRpDuplicata.detail.Add(r::Rectangle(q.left, q.top + deslocamento, q.width, q.height));
             e.filled = q.cinza;
+            e.fill_rgb = q.cinza ? 0xC0C0C0 : 0;
         }
         for (const Traco& t : kTracos)
             ppRpDuplicata.detail.Add(t.horizontal ? r::Line(t.left, t.top + deslocamento, t.comprimento, 0)

@@ -55,4 +55,12 @@ TEST_F(DuplicataTest, OnlyTheAmountInWordsStretchesTheMessageKeepsItsBox)
     }
     EXPECT_EQ(mensagens, 2);
     EXPECT_EQ(extensos, 2);
+    // The three headings and the amount in words sit on silver boxes, on both copies.
+    int cinzas = 0;
+    for (const auto& item : paginas[0].items)
+        if (item.kind == platform::report::ItemKind::Rectangle && item.filled) {
+            ++cinzas;
+            EXPECT_EQ(item.fill_rgb, 0xC0C0C0u) << item.x << "," << item.y;
+        }
+    EXPECT_EQ(cinzas, 8);
 }
