@@ -459,6 +459,7 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow(Component* Sender)
     LeIndicadoresCategoria(MainTable->FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").AsVariant());
     AplicaGruposOrdem(MainTable->FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").AsVariant());
     AplicaPaineisCategoria(MainTable->FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").AsVariant());
+    AplicaAbaImpostos(MainTable->FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").AsVariant());
     // The plate shows as the invoice's transport modality asks.
     ExibePlacaVeiculo(MainTable->FieldByName("UTILIZA_PLACA").AsInteger() == 1);
     habilitaDesabilitaCampos();
@@ -962,8 +963,6 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit28Exit(Component* Sender)
          "       NVL(C.CREDITO_ICMS_ATIVO_PERMANENTE, 0) CREDITO_ICMS_ATIVO_PERMANENTE,",
          "       NVL(C.NFE_PRODUTOR_RURAL, 0) NFE_PRODUTOR_RURAL,",
          "       NVL(C.IMPORTACAO, 0) IMPORTACAO, NVL(C.PORTARIA_CAT108_2013, 0) PORTARIA_CAT108_2013,",
-         "       NVL(C.LIVRO_FISCAL, 0) LIVRO_FISCAL, NVL(C.CONTA_DEBITO, 0) CONTA_DEBITO,",
-         "       NVL(C.INCLUIR_ESC_PIS_COFINS, 0) INCLUIR_ESC_PIS_COFINS,",
          "       NVL(C.INFORMAR_EQUIPAMENTO_ITEM, 0) INFORMAR_EQUIPAMENTO_ITEM,",
          "       M.ID_MODELO_DOCUMENTO_EFD, M.CODIGO, M.DESCRICAO, M.SERIE_PADRAO, M.FORMATO_SERIE",
          "  FROM TALVO_MAT.CATEGORIA_NOTA_ENTRADA C",
@@ -1013,7 +1012,7 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit28Exit(Component* Sender)
         for (MenuItem* m : {titulos.Adiciona2, titulos.Modifica2, titulos.Exclui2})
             m->Enabled = botoes;
 
-        AplicaAbaImpostos(flag("LIVRO_FISCAL"), flag("CONTA_DEBITO"), flag("INCLUIR_ESC_PIS_COFINS"));
+        AplicaAbaImpostos(categoria);
         Financeiro->Historico->TabSheetEquipamento->TabVisible = flag("INFORMAR_EQUIPAMENTO_ITEM") == 1;
         Invoices->ExibeAba(categoria);
 
@@ -1081,14 +1080,22 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit28Exit(Component* Sender)
 }
 
 // The taxes tab exists for a category that enters the fiscal book or debits an account.
-void TF_Nota_Entrada_Detalhe_Novo::AplicaAbaImpostos(int LivroFiscal, int ContaDebito, int IncluirPisCofins)
+void TF_Nota_Entrada_Detalhe_Novo::AplicaAbaImpostos(const Variant& Categoria)
 {
+    const auto flags = U_TALVO::RetornaRegistro(
+        "TALVO_MAT.CATEGORIA_NOTA_ENTRADA",
+        "NVL(LIVRO_FISCAL, 0) LIVRO_FISCAL, NVL(CONTA_DEBITO, 0) CONTA_DEBITO, "
+        "NVL(INCLUIR_ESC_PIS_COFINS, 0) INCLUIR_ESC_PIS_COFINS",
+        "SEQUENCIAL_CATEGORIA_ENTRADA", "", Categoria);
+    if (!flags)
+        return;
+    const auto flag = [&](const char* nome) { return flags->ParamByName(nome).AsInteger(); };
     auto& tributacao = *Tributacao;
-    tributacao.TabImpostos->TabVisible = LivroFiscal != 0 || ContaDebito != 0;
+    tributacao.TabImpostos->TabVisible = flag("LIVRO_FISCAL") != 0 || flag("CONTA_DEBITO") != 0;
     if (!tributacao.TabImpostos->TabVisible)
         return;
-    tributacao.GrIcmsIpi->Visible = LivroFiscal == 1 || IncluirPisCofins == 1;
-    tributacao.GrOutrosImpostos->Visible = ContaDebito == 1;
+    tributacao.GrIcmsIpi->Visible = flag("LIVRO_FISCAL") == 1 || flag("INCLUIR_ESC_PIS_COFINS") == 1;
+    tributacao.GrOutrosImpostos->Visible = flag("CONTA_DEBITO") == 1;
 }
 
 // Read in every state of the record: the bulletin refresh, the fiscal-information group and the reversal follow them.

@@ -458,7 +458,7 @@ public:
     // The series in the model's number format; unchanged without a format.
     // "Usuário não possui permissão para a Categoria escolhida! …", focus back on the category, aborted.
     void LeIndicadoresCategoria(const platform::text::Variant& Categoria);
-    void AplicaAbaImpostos(int LivroFiscal, int ContaDebito, int IncluirPisCofins);
+    void AplicaAbaImpostos(const platform::text::Variant& Categoria);
     static std::string SerieFormatada(const std::string& Serie, const std::string& Formato);
     // Species and series of the company's rural-producer NF-e of entry.
     void EspecieSerieProdutorRural();

@@ -231,7 +231,15 @@ void AbaTributacao::HabilitaProcessar()
     b_gera_tributacao->Enabled = !texto.empty() && texto != "0";
 }
 
+// The ICMS group, when the category shows it, generates the invoice's first tax rows; the other taxes always reopen.
 void AbaTributacao::AbreImpostos()
+{
+    if (GrIcmsIpi->Visible)
+        AbreTributacaoIcms();
+    AbreOutraTributacao();
+}
+
+void AbaTributacao::AbreTributacaoIcms()
 {
     const Variant nota(Sequencial());
     if (U_TALVO::PrimeiroValor({"SELECT 1 FROM TALVO_MAT.TRIBUTACAO_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = :N"},
@@ -240,8 +248,7 @@ void AbaTributacao::AbreImpostos()
         Cabecalho_.GeraTributacaoItens(nota, false);
     Query naturezas(nullptr, "", "Data_Base");
     naturezas.SQL().AddStrings({"SELECT DISTINCT CODIGO_NATUREZA_OPERACAO FROM TALVO_MAT.TRIBUTACAO_ENTRADA",
-                                " WHERE SEQUENCIAL_NOTA_ENTRADA = :N AND CODIGO_NATUREZA_OPERACAO IS NOT NULL",
-                                " ORDER BY 1"});
+                                " WHERE SEQUENCIAL_NOTA_ENTRADA = :N"});
     naturezas.ParamByName("N").SetValue(nota);
     Edit1->Items.clear();
     for (naturezas.Open(); !naturezas.Eof(); naturezas.Next())
@@ -250,7 +257,6 @@ void AbaTributacao::AbreImpostos()
     if (ComboEmBranco())
         Label32->Caption.clear();
     AtualizaTributacao(this);
-    AbreOutraTributacao();
 }
 
 void AbaTributacao::AbreGridTributacao()

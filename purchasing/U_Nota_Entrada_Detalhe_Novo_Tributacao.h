@@ -93,6 +93,7 @@ public:
 
     // The tab shown: an invoice without any tax row gets the generated ones; the combo offers the rows' natures.
     void AbreImpostos();
+    void AbreTributacaoIcms();
     void AtualizaTributacao(platform::ui::Component* Sender);
     // "Processar": the generated rows replaced by the items' own; the typed ones stay.
     void b_gera_tributacaoClick(platform::ui::Component* Sender);

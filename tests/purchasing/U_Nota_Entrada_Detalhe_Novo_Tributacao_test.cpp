@@ -143,6 +143,19 @@ TEST_F(TributacaoNotaEntradaTest, AnInvoiceWithoutTaxRowsGetsThemWhenTheTabShows
     EXPECT_EQ(Aba().Edit1->Text(), "2102");
 }
 
+// A category that only debits an account shows the tab without its ICMS group, and nothing is generated.
+TEST_F(TributacaoNotaEntradaTest, WithoutTheIcmsGroupTheTabGeneratesNoTaxRows)
+{
+    db.Session().Execute("DELETE FROM TALVO_MAT.TRIBUTACAO_ENTRADA");
+    db.Session().Execute("UPDATE TALVO_MAT.CATEGORIA_NOTA_ENTRADA SET LIVRO_FISCAL = 0, CONTA_DEBITO = 1");
+    Abre();
+    Cabecalho().AplicaAbaImpostos(lista->Q_Nota_Entrada.FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").AsVariant());
+    ASSERT_TRUE(Aba().TabImpostos->TabVisible);
+    ASSERT_FALSE(Aba().GrIcmsIpi->Visible);
+    Aba().AbreImpostos();
+    EXPECT_EQ(Linhas(), "");
+}
+
 // "0" is looked up and refused as any unknown nature.
 TEST_F(TributacaoNotaEntradaTest, ProcessarIsOnlyEnabledForANature)
 {
