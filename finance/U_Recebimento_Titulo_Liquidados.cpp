@@ -200,8 +200,9 @@ void TF_Recebimento_Titulo::B_ImprimeClick(Component*)
 {
     if (!Q_Baixa.Active() || Q_Baixa.IsEmpty() || OrigemAtual() != OrigemBaixa::Conversao)
         return;
+    // The origins' items name no destination.
     Query destinos("", "Data_Base");
-    destinos.SQL().AddStrings({"SELECT DISTINCT SEQUENCIAL_TITULO_DESTINO FROM TALVO_FIN.ITEM_CONVERSAO_RECEBER",
+    destinos.SQL().AddStrings({"SELECT SEQUENCIAL_TITULO_DESTINO FROM TALVO_FIN.ITEM_CONVERSAO_RECEBER",
                                " WHERE SEQUENCIAL_CONVERSAO = :SEQUENCIAL_CONVERSAO AND SEQUENCIAL_TITULO_DESTINO IS NOT NULL"});
     destinos.ParamByName("SEQUENCIAL_CONVERSAO").SetValue(Q_Baixa.FieldByName("SEQUENCIAL_RECEBIMENTO_FATURA").AsVariant());
     destinos.Open();
