@@ -1260,9 +1260,9 @@ void TF_DevolucaoDigitacaoPedido::DBGrid1ColExit()
         Q_Item_Pedido.Edit();
     const double quantidade = Q_Item_Pedido.FieldByName("QUANTIDADE").AsFloat();
     const double unitario = Q_Item_Pedido.FieldByName("VALOR_UNITARIO").AsFloat();
-    // The grid shows the unit as "UN"; a row just posted may still hold its code 'U'.
-    const std::string unidade = Q_Item_Pedido.FieldByName("TIPO_UNIDADE_MEDIDA").AsString();
-    const double peso = unidade == "UN" || unidade == "U" ? Q_Item_Pedido.FieldByName("PESO_BRUTO").AsFloat() : 1.0;
+    const double peso = Q_Item_Pedido.FieldByName("TIPO_UNIDADE_MEDIDA").AsString() == "U"
+                            ? Q_Item_Pedido.FieldByName("PESO_BRUTO").AsFloat()
+                            : 1.0;
     Q_Item_Pedido.FieldByName("VALOR_TOTAL").SetAsFloat(ArredondaValor(quantidade * peso * unitario));
 }
 

@@ -299,7 +299,8 @@ TEST_F(DevolucaoPedidoTest, UnitKeysOfTheItemGrid)
 }
 
 // Entering a column edits the current item; leaving "Quantidade" or "Unitário" shows the line total,
-// halves to the even cent, a unit item's through the product's gross weight.
+// halves to the even cent, through the product's gross weight only while the unit holds the code 'U'
+// (the grid shows "UN").
 TEST_F(DevolucaoPedidoTest, ItemGridEditsOnEnterAndShowsTheLineTotalOnLeave)
 {
     db->Execute("UPDATE TALVO_VEN.PRODUTO SET PESO_BRUTO = 3 WHERE SEQUENCIAL_PRODUTO = 71");
@@ -315,7 +316,8 @@ TEST_F(DevolucaoPedidoTest, ItemGridEditsOnEnterAndShowsTheLineTotalOnLeave)
             const char* unidade;
             int coluna;
             double quantidade, unitario, total;
-        } casos[] = {{"KG", 3, 2.5, 14.81, 37.02}, {"KG", 5, 2.5, 14.83, 37.08}, {"UN", 5, 2.5, 4.94, 37.05},
+        } casos[] = {{"KG", 3, 2.5, 14.81, 37.02}, {"KG", 5, 2.5, 14.83, 37.08}, {"U", 5, 2.5, 4.94, 37.05},
+                     {"UN", 5, 2.5, 4.94, 12.35},
                      {"KG", 4, 2.5, 14.81, -1}};
         for (const Caso& c : casos) {
             f.DBGrid1->select_column(c.coluna);
