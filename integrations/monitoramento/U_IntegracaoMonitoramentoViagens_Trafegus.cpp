@@ -396,13 +396,14 @@ void TF_IntegracaoMonitoramentoViagens::PreparaConsultasTrafegus()
         {"SELECT * FROM (SELECT E.NOME_FANTAZIA, " + fantasia + Plano("E.ENDERECO_LOCAL") + " ENDERECO, ",
          kColunasLocal},
         Junta(EntregasSemExportacao(), {" ORDER BY E.ORDEM_CARREGAMENTO) WHERE ROWNUM = 1 "})));
+    // A CT-e reached through two invoices of its order is listed once.
     Q_ConhecimentosTrafegus.SQL().SetStrings(Junta(
         {"SELECT DISTINCT C.NUMERO_DOCUMENTO, C.VALOR_PRESTACAO_SERVICO_TOTAL, C.ID_CTE "},
-        Junta(ConhecimentosDasNotas({}), {"   AND NS.CODIGO_CLIENTE = :CODIGO_CLIENTE ", " ORDER BY C.ID_CTE "})));
+        Junta(ConhecimentosDasNotas({}), {"   AND NS.CODIGO_CLIENTE = :CODIGO_CLIENTE "})));
     Q_NFeConhecimentosTrafegus.SQL().SetStrings(Junta(
         {"SELECT NF.NUMERO_DOCUMENTO VNFI_NUMERO, NS.SEQUENCIAL_PEDIDO VNFI_PEDIDO, NF.VALOR_TOTAL VNFI_VALOR "},
         Junta(ConhecimentosDasNotas({"  JOIN TALVO_NFE.NOTA_FISCAL NF ON NF.ID_NOTA_FISCAL = NS.ID_NOTA_FISCAL "}),
-              {"   AND C.ID_CTE = :ID_CTE ", " ORDER BY NF.NUMERO_DOCUMENTO "})));
+              {"   AND C.ID_CTE = :ID_CTE "})));
     Q_ConhecimentoUltimaEntregaTrafegus.SQL().SetStrings(Junta(
         {"SELECT * FROM (SELECT C.NUMERO_DOCUMENTO, C.VALOR_PRESTACAO_SERVICO_TOTAL, C.ID_CTE "},
         Junta(ConhecimentosDasNotas({"  JOIN TALVO_NFE.NOTA_FISCAL NF ON NF.ID_NOTA_FISCAL = NS.ID_NOTA_FISCAL ",
