@@ -539,13 +539,15 @@ void TF_Nota_Faturada::FormShow(Component* Sender)
     Q_Nota_Fiscal.ParamByName("romaneio").SetAsFloat(r.sequencial_romaneio);
     TF_EntryGrid2::FormShow(Sender);
     platform::db::Query P("Q_ParametrosNFe", "Data_Base");
-    P.SQL().Add("SELECT NVL(UTILIZA_NFE, 0) U, NVL(IDENTIFICACAO_AMBIENTE_NFE, 2) A,");
-    P.SQL().Add(" NVL(TIPO_EMISSOR, 0) T FROM TALVO_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA");
+    P.SQL().Add("SELECT UTILIZA_NFE, IDENTIFICACAO_AMBIENTE_NFE, TIPO_EMISSOR");
+    P.SQL().Add("  FROM TALVO_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA");
     P.ParamByName("CODIGO_EMPRESA").SetValue(U_TALVO::EmpresaAtual());
     P.Open();
-    utiliza_nfe = P.IsEmpty() ? 0 : P.FieldByName("U").AsInteger();
-    tipo_ambiente = P.IsEmpty() ? 2 : P.FieldByName("A").AsInteger();
-    tipo_emissor = P.IsEmpty() ? 0 : P.FieldByName("T").AsInteger();
+    // An empty column, or no parameter row, is 0.
+    const auto parametro = [&P](const char* Coluna) { return P.IsEmpty() ? 0 : P.FieldByName(Coluna).AsInteger(); };
+    utiliza_nfe = parametro("UTILIZA_NFE");
+    tipo_ambiente = parametro("IDENTIFICACAO_AMBIENTE_NFE");
+    tipo_emissor = parametro("TIPO_EMISSOR");
     novo_registro = 0;
     controla_formulario = U_TALVO::LeConfiguracao("controla_formulario").IsNull()
                               ? 0

@@ -253,6 +253,26 @@ TEST_F(NotaFaturadaWindowTest, ProductionNotesOfTheOutsideEmitterAreNotCancelled
     driver.Verify();
 }
 
+// The show reads the company's NF-e use, environment and emitter as they stand: an empty one is 0.
+TEST_F(NotaFaturadaWindowTest, TheNfeParametersAreReadAsTheyStandAndAnEmptyOneIsZero)
+{
+    struct Caso {
+        const char* atualizacao;
+        int utiliza, ambiente, emissor;
+    };
+    const Caso casos[] = {
+        {"UTILIZA_NFE = 1, IDENTIFICACAO_AMBIENTE_NFE = 1, TIPO_EMISSOR = 2", 1, 1, 2},
+        {"UTILIZA_NFE = 1, IDENTIFICACAO_AMBIENTE_NFE = NULL, TIPO_EMISSOR = NULL", 1, 0, 0},
+    };
+    for (const auto& c : casos) {
+        db->Execute(std::string("UPDATE TALVO_VEN.PARAMETROS SET ") + c.atualizacao);
+        auto& w = Abre();
+        EXPECT_EQ(w.utiliza_nfe, c.utiliza) << c.atualizacao;
+        EXPECT_EQ(w.tipo_ambiente, c.ambiente) << c.atualizacao;
+        EXPECT_EQ(w.tipo_emissor, c.emissor) << c.atualizacao;
+    }
+}
+
 TEST_F(NotaFaturadaWindowTest, PrintButtonsRefuseUntilTheirWindowsAreInstalled)
 {
     auto& w = Abre();
