@@ -821,15 +821,16 @@ void TF_eDoc::posicionaLegendaImpressao(const char* Legenda, int Left)
 void TF_eDoc::desfazerFaturamentoCTe(int viagem, double id_cte)
 {
     const bool romaneio = Q_VerificaFat_NFe_CTe.Active() && !Q_VerificaFat_NFe_CTe.IsEmpty();
-    ExecutaBloco({"BEGIN",
-                  romaneio ? "  TALVO_FIS.PKG_CTE.DESFATURAR_CTE_ROMANEIO(0, :p_id_cte);"
-                           : "  TALVO_FIS.PKG_CTE.DESFATURAR_CTE(:p_id_viagem, :p_id_cte);",
-                  "  COMMIT;",
-                  "END;"},
-                 romaneio ? std::vector<std::pair<std::string, Variant>>{{"p_id_cte", Variant(id_cte)}}
-                          : std::vector<std::pair<std::string, Variant>>{{"p_id_viagem", Variant(viagem)},
-                                                                         {"p_id_cte", Variant(id_cte)}},
-                 "Problemas ao desfazer o faturamento do CTe");
+    ExecutaBlocoEm("Data_Base",
+                   {"BEGIN",
+                    romaneio ? "  TALVO_FIS.PKG_CTE.DESFATURAR_CTE_ROMANEIO(0, :p_id_cte);"
+                             : "  TALVO_FIS.PKG_CTE.DESFATURAR_CTE(:p_id_viagem, :p_id_cte);",
+                    "  COMMIT;",
+                    "END;"},
+                   romaneio ? std::vector<std::pair<std::string, Variant>>{{"p_id_cte", Variant(id_cte)}}
+                            : std::vector<std::pair<std::string, Variant>>{{"p_id_viagem", Variant(viagem)},
+                                                                           {"p_id_cte", Variant(id_cte)}},
+                   "");
 }
 
 // The trip of the trip grid's current row; none while the grid is closed or empty.
