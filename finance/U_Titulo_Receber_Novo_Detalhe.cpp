@@ -909,6 +909,7 @@ void TF_Titulo_Receber_Novo_Detalhe::LimpaContaSemNumero()
     if (new_conta != old_conta && !q.FieldByName("BANCO_CORRESPONDENTE").IsNull() && new_conta != 0) {
         const Variant ativa = U_TALVO::RetornaCampo("TALVO_FIN.CONTA_CORRENTE", "ATIVA", "SEQUENCIAL_CONTA_CORRENTE", "",
                                                     Variant(new_conta));
+        // An account left without its number is refused only when it is no longer active.
         if (ativa.AsString() == "N") {
             PesquisarConta = true;
             q.FieldByName("SEQUENCIAL_CONTA_CORRENTE").Clear();
