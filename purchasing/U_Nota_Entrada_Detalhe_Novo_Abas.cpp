@@ -5,6 +5,7 @@
 #include "core/U_TALVO.h"
 #include "platform/db/Database.h"
 #include "platform/text/Strings.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Novo_Anexos.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Boletim.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Custo.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Divergencias.h"
@@ -87,6 +88,9 @@ void TF_Nota_Entrada_Detalhe_Novo::PageControl1Change(Component*)
         Financeiro->AbreTitulos();
         Financeiro->controlaBotoesTitulosPagar();
     }
+    // The editing switch above freed every attachment button; only the invoice's own files may change.
+    if (AbaAtiva(Anexos->TabAnexos) && U_Nota_Entrada_Detalhe_Novo::Aberta(MainTable->FieldByName("SITUACAO").AsString()))
+        Anexos->Q_NotaEntradaAnexosAfterScroll(Anexos->Q_NotaEntradaAnexos);
     Divergencias->verificaWorkflow();
 }
 

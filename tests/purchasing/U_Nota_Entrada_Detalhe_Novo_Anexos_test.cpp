@@ -190,3 +190,16 @@ TEST(CopiaTemporariaTest, OnlyTheLastPartOfAStoredNameIsKept)
         std::filesystem::remove_all(copia.parent_path());
     }
 }
+
+// Shown on a payable's file, the tab keeps its modify and delete buttons off after the editing switch.
+TEST_F(AnexosNotaEntradaTest, TheTabShownOnAPayablesFileKeepsItLocked)
+{
+    auto& q = Aba().Q_NotaEntradaAnexos;
+    ASSERT_EQ(q.RecordCount(), 1);
+    ASSERT_NE(q.FieldByName("TIPO").AsString(), "N");
+    Cabecalho().PageControl1->SetActivePage(Aba().TabAnexos);
+    Cabecalho().PageControl1Change(Cabecalho().PageControl1);
+    EXPECT_TRUE(Aba().B_AdicionaAnexos->Enabled);
+    EXPECT_FALSE(Aba().B_ModificaAnexos->Enabled);
+    EXPECT_FALSE(Aba().B_ExcluiAnexos->Enabled);
+}
