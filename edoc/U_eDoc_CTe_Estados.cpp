@@ -11,6 +11,7 @@
 #include "platform/text/Strings.h"
 #include "platform/ui/Dialogs.h"
 
+#include <algorithm>
 #include <filesystem>
 
 using namespace platform::ui;
@@ -372,17 +373,23 @@ void TF_eDoc::consultarStatusCTe()
 
 void TF_eDoc::interpretarStatusCTe(const std::string& Resposta)
 {
-    // "SCAN=" and "NORMAL=" are followed by a three-character code.
-    const U_eDoc::StatusManager status = U_eDoc::lerStatusManager(Resposta, 3);
-    lblAmbiente->Caption = status.Ambiente;
-    std::string modo = platform::text::UpperCase(status.Modo.substr(0, 10));
-    static const std::pair<const char*, int> indices[] = {{"NORMAL", 0}, {"FSDA", 1}, {"SVCRS", 2}, {"SVCSP", 3}};
+    std::string texto = U_eDoc::textoDepoisMarca(Resposta, "AMBIENTE=", 0);
+    lblAmbiente->Caption = U_eDoc::textoAntesMarca(texto, "MODOATUAL");
+    texto = U_eDoc::textoDepoisMarca(texto, "MODOATUAL=", 0);
+    const std::string dez = platform::text::UpperCase(texto.substr(0, std::min<std::size_t>(10, texto.size())));
+    const auto tem = [&dez](const char* palavra) { return dez.find(palavra) != std::string::npos; };
+    const std::size_t tamanho = tem("NORMAL") ? 6 : tem("FSDA") ? 4 : tem("SVCRS") || tem("SVCSP") ? 5 : 0;
+    const std::string modo = platform::text::Trim(texto.substr(0, std::min(tamanho, texto.size())));
+    static const std::pair<const char*, int> indices[] = {{"Normal", 0}, {"FSDA", 1}, {"SVCRS", 2}, {"SVCSP", 3}};
     for (const auto& [palavra, indice] : indices)
-        if (modo.rfind(palavra, 0) == 0)
+        if (modo == palavra)
             comboModo->SetItemIndex(indice);
     GroupBoxMotivoContingencia->Visible = comboModo->ItemIndex() == 1;
-    lblScan->Caption = status.SitScan;
-    lblSefaz->Caption = status.SitSefaz;
+    // "SCAN=" and "NORMAL=" are followed by a three-character code.
+    texto = U_eDoc::textoDepoisMarca(texto, "SCAN=", 3);
+    lblScan->Caption = U_eDoc::textoAntesMarca(texto, "NORMAL=");
+    texto = U_eDoc::textoDepoisMarca(texto, "NORMAL=", 3);
+    lblSefaz->Caption = U_eDoc::textoAntesMarca(texto, "[Estatística]");
 }
 
 std::string U_eDoc::ambienteModoCTe(const std::string& Resposta)

@@ -76,7 +76,7 @@ struct FakeManagerCTe::Estado {
     std::map<std::string, std::string> cancelamento, xml;
     std::map<std::string, CTe> documentos;
     std::vector<std::string> ordem, envios;
-    std::string modo = "NORMAL";
+    std::string modo = "Normal";
     std::string respostaStatus;
     std::string respostaInutilizacao;
     bool numeracaoAutomatica = false;

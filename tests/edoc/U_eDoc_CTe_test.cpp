@@ -725,6 +725,11 @@ TEST_F(CTeTest, TheStatusAnswerSetsTheLabelsAndTheMode)
                                "NORMAL=107Serviço em Operação|\r\n[Estatística]\r\n");
         EXPECT_EQ(f.lblScan->Caption, "Sem contingência");
         EXPECT_EQ(f.lblSefaz->Caption, "Serviço em Operação");
+        // Only "Normal" so written selects the normal item.
+        f.interpretarStatusCTe("AMBIENTE=1 - Produção|MODOATUAL=NORMAL|SCAN=107 x|NORMAL=107 y|[Estatística]");
+        EXPECT_EQ(f.comboModo->ItemIndex(), 3);
+        f.interpretarStatusCTe("AMBIENTE=1 - Produção|MODOATUAL=Normal|SCAN=107 x|NORMAL=107 y|[Estatística]");
+        EXPECT_EQ(f.comboModo->ItemIndex(), 0);
         EXPECT_EQ(f.retornaModoCTe(), "NORMAL");
         EXPECT_EQ(f.lblAmbiente->Caption, "1 - Produção") << "a normal mode leaves the environment";
         driver.ExpectMessage(MsgDlgType::Information,
