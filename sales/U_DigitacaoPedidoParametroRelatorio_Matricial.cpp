@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "platform/text/NumberFormat.h"
+#include "platform/text/Strings.h"
 
 using platform::print::TRDprint;
 using platform::text::FormatFloat;
@@ -17,10 +18,13 @@ constexpr int kPrimeiroItem = 10;
 constexpr int kUltimoItem = 28;
 constexpr int kItemContinuacao = 11;
 
-std::string Corta(std::string_view texto, std::size_t tamanho) { return std::string(texto.substr(0, tamanho)); }
+// Texts are cut and right-aligned by their characters, not their bytes.
+std::string Corta(std::string_view texto, std::size_t tamanho) {
+    return platform::text::Copy(texto, 1, static_cast<int>(tamanho));
+}
 
 void ImpDireita(TRDprint& p, int linha, std::string_view texto) {
-    p.Imp(linha, std::max(1, kColunas - static_cast<int>(texto.size()) + 1), texto);
+    p.Imp(linha, std::max(1, kColunas - platform::text::Utf8Length(texto) + 1), texto);
 }
 
 void Traco(TRDprint& p, int linha) { p.Imp(linha, 1, std::string(kColunas, '-')); }

@@ -96,6 +96,10 @@ TEST_F(PedidoMatricialTest, HeaderLinesOfAnOrder) {
     EXPECT_EQ(Linha(pg, 11).substr(0, 16), " 101     ITEM 1 ");
     EXPECT_EQ(Linha(pg, 29), "  FAVOR CONFERIR A MERCADORIA NO ATO DA ENTREGA");
     EXPECT_EQ(Linha(pg, 30), "  NAO ACEITAREMOS RECLAMACOES POSTERIORES");
+    // An accented name is cut by its characters.
+    p.NOME_CLIENTE = "AÇOUGUE SÃO JOÃO DISTRIBUIDORA DE CARNES LTDA";
+    EXPECT_EQ(Linha(Visualiza({p}, FormatoPaginaMatricial::UmPorPagina).at(0), 4),
+              " CLIENTE    1203 - AÇOUGUE SÃO JOÃO DISTRIBUIDORAVENDEDOR AGENTE NORTE");
 }
 
 // Items beyond line S + 28 go on at line S + 11 of a new page, with the note on the
