@@ -261,6 +261,7 @@ AbaDocumentosRelacionados::AbaDocumentosRelacionados(TF_Nota_Entrada_Detalhe_Nov
         Q_TipoDocRelacionados.Open();
         AbreDocumentos();
         ReabreAposDialogo();
+        AplicaColunasTipo();
     };
     Complemento = new ComplementoBoletim(Cabecalho, Lista, Cabecalho.pnTopoEsquerdo);
     F_Nota_entrada_Detalhe_Documento_Referenciados_Novo =
@@ -320,11 +321,26 @@ void AbaDocumentosRelacionados::dbcomboTipoCloseUp(Component*)
             Nota().Edit();
         Nota().FieldByName("RATEIO_MANUAL").SetAsInteger(0);
     }
-    Cabecalho_.AbreParametrosSeFechado();
-    const bool frete = tipo == "NS" && Nota().FieldByName("EH_FRETE").AsInteger() == 1 &&
-                       Cabecalho_.Q_Parametros.FieldByName("FECHAMENTO_FRETE_FATURAMENTO").AsInteger() == 1;
-    Coluna(*grdDocumentosRelacionados, "VALOR_FRETE").Visible = frete;
+    Coluna(*grdDocumentosRelacionados, "VALOR_FRETE").Visible = MostraValorFrete(tipo);
     checkRateioManualClick(checkRateioManual);
+}
+
+// The freight value belongs to the outgoing invoices of a freight invoice that billing closes.
+bool AbaDocumentosRelacionados::MostraValorFrete(const std::string& Tipo)
+{
+    Cabecalho_.AbreParametrosSeFechado();
+    return Tipo == "NS" && Nota().FieldByName("EH_FRETE").AsInteger() == 1 &&
+           Cabecalho_.Q_Parametros.FieldByName("FECHAMENTO_FRETE_FATURAMENTO").AsInteger() == 1;
+}
+
+// CT-e documents show their issue date in place of their entry date.
+void AbaDocumentosRelacionados::AplicaColunasTipo()
+{
+    const std::string tipo = Nota().FieldByName("TIPO_DOCUMENTOS_RELACIONADOS").AsString();
+    Coluna(*grdDocumentosRelacionados, "VALOR_FRETE").Visible = MostraValorFrete(tipo);
+    const bool cte = tipo == "CT";
+    Coluna(*grdDocumentosRelacionados, "DATA_EMISSAO").Visible = cte;
+    Coluna(*grdDocumentosRelacionados, "DATA_ENTRADA").Visible = !cte;
 }
 
 // Also fired by the box's data link as the header's record changes or closes.

@@ -137,6 +137,8 @@ private:
     double SequencialNota() const;
     TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo& Dialogo() const;
     void GravaCabecalho();
+    void AplicaColunasTipo();
+    bool MostraValorFrete(const std::string& Tipo);
     void ReabreAposDialogo();
     void PostNotaEntrada(platform::db::Dataset& Q);
     void PostNotaSaida(platform::db::Dataset& Q);

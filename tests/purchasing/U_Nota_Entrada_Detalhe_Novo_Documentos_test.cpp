@@ -309,6 +309,28 @@ TEST_F(DocumentosNotaEntradaTest, ChoosingAnotherKindThanInputInvoicesTurnsTheMa
     driver.Verify();
 }
 
+// Shown on CT-e documents the tab gives their issue date in place of their entry date.
+TEST_F(DocumentosNotaEntradaTest, TheTabShowsTheIssueDateOfCTeDocumentsAndTheEntryDateOfOthers)
+{
+    for (const char* tipo : {"CT", "NE"}) {
+        SCOPED_TRACE(tipo);
+        Abre(tipo, 0);
+        Aba().tsDocumentosRelacionados->OnShow(Aba().tsDocumentosRelacionados);
+        const auto visivel = [&](const char* campo) {
+            for (const auto& c : Aba().grdDocumentosRelacionados->Columns)
+                if (c.FieldName == campo)
+                    return c.Visible;
+            ADD_FAILURE() << campo;
+            return false;
+        };
+        const bool cte = std::string(tipo) == "CT";
+        EXPECT_EQ(visivel("DATA_EMISSAO"), cte);
+        EXPECT_EQ(visivel("DATA_ENTRADA"), !cte);
+        lista.reset();
+        db.Session().Execute("DELETE FROM TALVO_MAT.NOTA_ENTRADA");
+    }
+}
+
 TEST_F(DocumentosNotaEntradaTest, DeletingARowAsksAndRemovesItAtOnce)
 {
     Nota(801, "A");
