@@ -41,14 +41,14 @@ double Numerico(Query& Consulta, const char* Coluna)
 }
 
 using Op = TF_IntegracaoMonitoramentoViagens::OperacaoRavex;
-// The sends whose failure aborts, and those whose failure answers false.
+// The sends whose failure aborts, and those whose failure answers false; both abort when their checks fail.
 Op Aborta(const char* Inicio, const char* Metodo, const char* Registro, const char* Pendente, const char* Linha)
 {
     return {Inicio, Metodo, Registro, Pendente, Linha, kVerifique, false, false, true};
 }
 Op Falso(const char* Inicio, const char* Registro, const char* Pendente, const char* Linha, const char* Sufixo)
 {
-    return {Inicio, "POST", Registro, Pendente, Linha, Sufixo, true, false};
+    return {Inicio, "POST", Registro, Pendente, Linha, Sufixo, false, false};
 }
 
 const Op kGrupo = Aborta("Enviando Tipo de Cliente...", "POST", "enviarGrupoReferencia",

@@ -287,6 +287,10 @@ TEST_F(CadastroRavexTest, ARefusedItemOrFailedProductStopsTheOrder)
     EXPECT_TRUE(Mostrou("Atenção! Falha no Envio do Produto - indisponivel, verifique no console de integração", clRed))
         << Texto();
     EXPECT_TRUE(Linhas("SELECT 1 FROM TALVO_VEN.PEDIDO_INTEGRACAO").empty());
+
+    // A send whose resource is missing ends pending with an abort, as every order-registry send.
+    db->Execute("DELETE FROM TALVO_MAT.INTEGRACAO_RECURSO WHERE NOME_RECURSO = 'enviarProdutos'");
+    EXPECT_THROW(Janela().enviarProdutos("enviarProdutos", 13), platform::db::EAbort);
 }
 
 // The manifest's vehicle: its type, then its carrier found by CNPJ, then the vehicle with the
