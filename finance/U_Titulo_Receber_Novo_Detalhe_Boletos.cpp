@@ -224,8 +224,7 @@ void TF_Titulo_Receber_Novo_Detalhe::btnVisualizaBoletoClick(Component*)
     const Owned<TF_eDocImpressaoBoleto> motor(Create<TF_eDocImpressaoBoleto>(this));
     motor->ImpressaoBoletoPelaTelaTituloReceber = false;
     motor->Empresa = Titulo().FieldByName("CODIGO_EMPRESA").AsFloat();
-    if (!motor->ImprimeBoletoGerado(chave, true))
-        MessageDlg("Não foi possível abrir o boleto armazenado!", MsgDlgType::Error, mbOK);
+    motor->ImprimeBoletoGerado(chave, true);
 }
 
 std::string U_Titulo_Receber_Novo_Detalhe::NomeArquivoBoleto(const std::string& NomeArquivo)

@@ -13,6 +13,7 @@
 #include "finance/U_Titulo_Receber_Inconsistencias.h"
 #include "core/U_Notify.h"
 #include "platform/os/Files.h"
+#include "platform/os/Shell.h"
 #include "platform/db/Errors.h"
 #include "platform/text/DateFormat.h"
 #include "platform/ui/ScriptedDriver.h"
@@ -2310,6 +2311,22 @@ TEST_F(BoletoAbaTest, ViewingNeedsAStoredPdfAndAnAuthorisedSlipLeavesOnlyTheView
     Boleto("");
     AbreAba([&] {
         driver.ExpectMessage(MsgDlgType::Error, "O boleto armazenado está vazio ou não é um PDF! Por favor, gere o boleto novamente.");
+        d().btnVisualizaBoleto->click();
+    });
+    // A stored slip the desktop cannot open: the view ends as the engine answers, with no box of its own.
+    struct ShellQueFalha : platform::os::Shell {
+        void Open(const std::string&) override { throw std::runtime_error("sem programa para PDF"); }
+        void Print(const std::filesystem::path&, const std::string&) override {}
+        platform::os::ProcessResult Run(const std::vector<std::string>&, const platform::os::RunOptions&) override
+        {
+            return {};
+        }
+        void Start(const std::vector<std::string>&) override {}
+    } falha;
+    db->Execute("DELETE FROM TALVO_FIN.TITULO_RECEBER_BOLETO");
+    Boleto();
+    AbreAba([&] {
+        platform::os::ScopedShell usa(falha);
         d().btnVisualizaBoleto->click();
     });
     db->Execute("UPDATE TALVO_FIN.TITULO_RECEBER SET SUPPLIER_CODIGO_AUTORIZACAO = 'AUT-1'");
