@@ -34,6 +34,16 @@ void FindIcmsGroup(const IXMLNode& icms, NFeItemSummary& item)
     }
 }
 
+// The NF-e 4.00 lists read their items with Items, the older layouts with Get_Item.
+template <class List>
+auto ItemOf(const std::shared_ptr<List>& list, int index)
+{
+    if constexpr (requires { list->Items(index); })
+        return list->Items(index);
+    else
+        return list->Get_Item(index);
+}
+
 // The summary's fields carry the same names in every layout.
 template <class NfeProc>
 NFeSummary ReadNfeProc(const std::shared_ptr<NfeProc>& nfeProc)
@@ -56,7 +66,7 @@ NFeSummary ReadNfeProc(const std::shared_ptr<NfeProc>& nfeProc)
     summary.destNome = dest->Get_xNome();
     auto det = infNFe->Get_det();
     for (int i = 0; i < det->GetCount(); ++i) {
-        auto item = det->Get_Item(i);
+        auto item = ItemOf(det, i);
         auto prod = item->Get_prod();
         NFeItemSummary line{item->Get_nItem(), prod->Get_cProd(), prod->Get_xProd(), prod->Get_NCM(),
                             prod->Get_CFOP(),  prod->Get_qCom(),  prod->Get_vUnCom(), prod->Get_vProd(),

@@ -10,7 +10,7 @@
 //       XML_NODE_NS(C, tag, T, namespace)     the same, in another namespace
 //       XML_LIST(TXMLIde, NFref, TXMLNFrefList)  Get_NFref, a list held by the node
 //   XML_END(TXMLIde)
-//   XML_LIST_CLASS(TXMLNFrefList, IXMLNFrefList, TXMLNFref)   Add, Insert, Get_Item
+//   XML_LIST_CLASS(TXMLNFrefList, IXMLNFrefList, TXMLNFref)   Add, Insert, Get_Item (see binding/ItemRead.inc)
 //   XML_TEXT_LIST_CLASS(TXMLNVEList, IXMLNVEList)             the same with text items
 //   XML_COLLECTION_CLASS(C, I) ... XML_ITEMS(C, tag, T) or XML_TEXT_ITEMS(C, tag) ... XML_END(C)
 //                                             an element whose own children are the items

@@ -61,7 +61,7 @@ TEST(NFe400, SupplierImportReadsEveryFieldInItsOrder)
 
     IXMLDetList det = infNFe->Get_det();
     ASSERT_EQ(det->GetCount(), 2);
-    IXMLDet first = det->Get_Item(0);
+    IXMLDet first = det->Items(0);
     EXPECT_EQ(first->Get_nItem(), "1");
     IXMLProd prod = first->Get_prod();
     const std::pair<std::function<std::string()>, const char*> fields[] = {
@@ -81,9 +81,9 @@ TEST(NFe400, SupplierImportReadsEveryFieldInItsOrder)
     EXPECT_EQ(imposto->Get_IPI()->Get_IPINT()->Get_CST(), "53");
     EXPECT_EQ(imposto->Get_PIS()->Get_PISAliq()->Get_CST(), "01");
     EXPECT_EQ(imposto->Get_COFINS()->Get_COFINSAliq()->Get_pCOFINS(), "7.6000");
-    EXPECT_EQ(IcmsCst(det->Get_Item(1)->Get_imposto()->Get_ICMS()), "102");
-    EXPECT_EQ(det->Get_Item(1)->Get_imposto()->Get_PIS()->Get_PISAliq()->Get_CST(), "");
-    EXPECT_EQ(det->Get_Item(1)->Get_imposto()->Get_PIS()->Get_PISNT()->Get_CST(), "07");
+    EXPECT_EQ(IcmsCst(det->Items(1)->Get_imposto()->Get_ICMS()), "102");
+    EXPECT_EQ(det->Items(1)->Get_imposto()->Get_PIS()->Get_PISAliq()->Get_CST(), "");
+    EXPECT_EQ(det->Items(1)->Get_imposto()->Get_PIS()->Get_PISNT()->Get_CST(), "07");
 
     IXMLICMSTot tot = infNFe->Get_total()->Get_ICMSTot();
     const std::pair<std::function<std::string()>, const char*> totals[] = {
@@ -100,9 +100,9 @@ TEST(NFe400, SupplierImportReadsEveryFieldInItsOrder)
     EXPECT_EQ(transp->Get_transporta()->Get_UF(), "MG");
     EXPECT_EQ(transp->Get_veicTransp()->Get_placa(), "ABC1D23");
     ASSERT_EQ(transp->Get_vol()->GetCount(), 2);
-    EXPECT_EQ(transp->Get_vol()->Get_Item(1)->Get_esp(), "PALETE");
-    EXPECT_EQ(transp->Get_vol()->Get_Item(0)->Get_pesoL(), "100.500");
-    EXPECT_EQ(transp->Get_vol()->Get_Item(0)->Get_pesoB(), "110.000");
+    EXPECT_EQ(transp->Get_vol()->Items(1)->Get_esp(), "PALETE");
+    EXPECT_EQ(transp->Get_vol()->Items(0)->Get_pesoL(), "100.500");
+    EXPECT_EQ(transp->Get_vol()->Items(0)->Get_pesoB(), "110.000");
 
     // The instalments: dup is one node; the others follow as its siblings.
     std::vector<std::string> instalments;
@@ -135,9 +135,9 @@ TEST(NFe400, SignatureIsBoundInTheNamespaceOfItsParent)
     EXPECT_EQ(reference->Get_URI(), "#NFe35240199999999000191550010000012341000012345");
     EXPECT_EQ(reference->Get_DigestValue(), "ZGlnZXN0");
     ASSERT_EQ(reference->Get_Transforms()->GetCount(), 2);
-    EXPECT_EQ(reference->Get_Transforms()->Get_Item(1)->Get_Algorithm(),
+    EXPECT_EQ(reference->Get_Transforms()->Items(1)->Get_Algorithm(),
               "http://www.w3.org/TR/2001/REC-xml-c14n-20010315");
-    EXPECT_EQ(reference->Get_Transforms()->Get_Item(0)->GetCount(), 0);
+    EXPECT_EQ(reference->Get_Transforms()->Items(0)->GetCount(), 0);
     EXPECT_EQ(signature->Get_KeyInfo()->Get_X509Data()->Get_X509Certificate(), "Y2VydA==");
     EXPECT_EQ(document->GetXML().find("<Signature/>"), std::string::npos);
 
@@ -151,11 +151,11 @@ TEST(NFe400, SignatureIsBoundInTheNamespaceOfItsParent)
 
 TEST(NFe400, EmptyNveItemReadsAsEmptyText)
 {
-    IXMLNVEList nve = GetnfeProc(LoadFixture())->Get_NFe()->Get_infNFe()->Get_det()->Get_Item(0)->Get_prod()->Get_NVE();
+    IXMLNVEList nve = GetnfeProc(LoadFixture())->Get_NFe()->Get_infNFe()->Get_det()->Items(0)->Get_prod()->Get_NVE();
     ASSERT_EQ(nve->GetCount(), 2);
-    EXPECT_EQ(nve->Get_Item(0), "AA0001");
-    EXPECT_EQ(nve->Get_Item(1), "");
-    EXPECT_EQ(ErrorOf([&] { nve->Get_Item(2); }), "Índice de lista fora do limite (2)");
+    EXPECT_EQ(nve->Items(0), "AA0001");
+    EXPECT_EQ(nve->Items(1), "");
+    EXPECT_EQ(ErrorOf([&] { nve->Items(2); }), "Índice de lista fora do limite (2)");
 }
 
 TEST(NFe400, AddedItemGoesAfterTheLastChild)
@@ -166,7 +166,7 @@ TEST(NFe400, AddedItemGoesAfterTheLastChild)
     IXMLDet added = infNFe->Get_det()->Add();
     added->Set_nItem("3");
     EXPECT_EQ(infNFe->Get_det()->GetCount(), 3);
-    EXPECT_EQ(infNFe->Get_det()->Get_Item(2)->Get_nItem(), "3");
+    EXPECT_EQ(infNFe->Get_det()->Items(2)->Get_nItem(), "3");
     IXMLNode previous = added->PreviousSibling();
     while (previous && previous->GetNodeType() != platform::xml::TNodeType::ntElement)
         previous = previous->PreviousSibling();

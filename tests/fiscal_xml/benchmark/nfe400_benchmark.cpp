@@ -77,13 +77,13 @@ struct Reader {
     void Visit(C& node, Reader& r)              \
     {                                           \
         for (int i = 0; i < node.GetCount(); ++i) \
-            Visit(*node.Get_Item(i), r);        \
+            Visit(*node.Items(i), r);        \
     }
 #define XML_TEXT_LIST_CLASS(C, I)               \
     void Visit(C& node, Reader& r)              \
     {                                           \
         for (int i = 0; i < node.GetCount(); ++i) \
-            r.Text(node.Get_Item(i));           \
+            r.Text(node.Items(i));           \
     }
 #define XML_ATTRIBUTE(C, tag) r.Text(node.Get_##tag());
 #define XML_TEXT(C, tag) r.Text(node.Get_##tag());
@@ -96,10 +96,10 @@ struct Reader {
 #define XML_LIST(C, tag, L) Visit(*node.Get_##tag(), r);
 #define XML_ITEMS(C, tag, T)                      \
     for (int i = 0; i < node.GetCount(); ++i)     \
-        Visit(*node.Get_Item(i), r);
+        Visit(*node.Items(i), r);
 #define XML_TEXT_ITEMS(C, tag)                    \
     for (int i = 0; i < node.GetCount(); ++i)     \
-        r.Text(node.Get_Item(i));
+        r.Text(node.Items(i));
 #include "fiscal_xml/procNFe_v400.inc"
 #include "platform/xml/binding/Undef.inc"
 
