@@ -57,28 +57,13 @@ constexpr const char* kFornecedorInativo =
 
 bool Marcada(MemTable& Grade) { return Grade.FieldByName("AgruparMaterial").AsString() == "S"; }
 
-// An amount in whole units, a half going to the even unit.
-std::int64_t UnidadesAoPar(double Valor)
-{
-    const std::int64_t centavos = platform::text::ToCents(Valor);
-    std::int64_t unidades = centavos / 100;
-    std::int64_t resto = centavos % 100;
-    if (resto < 0) {
-        resto += 100;
-        --unidades;
-    }
-    if (resto > 50 || (resto == 50 && unidades % 2 != 0))
-        ++unidades;
-    return unidades;
-}
-
 // Two amounts alike in cents, or in whole units where the profile compares so; a half goes to the even one.
 bool MesmoValor(bool EmUnidades, double a, double b)
 {
     using platform::text::ScaledDecimal;
     using platform::text::Tie;
-    return EmUnidades ? UnidadesAoPar(a) == UnidadesAoPar(b)
-                      : ScaledDecimal(a, 2, Tie::ToEven) == ScaledDecimal(b, 2, Tie::ToEven);
+    const int casas = EmUnidades ? 0 : 2;
+    return ScaledDecimal(a, casas, Tie::ToEven) == ScaledDecimal(b, casas, Tie::ToEven);
 }
 
 double Soma(MemTable& Tabela, const std::function<double(MemTable&)>& Parcela)

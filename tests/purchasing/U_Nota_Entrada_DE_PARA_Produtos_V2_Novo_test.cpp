@@ -397,7 +397,7 @@ TEST_F(ImportacaoV2Test, TheTitlesMeetTheNoteInWholeUnits)
         double titulos;
         const char* nota;
         bool conferem;
-    } casos[] = {{100.40, "100.49", true}, {100.40, "100.60", false}, {99.60, "100.50", true}};
+    } casos[] = {{100.40, "100.49", true}, {100.40, "100.60", false}, {99.60, "100.50", true}, {101.00, "101.495", true}};
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nota);
         Abre("nfe310_compra.xml", "NFE", "10", "2101");
