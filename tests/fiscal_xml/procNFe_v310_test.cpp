@@ -223,6 +223,13 @@ TEST(NFe310, RootMustBeNfeProcOfTheNfeNamespace)
         document->LoadFromXML(xml);
         EXPECT_EQ(ErrorOf([&] { GetnfeProc(document)->Get_versao(); }), error) << xml;
     }
+
+    // A document without an element gets an nfeProc of the NF-e namespace, declared on it.
+    IXMLDocument empty = TXMLDocument::Create();
+    IXMLTNfeProc made = GetnfeProc(empty);
+    EXPECT_EQ(made->GetNodeName(), "nfeProc");
+    EXPECT_EQ(made->GetNamespaceURI(), TargetNamespace);
+    EXPECT_NE(empty->GetXML().find("<nfeProc xmlns=\"http://www.portalfiscal.inf.br/nfe\""), std::string::npos);
 }
 
 TEST(NFe310, EachClassHasTheMembersOfItsTable)

@@ -200,6 +200,13 @@ TEST(NFe400, RootMustBeNfeProcOfTheNfeNamespace)
     prefixed->LoadFromXML("<p:nfeProc xmlns:p=\"http://www.portalfiscal.inf.br/nfe\"><p:NFe><p:infNFe>"
                           "<p:ide><p:nNF>7</p:nNF></p:ide></p:infNFe></p:NFe></p:nfeProc>");
     EXPECT_EQ(GetnfeProc(prefixed)->Get_NFe()->Get_infNFe()->Get_ide()->Get_nNF(), "7");
+
+    // A document without an element gets an nfeProc of the NF-e namespace, declared on it.
+    IXMLDocument empty = TXMLDocument::Create();
+    IXMLTNfeProc made = GetnfeProc(empty);
+    EXPECT_EQ(made->GetNodeName(), "nfeProc");
+    EXPECT_EQ(made->GetNamespaceURI(), TargetNamespace);
+    EXPECT_NE(empty->GetXML().find("<nfeProc xmlns=\"http://www.portalfiscal.inf.br/nfe\""), std::string::npos);
 }
 
 TEST(NFe400, EachClassHasTheMembersOfItsTable)
