@@ -244,7 +244,6 @@ TRetornoManager TF_eDoc::transmitirLoteMDFe(Query& Selecao)
                     continue;
                 TRetornoManager lido;
                 lerRetornoManager(Selecao.FieldByName("ID_MDFE").AsFloat(), chave, lido, false, forma.descricao, linha);
-                lido.descricaoFormaEmissao = forma.descricao;
                 aplicarRetornoMDFe(lido, false);
                 exibirRetornoMDFe(lido);
                 retorno = lido;
