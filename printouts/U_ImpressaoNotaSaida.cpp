@@ -307,7 +307,9 @@ void ImprimeNota(Nota& N, const Pagina& Imprime)
         return;
     }
     if (N.F.controla_formulario == 0) {
-        banco.StartTransaction();
+        // Numbered before its page, a note joins a transaction the caller has open.
+        if (!(N.V.atualiza_antes && banco.InTransaction()))
+            banco.StartTransaction();
         const double proxima = KitImpressao::ProximoNumeroFormulario(N.Numero("CODIGO_EMPRESA"));
         N.F.numero_nota_inicial = N.V.seis_digitos ? KitImpressao::RegraSeisDigitos(proxima) : proxima;
     }

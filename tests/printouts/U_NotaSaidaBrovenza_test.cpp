@@ -81,6 +81,15 @@ TEST_F(BrovenzaTest, NotesAreNumberedAndMarkedBeforeTheirPageAndAReprintKeepsIts
     EXPECT_EQ(Valor("SELECT SEQUENCIA_NOTA FROM TALVO_MAT.NOTA_SAIDA_SEQUENCIA").AsInt64(), 1235);
 }
 
+TEST_F(BrovenzaTest, NotesNumberedInsideTheCallersTransactionAreMarkedAndCommitted)
+{
+    platform::db::Database& banco = DataModule_Library->Database1;
+    banco.StartTransaction();
+    Imprime();
+    EXPECT_EQ(Situacoes(), "501I1234,502I1235");
+    EXPECT_FALSE(banco.InTransaction());
+}
+
 TEST_F(BrovenzaTest, ATypedFirstNumberIsAdvancedPerNoteAndAnEmptyListIsRefused)
 {
     janela->controla_formulario = 5;
