@@ -343,6 +343,7 @@ public:
     int vNF_Frete = 0;
     // The category prints no return invoice of its own: a linked bulletin counts as invoiced.
     bool v_atualiza_boletim = false;
+    int v_larguracoluna = 193;
     int obriga_ordem_compra = 0;
     int utiliza_workflow = 0;
     // The configuration's GERAR_ITEM_ENTRADA, read when the form is shown.

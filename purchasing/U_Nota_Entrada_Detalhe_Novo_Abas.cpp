@@ -11,6 +11,7 @@
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Divergencias.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Documentos.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Ordens.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Novo_Recepcao.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Titulos.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Tributacao.h"
 
@@ -67,7 +68,11 @@ void TF_Nota_Entrada_Detalhe_Novo::PageControl1Change(Component*)
         U_Nota_Entrada_Detalhe_Novo::Coluna(*view_ItensEntrada, "NOTA_REMESSA").Visible =
             vRealizaApontamentoRetornoNotaRemessa == 1;
     }
+    auto& recepcao = *Divergencias->Recepcao;
+    recepcao.view_RecepcaoFisica->GetColumnByFieldName("DESCRICAO_MATERIAL")->Width = v_larguracoluna;
     habilitaDesabilitaCampos();
+    recepcao.AplicaLayoutBoletim(solicita_boletim_ocorrencia == 1 && AbaAtiva(Divergencias->TabSheetConferencia),
+                                 v_larguracoluna);
     const bool financeiro = AbaAtiva(Financeiro->TabSheetCusto);
     if (financeiro) {
         GravaSeNaoFechada();

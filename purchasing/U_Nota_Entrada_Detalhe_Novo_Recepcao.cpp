@@ -310,13 +310,19 @@ void ConferenciaRecepcaoFisica::ConfiguraPorCategoria()
     for (const char* peso : {"PESO_NOTA", "PESO_RECEPCAO", "PESO_REFATURAMENTO", "AJUSTE_ENTRADA", "AJUSTE_SAIDA",
                              "PESO_SAIDA", "PESO_NF_COMPLEMENTO", "PESO_NF_DEVOLUCAO", "DIFERENCA_PESO"})
         v.GetColumnByFieldName(peso)->Caption = material ? "Quantidade" : "Kg";
-    // With occurrence reports the output band stands in for the complement and return bands.
-    v.Bands[6].Visible = boletim;
-    v.Bands[7].Visible = !boletim;
-    v.Bands[8].Visible = !boletim;
+}
+
+// With occurrence reports on the conference the output band stands in for the complement and return bands, and the
+// product takes the tolerance's room. The bands carry their columns.
+void ConferenciaRecepcaoFisica::AplicaLayoutBoletim(bool Boletim, int Largura)
+{
+    auto& v = *view_RecepcaoFisica;
+    v.Bands[6].Visible = Boletim;
+    v.Bands[7].Visible = !Boletim;
+    v.Bands[8].Visible = !Boletim;
     CxGridDBColumn& tolerancia = *v.GetColumnByFieldName("TOLERANCIA");
-    tolerancia.Visible = !boletim;
-    v.GetColumnByFieldName("DESCRICAO_MATERIAL")->Width = 220 + (boletim ? tolerancia.Width : 0);
+    tolerancia.Visible = !Boletim;
+    v.GetColumnByFieldName("DESCRICAO_MATERIAL")->Width = Largura + (Boletim ? tolerancia.Width : 0);
 }
 
 void ConferenciaRecepcaoFisica::AbreRecepcao()

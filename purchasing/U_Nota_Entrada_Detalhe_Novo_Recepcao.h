@@ -56,6 +56,7 @@ public:
 
     // The group's visibility and column captions by the invoice's category.
     void ConfiguraPorCategoria();
+    void AplicaLayoutBoletim(bool Boletim, int Largura);
     // Both reception datasets reopened for the invoice; the second level shown for composed items.
     void AbreRecepcao();
     void Q_DivergenciaRecepcaoFisicaAfterOpen();

@@ -180,16 +180,36 @@ TEST_F(RecepcaoFisicaNotaTest, TheGroupFollowsTheCategoryAndMaterialReceptionHid
     auto& v = *r.view_RecepcaoFisica;
     EXPECT_FALSE(v.GetColumnByFieldName("QTDE_RECEPCAO")->Visible);
     EXPECT_EQ(v.GetColumnByFieldName("PESO_RECEPCAO")->Caption, "Quantidade");
-    EXPECT_FALSE(v.Bands[6].Visible);
 
     db.Session().Execute("UPDATE TALVO_MAT.CATEGORIA_NOTA_ENTRADA SET POSSUI_RECEPCAO_MATERIAL = 0, "
                          "SOLICITAR_BOLETIM_OCORRENCIA = 1 WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 10");
     r.ConfiguraPorCategoria();
     EXPECT_TRUE(v.GetColumnByFieldName("QTDE_RECEPCAO")->Visible);
     EXPECT_EQ(v.GetColumnByFieldName("PESO_RECEPCAO")->Caption, "Kg");
+}
+
+// The tab change lays the reception grid out: the output band only on the conference of an invoice with reports.
+TEST_F(RecepcaoFisicaNotaTest, TheOutputBandShowsOnTheConferenceOfAnInvoiceWithReports)
+{
+    Abre();
+    auto& c = Cabecalho();
+    auto& v = *c.Divergencias->Recepcao->view_RecepcaoFisica;
+    const auto largura = [&] { return v.GetColumnByFieldName("DESCRICAO_MATERIAL")->Width; };
+    const int tolerancia = v.GetColumnByFieldName("TOLERANCIA")->Width;
+    c.solicita_boletim_ocorrencia = 1;
+    c.PageControl1->SetActivePage(c.Divergencias->TabSheetConferencia);
+    c.PageControl1Change(c.PageControl1);
     EXPECT_TRUE(v.Bands[6].Visible);
     EXPECT_FALSE(v.Bands[7].Visible);
+    EXPECT_FALSE(v.Bands[8].Visible);
     EXPECT_FALSE(v.GetColumnByFieldName("TOLERANCIA")->Visible);
+    EXPECT_EQ(largura(), c.v_larguracoluna + tolerancia);
+    c.PageControl1->SetActivePage(c.TabSheetItens);
+    c.PageControl1Change(c.PageControl1);
+    EXPECT_FALSE(v.Bands[6].Visible) << "the other tabs show the complement and return bands";
+    EXPECT_TRUE(v.Bands[7].Visible);
+    EXPECT_TRUE(v.GetColumnByFieldName("TOLERANCIA")->Visible);
+    EXPECT_EQ(largura(), 193);
 }
 
 TEST_F(RecepcaoFisicaNotaTest, TheProtocolListsThePayablesButAdvancesAndNeedsOne)
