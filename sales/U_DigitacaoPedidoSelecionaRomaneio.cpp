@@ -58,7 +58,6 @@ std::vector<std::string> TF_DigitacaoPedidoSelecionaRomaneio::SQL_Romaneios(bool
 void TF_DigitacaoPedidoSelecionaRomaneio::FormShow(Component* Sender)
 {
     TF_Single_Form5::FormShow(Sender);
-    cancela = true;
 }
 
 void TF_DigitacaoPedidoSelecionaRomaneio::SpeedButton1Click(Component*)

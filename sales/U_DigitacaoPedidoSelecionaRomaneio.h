@@ -21,7 +21,7 @@ public:
 
     std::string vFiltroDigitacaoPedido = "R";
     // True unless "&Ok" picked a manifest: closing by the frame cancels too.
-    bool cancela = true;
+    bool cancela = false;
 
     void FormShow(platform::ui::Component* Sender) override;
     void B_SairClick(platform::ui::Component* Sender) override;

@@ -152,7 +152,7 @@ TEST_F(RomaneioPedidoTest, DealerOrdersNeedAManifestEachAndTwoModalitiesAreNotSe
     });
 }
 
-TEST_F(RomaneioPedidoTest, ThePickerOffersOnlyRecentUnsealedManifestsAndAClosedFrameCancels)
+TEST_F(RomaneioPedidoTest, ThePickerOffersOnlyRecentUnsealedManifestsAndAClosedFrameLeavesNoNumber)
 {
     const auto romaneio = [this](int Numero, int Dias, const char* Lacre) {
         db->Execute("INSERT INTO TALVO_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA, DATA, SEQUENCIAL_REGIAO_VENDA, "
@@ -175,7 +175,8 @@ TEST_F(RomaneioPedidoTest, ThePickerOffersOnlyRecentUnsealedManifestsAndAClosedF
             }
             form.Close();
         });
-        w.b_Adiciona->Click();
+        // Closed by its frame the picker writes no number: converting it stops the addition, nothing written.
+        EXPECT_THROW(w.b_Adiciona->Click(), std::exception);
         EXPECT_EQ(Carga(), "1:-:0,2:-:0,3:-:0");
 
         driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja gerar um novo romaneio? ", mrNo);
