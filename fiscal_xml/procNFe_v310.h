@@ -14,7 +14,7 @@ namespace procNFe_v310 {
 
 constexpr const char* TargetNamespace = "http://www.portalfiscal.inf.br/nfe";
 
-// The document's root as nfeProc of the NF-e namespace; any other root: "Interface not supported".
+// The document's root as nfeProc of the NF-e namespace; any other root fails the cast (EIntfCastError).
 IXMLTNfeProc GetnfeProc(const platform::xml::IXMLDocument& document);
 
 }
