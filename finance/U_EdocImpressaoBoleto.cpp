@@ -1233,6 +1233,7 @@ void TCobreBemX::ConfigurarContaCobreBemX(TF_eDocImpressaoBoleto& Form)
     A.Close();
     conta.NumeroConta = Texto(L, "CONTA_CORRENTE_DEFAULT");
     conta.DigitoConta = Texto(L, "DIGITO_CONTA_CORRENTE_DEFAULT");
+    Conta.NumeroContaCorrente = conta.NumeroConta + "-" + conta.DigitoConta;
     Documento.Cedente.CodigoCedente = platform::text::Trim(Texto(L, "CODIGO_CEDENTE_FORMATADO"));
     Documento.Cedente.Nome = Texto(L, "NOME_EMPRESA");
     Documento.Carteira = Texto(L, "CARTEIRA");

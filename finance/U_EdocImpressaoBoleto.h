@@ -93,6 +93,7 @@ class TF_eDocImpressaoBoleto;
 // What the adapter writes into the component's account object and into its one document, under
 // the component's names, besides what the project's engine prints.
 struct ContaCobreBemX {
+    std::string NumeroContaCorrente;
     std::string InicioNossoNumero, FimNossoNumero, ProximoNossoNumero;
     std::string SMTPServidor, SMTPUsuario, SMTPSenha;
     int SMTPPorta = 0;

@@ -99,10 +99,10 @@ void SetarCodBarraBoleto(Dataset& Registro, const std::vector<LinhaLeiaute>& Lei
 {
     if (Leiaute.empty())
         return;
-    const int maxima = PosicaoMaxima(Leiaute);
-    if (static_cast<int>(Codigo.size()) < maxima)
+    const int posicao_maxima = PosicaoMaxima(Leiaute);
+    if (static_cast<int>(Codigo.size()) < posicao_maxima)
         Recusa(std::string(kDigitosInsuficientes) + "\nExistem campos parametrizados que vão até a posição "
-               + std::to_string(maxima) + " e o código de barras informado possui apenas "
+               + std::to_string(posicao_maxima) + " e o código de barras informado possui apenas "
                + std::to_string(Codigo.size()) + " posições.");
     std::map<std::string, Variant> anteriores;
     for (const auto& linha : Leiaute)

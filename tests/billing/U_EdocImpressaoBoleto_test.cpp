@@ -610,6 +610,7 @@ TEST_F(GeracaoBoletoTest, AnAccountOfTheSlipComponentPrintsTheFirstTitleThroughI
     EXPECT_EQ(conta.ArquivoLogotipo, "/srv/imagens\\BannerCBX.gif");
     EXPECT_EQ(boletos->CaminhoExe, conta.ArquivoLogotipo);
     EXPECT_EQ(conta.MargemSuperior, 3);
+    EXPECT_EQ(conta.NumeroContaCorrente, Valor("SELECT NUMERO_CONTA || '-' || DIGITO FROM TALVO_FIN.CONTA_CORRENTE WHERE SEQUENCIAL_CONTA_CORRENTE = 10").AsString());
     EXPECT_EQ(conta.LayoutBoleto, "CarnetReciboTopo");
     EXPECT_EQ(conta.InicioNossoNumero + conta.FimNossoNumero + conta.ProximoNossoNumero, "142");
     EXPECT_EQ(conta.Assunto, "Boleto de Cobrança");
