@@ -285,8 +285,8 @@ void AbreJob(TRDprint& P, const Definicao& D)
 {
     PreparaPagina(P, D.pagina);
     P.Abrir();
-    if (D.setup && !P.Setup() && D.setup_recusado_encerra)
-        platform::db::Abort();
+    if (D.setup)
+        P.Setup();
 }
 
 }

@@ -127,8 +127,6 @@ struct Definicao {
     // The page is set and the job opened before the header query.
     bool pagina_antes_consulta = false;
     bool setup = true;
-    // A declined set-up ends the run before anything is printed or written.
-    bool setup_recusado_encerra = false;
     Numeracao numeracao = Numeracao::NotaPropria;
     // A next number ending in six zeros is skipped.
     bool seis_digitos = false;

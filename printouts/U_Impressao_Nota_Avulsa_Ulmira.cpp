@@ -96,7 +96,6 @@ void ImprimeNotaAvulsaUlmira(Componente* Dono, TRDprint* Impressora)
     d.cabecalho.base_so_com_icms = true;
     d.cabecalho.sem_transportadora_em_branco = true;
     d.pagina = {100, 165, Oito, S20cpp};
-    d.setup_recusado_encerra = true;
     d.imprime = Imprime;
     Executa(Dono, *Impressora, d);
 }

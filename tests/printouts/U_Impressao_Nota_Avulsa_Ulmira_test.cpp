@@ -55,14 +55,17 @@ TEST_F(NotaAvulsaUlmiraTest, TwentyBodyLinesPrintTheTwentyFirstStopsTheNoteUnmar
     EXPECT_EQ(Situacoes(), "701N5678,702N5679");
 }
 
-TEST_F(NotaAvulsaUlmiraTest, ADeclinedSetupEndsTheRunWithNothingWritten)
+// The set-up's answer is not looked at: the run prints and marks its notes either way.
+TEST_F(NotaAvulsaUlmiraTest, ADeclinedSetupStillPrintsAndMarksTheNotes)
 {
     PrintUiRecusa recusa;
     platform::print::TRDprint impressora{recusa};
+    impressora.OpcoesPreview.Preview = true;
     U_ImpressaoExportacoes::ExecutaExportacao("ex_impressao_nota_avulsa_ulmira", &dono, &impressora);
-    for (const auto& pagina : impressora.Paginas()) EXPECT_TRUE(pagina.Empty());
-    EXPECT_EQ(Situacoes(), "701N5678,702N5679");
-    EXPECT_EQ(Titulos(), "1234-1,1234-2");
+    ASSERT_EQ(impressora.Paginas().size(), 2u);
+    EXPECT_FALSE(impressora.Paginas().front().Empty());
+    EXPECT_EQ(Situacoes(), "701I5678,702I5679");
+    EXPECT_EQ(Titulos(), "5678-1,5678-2");
 }
 
 }
