@@ -713,7 +713,6 @@ void TF_eDoc::remarcarSelecaoCTe(Query& Selecao)
                 lista.FieldByName("SEL").SetValue(Variant(1));
                 lista.Post();
             }
-        lista.First();
     } catch (const std::exception& e) {
         exibirLog(e.what(), clBlack);
     }

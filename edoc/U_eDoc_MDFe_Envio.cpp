@@ -386,7 +386,6 @@ void TF_eDoc::reselecionarDocumentos(Query& Selecao)
             Q_MDFe.FieldByName("SEL").SetValue(Variant(1));
             Q_MDFe.Post();
         }
-        Q_MDFe.First();
     } catch (const std::exception& e) {
         exibirLog(e.what(), clBlack);
     }
