@@ -497,7 +497,7 @@ void Executa(Componente* Dono, TRDprint& P, const Layout& L)
     if (g.preview)
         P.OpcoesPreview.Preview = true;
     P.Abrir();
-    if (L.setup && !P.Setup()) {
+    if (L.setup && !P.Setup() && L.setup_exigido) {
         P.Cancelar();
         platform::db::Abort();
     }

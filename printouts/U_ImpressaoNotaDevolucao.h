@@ -88,8 +88,9 @@ struct Layout {
     std::function<void(Devolucao&)> imprime;
     // The caller's print dialog is asked first: unconfirmed, nothing happens.
     bool dialogo = false;
-    // The component's printer set-up before the job.
+    // The component's printer set-up before the job, and whether a declined one ends the call.
     bool setup = true;
+    bool setup_exigido = false;
     // A return already printed prints under its stored number and is not marked again.
     bool reimprime_numero_gravado = false;
     // Where a return not yet printed takes its form number from: the entry invoice, or the

@@ -378,6 +378,7 @@ void ImprimeNotaDevolucaoPexadil(Componente* Dono, TRDprint* Impressora)
     l.sql_cabecalho = [](bool) { return U_Impressao_Nota_Devolucao_Brovenza::SqlCabecalhoBrovenza(true, false, true, kEtiqueta); };
     l.propriedade = false;
     l.pagina = {66, 140, Seis, S12cpp};
+    l.setup_exigido = true;
     l.reimprime_numero_gravado = true;
     // Drawn only to be stored: the mark of the same transaction keeps it on the return.
     l.numero_formulario = [&c](Devolucao& D) -> std::optional<double> {

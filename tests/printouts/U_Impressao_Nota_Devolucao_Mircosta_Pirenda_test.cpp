@@ -73,12 +73,14 @@ TEST_F(NotaDevolucaoMircostaTest, PrintedOrCancelledReturnsWriteNothingAndACount
     EXPECT_EQ(Situacoes(), "951I4521/9000,4000,4000");
 }
 
-TEST_F(NotaDevolucaoMircostaTest, ADeclinedSetUpPrintsAndWritesNothing)
+// The set-up's answer is not looked at: the return prints and is marked either way.
+TEST_F(NotaDevolucaoMircostaTest, ADeclinedSetUpStillPrintsAndMarksTheReturn)
 {
     ui.setup = false;
     Imprime("ex_impressao_nota_devolucao_mircosta_pirenda");
-    EXPECT_EQ(Situacoes(), "951N/4000,4000,4000");
-    EXPECT_FALSE(P.Aberto());
+    ASSERT_FALSE(P.Paginas().empty());
+    EXPECT_FALSE(P.Paginas().front().Empty());
+    EXPECT_EQ(Situacoes(), "951I4521/4521,4000,4000");
 }
 
 TEST_F(NotaDevolucaoMircostaTest, ThePropertyAddressReplacesTheCustomersAndAForeignCustomerHasBareSeparators)
