@@ -207,18 +207,15 @@ void TF_Inutilizacao_eDoc::enviarInutilizacao(int Empresa)
         "SELECT TO_CHAR(SYSDATE, 'YY') ANO, P.EDOC_USUARIO, P.EDOC_HOST, P.EDOC_PORTA, P.EDOC_GRUPO, P.EDOC_SENHA, "
         "TALVO.SO_NUMERO(E.CGC) CNPJ FROM TALVO_NFE.PARAMETROS P JOIN TALVO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = "
         "P.CODIGO_EMPRESA WHERE P.CODIGO_EMPRESA = " + std::to_string(Empresa));
-    // A company without manager parameters is told so instead of posting to an empty address.
-    if (parametros->IsEmpty())
-        throw std::runtime_error("Parâmetros não cadastrados para empresa " + std::to_string(Empresa) +
-                                 "! Por Favor verifique!");
     const auto campo = [&](const char* nome) { return parametros->FieldByName(nome).AsString(); };
     const auto numero = [](NumEdit* e) { return platform::text::FormatFloat("0", e->Value()); };
+    const std::string ano = std::to_string(platform::text::StrToInt(campo("ANO")));
     const std::string resposta = console_.ManagerPostConta(
         campo("EDOC_HOST"), campo("EDOC_PORTA"),
         U_eDoc::CookieManager(campo("CNPJ"), campo("EDOC_GRUPO"), campo("EDOC_USUARIO"), campo("EDOC_SENHA")),
         tipo_ == 0 ? "/ManagerAPIWeb/nfe/inutiliza" : "/ManagerAPIWeb/nfse/inutiliza",
         {U_eDoc::CampoPost("Grupo", campo("EDOC_GRUPO")), U_eDoc::CampoPost("CNPJ", campo("CNPJ")),
-         U_eDoc::CampoPost("Ano", std::to_string(std::stoi(campo("ANO")))),
+         U_eDoc::CampoPost("Ano", ano),
          U_eDoc::CampoPost("Serie", numero(edtSerie)), U_eDoc::CampoPost("NFIni", numero(edtFaixaInicial)),
          U_eDoc::CampoPost("NFFin", numero(edtFaixaFinal)), U_eDoc::CampoPost("Justificativa", edtMotivo->Text())});
     U_Inutilizacao_eDoc::validaException(resposta);

@@ -173,6 +173,19 @@ TEST_F(InutilizacaoNFeTest, ARefusedAnswerShowsItsTextAndStoresNothing)
     EXPECT_TRUE(Faixas().empty());
 }
 
+// A company without manager parameters has no year to send: the conversion error ends the disabling
+// before any request.
+TEST_F(InutilizacaoNFeTest, WithoutTheCompanysManagerParametersNothingIsRequested)
+{
+    NoDialogo([&](TF_Inutilizacao_eDoc& d) {
+        db->Execute("DELETE FROM TALVO_NFE.PARAMETROS WHERE CODIGO_EMPRESA = 1");
+        Preenche(d, 7, 9, "Numeração pulada no sistema");
+        Inutiliza(d, MsgDlgType::Error, "Problemas ao inutilizar faixa de numeração!\r'' não é um número inteiro válido");
+    });
+    EXPECT_EQ(Requisicoes("/ManagerAPIWeb/nfe/inutiliza"), 0);
+    EXPECT_TRUE(Faixas().empty());
+}
+
 // On the NFS-e page the request goes to the NFS-e path and only the company's NFS-e series is listed.
 TEST_F(InutilizacaoNFeTest, TheNFSePageDisablesItsOwnSeries)
 {
