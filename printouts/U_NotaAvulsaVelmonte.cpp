@@ -15,7 +15,6 @@ using platform::text::FormatFloat;
 namespace {
 
 constexpr int kMargemTitulos = 146;
-constexpr int kLarguraDescricao = 76 - 9 - 1;
 
 const PosCabecalho kCabecalho{{4, 96},  {4, 128},  {comp12},  {9, 1},   {},       {9, 52},
                               {12, 1},  {12, 96},  {12, 138}, {14, 1},  {14, 83}, {14, 111},
@@ -43,21 +42,6 @@ std::string Direita(const char* Mascara, double Valor, int Largura)
     return KitImpressao::AlinhaValorDireita(FormatFloat(Mascara, Valor), Largura);
 }
 
-// The description whole, in lines that end a blank before the classification column, each further
-// line one more body line; gives the line of its last piece.
-int Descricao(TRDprint& P, int Linha, const std::string& Texto, int& Corpo)
-{
-    const std::vector<std::string> pedacos = Pedacos(Texto, kLarguraDescricao, 0);
-    for (std::size_t i = 0; i < pedacos.size(); ++i) {
-        if (i > 0) {
-            ++Linha;
-            ++Corpo;
-        }
-        P.Imp(Linha, 9, pedacos[i]);
-    }
-    return Linha;
-}
-
 // Items and body texts; gives the body lines used.
 int Corpo(Nota& N)
 {
@@ -69,6 +53,7 @@ int Corpo(Nota& N)
         ++corpo;
         const auto valor = [&](const char* Campo) { return itens->FieldByName(Campo).AsFloat(); };
         P.Imp(linha, 1, KitImpressao::AlinhaValorDireita(itens->FieldByName("CODIGO_PRODUTO").AsString(), 5));
+        P.Imp(linha, 9, itens->FieldByName("DESCRICAO").AsString());
         P.Imp(linha, 76, KitImpressao::Copy(itens->FieldByName("Codigo_Classificacao").AsString(), 1, 4));
         P.Imp(linha, 84, itens->FieldByName("CODIGO_SITUACAO_TRIBUTARIA").AsString());
         P.Imp(linha, 93, KitImpressao::Copy(itens->FieldByName("CODIGO_UNIDADE_MEDIDA").AsString(), 1, 3));
@@ -76,7 +61,6 @@ int Corpo(Nota& N)
         P.Imp(linha, 108, Direita("###,###,##0.0000", valor("VALOR_UNITARIO"), 10));
         P.Imp(linha, 127, Direita("###,###,##0.00", valor("VALOR_TOTAL"), 10));
         P.Imp(linha, 145, FormatFloat("#0.0", valor("ICMS")));
-        linha = Descricao(P, linha, itens->FieldByName("DESCRICAO").AsString(), corpo);
     }
     ++linha;
     const auto linhaCorpo = [&](const std::string& Texto) {

@@ -75,6 +75,12 @@ protected:
                (Formulario == "ex_impressao_nota_devolucao_dravelkt" && Linha == 39) ||
                (Formulario == "ex_impressao_nota_devolucao_brisamar" && Linha == 37);
     }
+    // Velmonte's loose form sends an item's description whole from column 9, under the values
+    // that share its line.
+    static bool DescricaoVelmonte(const std::string& Formulario, int Coluna)
+    {
+        return Formulario == "ex_ImpressaoNotaAvulsaVelmonte" && Coluna == 9;
+    }
     // The forms without a row limit print every row of the demo's long notes (6611, 6821) and
     // return (8854), down over their lower blocks, as they are made to.
     static bool LongaSemLimite(const std::string& Formulario, double Id)
@@ -95,7 +101,7 @@ protected:
         const std::string onde = Formulario + " " + std::to_string(static_cast<long long>(Id));
         for (const auto& p : Paginas) {
             for (const auto& g : p.Lost())
-                if (!SobreposicaoDoFormulario(Formulario, g.line))
+                if (!SobreposicaoDoFormulario(Formulario, g.line) && !DescricaoVelmonte(Formulario, g.column))
                     out.insert(onde + " line " + std::to_string(g.line) + ": \"" + g.text + "\" under \"" + g.by + "\"");
             if (p.InkEnd() > p.Width() + 1e-9)
                 out.insert(onde + ": ink past the form's width");

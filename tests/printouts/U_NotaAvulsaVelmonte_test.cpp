@@ -27,6 +27,18 @@ TEST_F(NotaAvulsaVelmonteTest, TheTitlesRunOnOneLineAndWrapBeforeColumn146)
     EXPECT_EQ(Texto(0, 18, 93, 16), "12345678901234-5");
 }
 
+// A long description is sent whole from column 9, under the item's values that share its line.
+TEST_F(NotaAvulsaVelmonteTest, ALongDescriptionPrintsWholeOnTheItemsLine)
+{
+    Lista({702});
+    db->Execute("UPDATE TALVO_MAT.ITEM_NOTA_SERVICO SET DESCRICAO = RPAD('Corte especial', 90, '.')"
+                " WHERE SEQUENCIAL_NOTA_SAIDA = 702");
+    Imprime("ex_ImpressaoNotaAvulsaVelmonte");
+    EXPECT_EQ(Texto(0, 22, 9, 14), "Corte especial");
+    // No further description line: the tax-group text follows on the next line.
+    EXPECT_EQ(Texto(0, 23, 9, 4), "ICMS");
+}
+
 TEST_F(NotaAvulsaVelmonteTest, ThirteenBodyLinesPrintFourteenStopTheRun)
 {
     struct Case {
