@@ -26,6 +26,20 @@ protected:
                     {{"PORTA", manager.Porta()}, {"SENHA", "Senha&Manager=1"}});
     }
 
+    // The database user as employee 3901 of entity 3003, printing through the console by its stored
+    // preference on the printer given, one of the manager's two printers.
+    void ImpressoraDoUsuario(const platform::text::Variant& Impressora)
+    {
+        const auto usuario = db->Execute("SELECT TRIM(USER) FROM DUAL").rows.at(0).at(0);
+        db->Execute("DELETE FROM TALVO_RH.FUNCIONARIO WHERE UPPER(USERNAME) = UPPER(:U)", {{"U", usuario}});
+        db->Execute("INSERT INTO TALVO_RH.FUNCIONARIO (CODIGO_FUNCIONARIO, USERNAME, ID_ENTIDADE) VALUES (3901, :U, 3003)",
+                    {{"U", usuario}});
+        db->Execute("UPDATE TALVO_NFE.PARAMETROS SET IMPRESSORAS_EDOC = 'Padrão eDoc;HP Expedição'");
+        db->Execute("INSERT INTO TALVO.USUARIO_PREFERENCIAS (ID_USUARIO_PREFERENCIAS, UTILIZA_IMPRESSAO_EDOC, IMPRESSORA, "
+                    "ID_ENTIDADE) VALUES (3901, 1, :I, 3003)",
+                    {{"I", Impressora}});
+    }
+
     // The deployment settings: the role's password and the lines given.
     static void Configura(const std::string& linhas)
     {

@@ -115,13 +115,7 @@ TEST_F(EDocImpressaoTest, PdfModeWithNothingDownloadedSaysSoInsteadOfSuccess)
 // user's printer, and notes in typing are refused before the manager.
 TEST_F(EDocImpressaoTest, PrinterModeSendsTheUsersPrinterAndReportsTheNotesTheManagerRefused)
 {
-    const auto usuario = db->Execute("SELECT TRIM(USER) FROM DUAL").rows.at(0).at(0);
-    db->Execute("DELETE FROM TALVO_RH.FUNCIONARIO WHERE UPPER(USERNAME) = UPPER(:U)", {{"U", usuario}});
-    db->Execute("INSERT INTO TALVO_RH.FUNCIONARIO (CODIGO_FUNCIONARIO, USERNAME, ID_ENTIDADE) VALUES (3901, :U, 3003)",
-                {{"U", usuario}});
-    db->Execute("UPDATE TALVO_NFE.PARAMETROS SET IMPRESSORAS_EDOC = 'Padrão eDoc;HP Expedição'");
-    db->Execute("INSERT INTO TALVO.USUARIO_PREFERENCIAS (ID_USUARIO_PREFERENCIAS, UTILIZA_IMPRESSAO_EDOC, IMPRESSORA, "
-                "ID_ENTIDADE) VALUES (3901, 1, 'HP Expedição', 3003)");
+    ImpressoraDoUsuario(platform::text::Variant("HP Expedição"));
     Situacao(30001, "A");
     Situacao(30002, "A");
     Parametros(0, 0);

@@ -100,13 +100,7 @@ TEST_F(EDocNFSeTest, GoldenRpsOfTheDefaultAndTheOwnLayout)
 // names the stored printer, an empty one as well; with the preference off, no printer line.
 TEST_F(EDocNFSeTest, TheRpsNamesTheUsersStoredPrinterWhenItsPreferenceIsOn)
 {
-    const auto usuario = db->Execute("SELECT TRIM(USER) FROM DUAL").rows.at(0).at(0);
-    db->Execute("DELETE FROM TALVO_RH.FUNCIONARIO WHERE UPPER(USERNAME) = UPPER(:U)", {{"U", usuario}});
-    db->Execute("INSERT INTO TALVO_RH.FUNCIONARIO (CODIGO_FUNCIONARIO, USERNAME, ID_ENTIDADE) VALUES (3901, :U, 3003)",
-                {{"U", usuario}});
-    db->Execute("UPDATE TALVO_NFE.PARAMETROS SET IMPRESSORAS_EDOC = 'Padrão eDoc;HP Expedição'");
-    db->Execute("INSERT INTO TALVO.USUARIO_PREFERENCIAS (ID_USUARIO_PREFERENCIAS, UTILIZA_IMPRESSAO_EDOC, IMPRESSORA, "
-                "ID_ENTIDADE) VALUES (3901, 1, NULL, 3003)");
+    ImpressoraDoUsuario(platform::text::Variant());
     const struct {
         int utiliza;
         const char* impressora;
