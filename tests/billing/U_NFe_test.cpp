@@ -27,6 +27,17 @@ std::string Bytes(const std::filesystem::path& arquivo)
 
 class NFeTest : public NotaFaturadaTest {
 protected:
+    // Rural property 1 of entity 10 in Dourados (MS), whose city the postal code finds.
+    void PropriedadeRuralEmDourados()
+    {
+        db.Insert("TALVO_FIN.CIDADE", {{"CODIGO_CIDADE", 3}, {"CIDADE", "DOURADOS"}, {"UF", "MS"}, {"CODIGO_IBGE", 5003702}});
+        db.Insert("TALVO_FIN.CEP", {{"CEP", "79800-000"}, {"CODIGO_CIDADE", 3}});
+        db.Insert("TALVO_AGR.PROPRIEDADE_RURAL", {{"ID_PROPRIEDADE_RURAL", 1}, {"ID_ENTIDADE", 10},
+                                                  {"INSCRICAO_ESTADUAL", "28345678"}, {"ENDERECO", " Rodovia MS-156 km 12 "},
+                                                  {"CEP", "79800-000"}, {"CIDADE", "DOURADOS"}, {"UF", "MS"},
+                                                  {"FONE", "(67) 3421-0000"}});
+    }
+
     // Runs the generation as the invoiced-notes window does and returns the files written.
     std::vector<std::filesystem::path> Gera(const std::vector<int>& notas, double primeiro = -1)
     {
@@ -283,12 +294,7 @@ TEST_F(NFeTest, ASupplyPurchaseNoteGoesToItsSupplierElseItsCustomerOrItsRuralPro
          "\rE05|Rodovia MS-156 km 12|SN| |Sem bairro|5003702|Dourados|MS|79800000|1058|BRASIL|6734210000|\r"}};
     db.Insert("TALVO_MAT.FORNECEDOR", {{"CODIGO_FORNECEDOR", 5}, {"RAZAO_SOCIAL", "Embalagens Ltda"}, {"TIPO_PESSOA", "J"},
                                        {"CGC", "33.444.555/0001-00"}, {"CEP", "79000-000"}, {"UF", "MS"}});
-    db.Insert("TALVO_FIN.CIDADE", {{"CODIGO_CIDADE", 3}, {"CIDADE", "DOURADOS"}, {"UF", "MS"}, {"CODIGO_IBGE", 5003702}});
-    db.Insert("TALVO_FIN.CEP", {{"CEP", "79800-000"}, {"CODIGO_CIDADE", 3}});
-    db.Insert("TALVO_AGR.PROPRIEDADE_RURAL", {{"ID_PROPRIEDADE_RURAL", 1}, {"ID_ENTIDADE", 10},
-                                              {"INSCRICAO_ESTADUAL", "28345678"}, {"ENDERECO", " Rodovia MS-156 km 12 "},
-                                              {"CEP", "79800-000"}, {"CIDADE", "DOURADOS"}, {"UF", "MS"},
-                                              {"FONE", "(67) 3421-0000"}});
+    PropriedadeRuralEmDourados();
     db.Insert("TALVO_MAT.NOTA_ENTRADA",
               {{"SEQUENCIAL_NOTA_ENTRADA", 900}, {"CODIGO_EMPRESA", 1}, {"NUMERO_NOTA", 55}, {"SERIE", "1"},
                {"CODIGO_CLIENTE", 77}, {"ID_NOTA_FISCAL", 9900}, {"TIPO_FRETE", "F"},
@@ -322,12 +328,7 @@ TEST_F(NFeTest, AnAgriCompanysNoteGoesToItsRuralPropertyAndOtherBranchesToTheCus
          "\rE05|Av. Paulista|1500| |Bela Vista|3550308|Sao Paulo|SP|01000000|1058|BRASIL|1155556666|\r"},
         {"AGRI", "\rE|Acougue Bom Corte|028345678| |\r",
          "\rE05|Rodovia MS-156 km 12|SN| |Sem bairro|5003702|Dourados|MS|79800000|1058|BRASIL|6734210000|\r"}};
-    db.Insert("TALVO_FIN.CIDADE", {{"CODIGO_CIDADE", 3}, {"CIDADE", "DOURADOS"}, {"UF", "MS"}, {"CODIGO_IBGE", 5003702}});
-    db.Insert("TALVO_FIN.CEP", {{"CEP", "79800-000"}, {"CODIGO_CIDADE", 3}});
-    db.Insert("TALVO_AGR.PROPRIEDADE_RURAL", {{"ID_PROPRIEDADE_RURAL", 1}, {"ID_ENTIDADE", 10},
-                                              {"INSCRICAO_ESTADUAL", "28345678"}, {"ENDERECO", " Rodovia MS-156 km 12 "},
-                                              {"CEP", "79800-000"}, {"CIDADE", "DOURADOS"}, {"UF", "MS"},
-                                              {"FONE", "(67) 3421-0000"}});
+    PropriedadeRuralEmDourados();
     db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET ID_PROPRIEDADE_RURAL = 1 WHERE SEQUENCIAL_NOTA_SAIDA = 501");
     for (const auto& c : casos) {
         db->Execute("UPDATE TALVO_FIS.EMPRESA SET RAMO_ATIVIDADE = :RAMO", {{"RAMO", platform::text::Variant(c.ramo)}});

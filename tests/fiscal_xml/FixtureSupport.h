@@ -1,11 +1,13 @@
 #pragma once
 
+#include "platform/os/TextFile.h"
 #include "platform/xml/Binding.h"
 
 #include <gtest/gtest.h>
 
 #include <cstddef>
 #include <exception>
+#include <filesystem>
 #include <functional>
 #include <span>
 #include <string>
@@ -21,6 +23,19 @@ inline platform::xml::IXMLDocument NewReaderDocument()
     platform::xml::IXMLDocument document = platform::xml::TXMLDocument::Create();
     document->Options = platform::xml::doNodeAutoCreate | platform::xml::doNodeAutoIndent |
                         platform::xml::doNamespaceDecl;
+    return document;
+}
+
+// The fixture file's document with its signature's own namespace declaration taken out, read as a
+// reader reads it: the signature then stands in its parent's namespace.
+inline platform::xml::IXMLDocument SignatureInItsParentsNamespace(const std::filesystem::path& Fixture)
+{
+    std::string text = platform::os::ReadTextFile(Fixture, platform::os::TextEncoding::Utf8);
+    const std::string dsig = "<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\">";
+    const std::size_t at = text.find(dsig);
+    EXPECT_NE(at, std::string::npos);
+    platform::xml::IXMLDocument document = NewReaderDocument();
+    document->LoadFromXML(at == std::string::npos ? text : text.replace(at, dsig.size(), "<Signature>"));
     return document;
 }
 

@@ -1,5 +1,4 @@
 #include "fiscal_xml/procCTe_v200.h"
-#include "platform/os/TextFile.h"
 #include "tests/support/TestPaths.h"
 
 #include "FixtureSupport.h"
@@ -210,12 +209,7 @@ TEST(CTe200, ComplementDeliveryAndObservations)
 // The signature is bound in the CT-e namespace, where the document's parent stands.
 TEST(CTe200, SignatureInTheNamespaceOfItsParentAndProtocol)
 {
-    std::string text = platform::os::ReadTextFile(Fixture(), platform::os::TextEncoding::Utf8);
-    const std::string dsig = "<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\">";
-    const std::size_t at = text.find(dsig);
-    ASSERT_NE(at, std::string::npos);
-    IXMLDocument document = NewReaderDocument();
-    document->LoadFromXML(std::string(text).replace(at, dsig.size(), "<Signature>"));
+    IXMLDocument document = SignatureInItsParentsNamespace(Fixture());
     IXMLCteProc cteProc = GetcteProc(document);
     IXMLSignatureType signature = cteProc->Get_CTe()->Get_Signature();
     EXPECT_EQ(signature->GetNamespaceURI(), TargetNamespace);

@@ -1,5 +1,4 @@
 #include "fiscal_xml/procNFe_v400.h"
-#include "platform/os/TextFile.h"
 #include "tests/support/TestPaths.h"
 
 #include "FixtureSupport.h"
@@ -121,12 +120,7 @@ TEST(NFe400, SupplierImportReadsEveryFieldInItsOrder)
 // The signature is bound in the NF-e namespace, where its parent stands.
 TEST(NFe400, SignatureIsBoundInTheNamespaceOfItsParent)
 {
-    std::string text = platform::os::ReadTextFile(Fixture(), platform::os::TextEncoding::Utf8);
-    const std::string dsig = "<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\">";
-    const std::size_t at = text.find(dsig);
-    ASSERT_NE(at, std::string::npos);
-    IXMLDocument document = NewReaderDocument();
-    document->LoadFromXML(std::string(text).replace(at, dsig.size(), "<Signature>"));
+    IXMLDocument document = SignatureInItsParentsNamespace(Fixture());
     IXMLTNFe nfe = GetnfeProc(document)->Get_NFe();
     IXMLSignatureType signature = nfe->Get_Signature();
     EXPECT_EQ(signature->GetNamespaceURI(), TargetNamespace);
