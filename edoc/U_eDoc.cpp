@@ -439,8 +439,7 @@ void TF_eDoc::CriaControles()
         "  FROM TALVO_VEN.ENTIDADE_EMAIL",
         " WHERE ID_ENTIDADE = :ID_ENTIDADE",
         "   AND TIPO_MAIL = 'FA'",
-        " GROUP BY ID_ENTIDADE, EMAIL, TIPO_MAIL, ID_ENTIDADE_EMAIL",
-        " ORDER BY ID_ENTIDADE_EMAIL"});
+        " GROUP BY ID_ENTIDADE, EMAIL, TIPO_MAIL, ID_ENTIDADE_EMAIL"});
 }
 
 Query* TF_eDoc::consultaAtual()

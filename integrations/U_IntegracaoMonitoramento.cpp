@@ -287,8 +287,7 @@ void Itens(Contract& Nota, double NotaSaida)
               "              WHERE IP.SEQUENCIAL_PEDIDO = (SELECT NS.SEQUENCIAL_PEDIDO FROM TALVO_MAT.NOTA_SAIDA NS",
               "                                             WHERE NS.SEQUENCIAL_NOTA_SAIDA = :NOTA)",
               "              GROUP BY PR.CODIGO_PRODUTO) L ON L.CODIGO_PRODUTO = I.CODIGO_PRODUTO",
-              " WHERE I.SEQUENCIAL_NOTA_SAIDA = :NOTA",
-              " ORDER BY I.ID_ITEM_SAIDA_PRODUTO"},
+              " WHERE I.SEQUENCIAL_NOTA_SAIDA = :NOTA"},
              {{"NOTA", Variant(NotaSaida)}});
         for (int sequencia = 1; !q.Eof(); q.Next(), ++sequencia) {
             Contract& item = Nota.AddItem("Itens");

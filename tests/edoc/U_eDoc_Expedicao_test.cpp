@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -254,8 +255,11 @@ TEST_F(ExpedicaoEnvioTest, EachBillingAddressGetsTheFileAndTheFileIsDeleted)
     const auto log = Envia();
     const auto notificacoes = Notificacoes();
     ASSERT_EQ(notificacoes.size(), 2u);
-    EXPECT_EQ(notificacoes[0][0].AsString(), "nfe@casadecarnes.example");
-    EXPECT_EQ(notificacoes[1][0].AsString(), "expedicao@casadecarnes.example");
+    // The addresses in any order: the list of the customer's billing addresses has none.
+    std::multiset<std::string> enderecos;
+    for (const auto& n : notificacoes)
+        enderecos.insert(n[0].AsString());
+    EXPECT_EQ(enderecos, (std::multiset<std::string>{"expedicao@casadecarnes.example", "nfe@casadecarnes.example"}));
     for (const auto& n : notificacoes) {
         EXPECT_EQ(n[1].AsString(), "Expedição do pedido 30001");
         EXPECT_EQ(n[2].AsString(), "Segue a expedição do pedido 30001.");
